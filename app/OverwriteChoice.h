@@ -1,0 +1,11 @@
+#pragma once
+
+// The answers to "Overwrite this file?", with the codes the dialog reports.
+enum class OverwriteChoice : int {
+    Open = 0,
+    YesToAll = 1,
+    Yes = 2,
+    No = 3,
+    Rename = 4,
+    Cancel = 5,
+};

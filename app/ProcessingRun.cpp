@@ -1,0 +1,154 @@
+#include "app/ProcessingRun.h"
+
+#include "app/Sizes.h"
+#include "pairs/PathText.h"
+#include "platform/MessageBox.h"
+
+#include <QFileInfo>
+
+namespace {
+
+constexpr qsizetype kShortPathLength = 50;
+
+// The pair's progress shown in its item.
+class ItemProgress : public WriteObserver {
+public:
+    ItemProgress(RunView& view, int item) : m_view(view), m_item(item) {}
+    void ShowBar() override { m_view.ShowItemBar(m_item); }
+    void SetBarPercent(int percent) override { m_view.SetItemBarPercent(m_item, percent); }
+    void HideBar() override { m_view.HideItemBar(m_item); }
+    void Pump() override { m_view.Pump(); }
+
+private:
+    RunView& m_view;
+    int m_item;
+};
+
+bool SameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a);
+    const QFileInfo second(b);
+    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
+}
+
+}  // namespace
+
+bool RunReport::AllWritten() const
+{
+    return !notEnoughSpace && !cancelled
+        && std::all_of(outcomes.begin(), outcomes.end(), [](ItemOutcome o) { return o == ItemOutcome::Written; });
+}
+
+QString MakeOutputPath(const PairEntry& pair, const QString& destination)
+{
+    return JoinPath(destination, FileNameOf(pair.m_strOutputName));
+}
+
+QString ShortenPath(const QString& text, qsizetype maximum)
+{
+    if (text.size() <= maximum)
+        return text;
+    const qsizetype keep = (maximum - 3) / 2;
+    return text.left(keep) + QStringLiteral("...") + text.right(keep);
+}
+
+void ProcessingRun::CancelRun()
+{
+    m_bRunCancelled = true;
+    m_leftSource.m_bCancelRequested = true;
+}
+
+bool ProcessingRun::WritePair(const PairEntry& pair, const QString& outputPath, int item, RunView& view)
+{
+    CWaveFile rightSource;
+    m_leftSource.SetFileName(pair.GetLeftPath());
+    rightSource.SetFileName(pair.GetRightPath());
+    ItemProgress progress(view, item);
+    return m_leftSource.WriteInterleaved(rightSource, outputPath, progress);
+}
+
+RunReport ProcessingRun::Run(const std::vector<PairEntry>& rows, const QString& destination,
+                             std::uint64_t requiredSize, RunView& view)
+{
+    m_bBusy = true;
+    RunReport report;
+    const int count = view.ItemCount();
+    report.outcomes.assign(size_t(count), ItemOutcome::NotReached);
+
+    std::uint64_t freeBytes = 0;
+    if (!GetFreeSpace(destination, freeBytes))
+        freeBytes = 0;
+    if (requiredSize > freeBytes) {
+        platform::ShowMessage(QStringLiteral("There's not enough disk space on the destination drive\n\r"
+                                             " - it only has %1 bytes available.")
+                                  .arg(FormatNumber(std::int64_t(freeBytes))));
+        report.notEnoughSpace = true;
+    } else {
+        bool yesToAll = false;
+        bool stopRun = false;
+        for (int item = 0; item < count; ++item) {
+            view.SetItemBold(item, true);
+            if (item > 0)
+                view.SetItemBold(item - 1, false);
+            view.EnsureItemVisible(item);
+
+            const PairEntry& pair = rows.at(size_t(view.GetRowData(item)));
+            if (!pair.m_bValid) {
+                report.outcomes[size_t(item)] = ItemOutcome::Invalid;
+                continue;
+            }
+            if (m_bRunCancelled)
+                continue;
+
+            QString outputPath = MakeOutputPath(pair, destination);
+            if (!yesToAll && QFileInfo::exists(outputPath)) {
+                switch (view.AskOverwrite(ShortenPath(outputPath, kShortPathLength) + QStringLiteral(" already exists!"))) {
+                case OverwriteChoice::YesToAll: yesToAll = true; break;
+                case OverwriteChoice::Yes: break;
+                case OverwriteChoice::Rename:
+                    if (const std::optional<QString> chosen = view.AskNewName(outputPath)) {
+                        // Writing over a source of the pair would destroy what is being read.
+                        if (SameFile(*chosen, pair.GetLeftPath()) || SameFile(*chosen, pair.GetRightPath())) {
+                            platform::ShowMessage(
+                                QStringLiteral("%1 is a source of this pair and can't be replaced.").arg(*chosen));
+                            stopRun = true;
+                        } else {
+                            outputPath = *chosen;
+                        }
+                    } else {
+                        stopRun = true;
+                    }
+                    break;
+                default: stopRun = true; break;
+                }
+            }
+            if (stopRun) {
+                report.outcomes[size_t(item)] = ItemOutcome::Declined;
+                break;
+            }
+
+            const bool written = WritePair(pair, outputPath, item, view);
+            if (m_bRunCancelled) {
+                report.cancelled = true;
+            } else if (written) {
+                view.SetItemStatus(item, QStringLiteral("Processed"));
+                report.outcomes[size_t(item)] = ItemOutcome::Written;
+            } else {
+                report.outcomes[size_t(item)] = ItemOutcome::Failed;
+            }
+        }
+        if (stopRun) {
+            for (int item = 0; item < count; ++item)
+                view.SetItemBold(item, false);
+        } else if (count > 0) {
+            view.SetItemBold(count - 1, false);
+        }
+    }
+
+    m_leftSource.CloseSource();
+    m_leftSource.m_bCancelRequested = false;
+    report.cancelled = report.cancelled || m_bRunCancelled;
+    m_bRunCancelled = false;
+    m_bBusy = false;
+    return report;
+}

@@ -1,0 +1,132 @@
+#include "cli/ConsoleView.h"
+
+#include "pairs/PathText.h"
+
+#include <QFileInfo>
+
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <unistd.h>
+
+volatile std::sig_atomic_t ConsoleView::s_interrupted = 0;
+
+namespace {
+
+void PrintError(const QString& text)
+{
+    std::fputs(text.toLocal8Bit().constData(), stderr);
+    std::fflush(stderr);
+}
+
+// One line from the terminal; nothing when input ended or Ctrl-C broke the read.
+std::optional<QString> ReadAnswer(const QString& prompt)
+{
+    PrintError(prompt);
+    std::string line;
+    if (!std::getline(std::cin, line) || ConsoleView::s_interrupted) {
+        std::cin.clear();
+        PrintError(QStringLiteral("\n"));
+        return std::nullopt;
+    }
+    return QString::fromLocal8Bit(line.c_str()).trimmed();
+}
+
+}  // namespace
+
+ConsoleView::ConsoleView(const JobList& jobs, ProcessingRun& run, Options options)
+    : m_jobs(jobs),
+      m_run(run),
+      m_order(jobs.DisplayOrder()),
+      m_options(options),
+      m_progressShown(!options.quiet && ::isatty(STDERR_FILENO)),
+      m_interactive(::isatty(STDIN_FILENO))
+{
+}
+
+QString ConsoleView::NameOf(int item) const
+{
+    return m_jobs.Rows().at(size_t(m_order.at(size_t(item)))).m_strOutputName;
+}
+
+void ConsoleView::SetItemStatus(int item, const QString& status)
+{
+    if (!m_options.quiet)
+        std::printf("%s: %s\n", NameOf(item).toLocal8Bit().constData(), status.toLocal8Bit().constData());
+    std::fflush(stdout);
+}
+
+void ConsoleView::DrawProgress(int item, int percent)
+{
+    if (m_progressShown)
+        PrintError(QStringLiteral("\r%1 %2%").arg(NameOf(item)).arg(percent, 3));
+}
+
+void ConsoleView::ShowItemBar(int item)
+{
+    DrawProgress(item, 0);
+}
+
+void ConsoleView::SetItemBarPercent(int item, int percent)
+{
+    DrawProgress(item, percent);
+}
+
+void ConsoleView::HideItemBar(int)
+{
+    // Clear the progress line so that the status line takes its place.
+    if (m_progressShown)
+        PrintError(QStringLiteral("\r\033[K"));
+}
+
+OverwriteChoice ConsoleView::AskOverwrite(const QString& messageText)
+{
+    if (m_options.yes)
+        return OverwriteChoice::YesToAll;
+    if (!m_interactive) {
+        PrintError(QStringLiteral("braidwell-cli: %1 Not replaced: use --yes to replace existing files.\n")
+                       .arg(messageText));
+        return OverwriteChoice::No;
+    }
+    for (;;) {
+        const std::optional<QString> answer =
+            ReadAnswer(messageText + QStringLiteral(" Overwrite this file? [y]es, [a]ll, [n]o, [r]ename, [c]ancel: "));
+        if (!answer)
+            return OverwriteChoice::Cancel;
+        const QString word = answer->toLower();
+        if (word == u"y" || word == u"yes")
+            return OverwriteChoice::Yes;
+        if (word == u"a" || word == u"all")
+            return OverwriteChoice::YesToAll;
+        if (word == u"n" || word == u"no" || word.isEmpty())
+            return OverwriteChoice::No;
+        if (word == u"r" || word == u"rename")
+            return OverwriteChoice::Rename;
+        if (word == u"c" || word == u"cancel")
+            return OverwriteChoice::Cancel;
+    }
+}
+
+std::optional<QString> ConsoleView::AskNewName(const QString& outputPath)
+{
+    for (;;) {
+        const std::optional<QString> answer = ReadAnswer(QStringLiteral("New name for %1: ").arg(outputPath));
+        if (!answer || answer->isEmpty())
+            return std::nullopt;
+        // A bare name stays in the destination folder.
+        const QString path = QFileInfo(*answer).isAbsolute() ? *answer : JoinPath(FolderOf(outputPath), *answer);
+        if (!QFileInfo::exists(path))
+            return path;
+        const std::optional<QString> replace = ReadAnswer(QStringLiteral("%1 already exists. Replace it? [y/N]: ").arg(path));
+        if (!replace)
+            return std::nullopt;
+        if (replace->toLower().startsWith(u'y'))
+            return path;
+    }
+}
+
+void ConsoleView::Pump()
+{
+    if (s_interrupted)
+        m_run.CancelRun();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "app/ProcessingRun.h"
+#include "pairs/JobList.h"
+
+#include <csignal>
+#include <vector>
+
+// The command line's side of a processing run: questions on the terminal, progress on
+// standard error, Ctrl-C as Cancel.
+class ConsoleView : public RunView {
+public:
+    struct Options {
+        bool yes = false;
+        bool quiet = false;
+    };
+
+    ConsoleView(const JobList& jobs, ProcessingRun& run, Options options);
+
+    int ItemCount() override { return int(m_order.size()); }
+    int GetRowData(int item) override { return m_order.at(size_t(item)); }
+    void SetItemBold(int, bool) override {}
+    void EnsureItemVisible(int) override {}
+    void SetItemStatus(int item, const QString& status) override;
+    void ShowItemBar(int item) override;
+    void SetItemBarPercent(int item, int percent) override;
+    void HideItemBar(int item) override;
+    OverwriteChoice AskOverwrite(const QString& messageText) override;
+    std::optional<QString> AskNewName(const QString& outputPath) override;
+    void Pump() override;
+
+    // Set by the SIGINT handler; read between blocks.
+    static volatile std::sig_atomic_t s_interrupted;
+
+private:
+    QString NameOf(int item) const;
+    void DrawProgress(int item, int percent);
+
+    const JobList& m_jobs;
+    ProcessingRun& m_run;
+    std::vector<int> m_order;
+    Options m_options;
+    bool m_progressShown;
+    bool m_interactive;
+};

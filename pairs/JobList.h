@@ -1,0 +1,37 @@
+#pragma once
+
+#include "pairs/PairEntry.h"
+#include "pairs/SourceCache.h"
+
+#include <QStringList>
+
+#include <vector>
+
+// The rows of the job list, in the order they were added.
+class JobList {
+public:
+    // Paths waiting to be added: filled by the callers, emptied by AddNewPaths.
+    QStringList m_arrNewPaths;
+
+    // Drops every new path that repeats an earlier one, ignoring case.
+    bool RemoveDuplicatePaths();
+    // Turns the new paths into rows; a row whose output name (ignoring case) is
+    // already taken by an earlier row is dropped.
+    bool AddNewPaths();
+    // Removes the rows with these indexes.
+    void RemoveRows(const std::vector<int>& rows);
+    void Clear();
+
+    const std::vector<PairEntry>& Rows() const { return m_rows; }
+    // Row indexes in the order the list shows them: by output name, ignoring case.
+    std::vector<int> DisplayOrder() const;
+    int InvalidCount() const;
+    SourceCache& Cache() { return m_cache; }
+
+private:
+    std::vector<PairEntry> m_rows;
+    SourceCache m_cache;
+};
+
+// The text of a row's first column.
+QString DisplayText(const PairEntry& row);

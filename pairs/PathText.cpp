@@ -1,0 +1,38 @@
+#include "pairs/PathText.h"
+
+QString FileNameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(kPathSeparator) + 1);
+}
+
+QString FolderOf(const QString& path)
+{
+    const qsizetype last = path.lastIndexOf(kPathSeparator);
+    if (last < 0)
+        return {};
+    // A file in the root: the folder is the root itself.
+    return path.left(last == 0 ? 1 : last);
+}
+
+QString JoinPath(const QString& folder, const QString& name)
+{
+    if (folder.endsWith(kPathSeparator))
+        return folder + name;
+    return folder + kPathSeparator + name;
+}
+
+QString Mid(const QString& text, qsizetype first, qsizetype count)
+{
+    if (first < 0)
+        first = 0;
+    if (count < 0)
+        count = 0;
+    if (first >= text.size())
+        return {};
+    return text.mid(first, count);
+}
+
+bool EndsWithIgnoringCase(const QString& text, QStringView suffix)
+{
+    return text.endsWith(suffix, Qt::CaseInsensitive);
+}

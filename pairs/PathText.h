@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+inline constexpr QChar kPathSeparator = u'/';
+
+// The text after the last separator; the whole text when there is none.
+QString FileNameOf(const QString& path);
+
+// The text before the last separator; the root keeps its separator; empty when there is none.
+QString FolderOf(const QString& path);
+
+// folder + separator + name, without doubling a separator the folder already ends with.
+QString JoinPath(const QString& folder, const QString& name);
+
+// count characters from first, with a negative first or count taken as 0.
+QString Mid(const QString& text, qsizetype first, qsizetype count);
+
+bool EndsWithIgnoringCase(const QString& text, QStringView suffix);

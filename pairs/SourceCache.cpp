@@ -1,0 +1,38 @@
+#include "pairs/SourceCache.h"
+
+#include "pairs/PathText.h"
+
+#include <QDir>
+
+const WaveInfo& SourceCache::Facts(const QString& path)
+{
+    const platform::FileStamp stamp = platform::StampOf(path);
+    auto found = m_facts.find(path);
+    if (found != m_facts.end() && found->stamp == stamp)
+        return found->info;
+    m_reader.SetFileName(path);
+    return m_facts.insert(path, Entry{stamp, m_reader.Info()})->info;
+}
+
+QString SourceCache::FindIgnoringCase(const QString& path)
+{
+    if (platform::PathExists(path))
+        return path;
+    const QString folder = FolderOf(path);
+    const QStringList names = Listing(folder).values(FileNameOf(path).toCaseFolded());
+    if (names.size() != 1)
+        return {};
+    return JoinPath(folder, names.front());
+}
+
+const SourceCache::FolderListing& SourceCache::Listing(const QString& folder)
+{
+    auto found = m_folders.find(folder);
+    if (found != m_folders.end())
+        return *found;
+    FolderListing listing;
+    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names)
+        listing.insert(name.toCaseFolded(), name);
+    return *m_folders.insert(folder, listing);
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "platform/SourceFile.h"
+#include "wave/WaveFile.h"
+
+#include <QHash>
+#include <QString>
+
+// Remembers what was read of source files, so that a header is read once and read
+// again only when its file changed on disk.
+class SourceCache {
+public:
+    // The facts of the WAV file at path; all zero when it cannot be read.
+    const WaveInfo& Facts(const QString& path);
+
+    // The existing file whose path equals path, ignoring the case of its file name: the
+    // path itself when it exists, else the one file of its folder that matches;
+    // empty when there is none, or more than one.
+    QString FindIgnoringCase(const QString& path);
+
+    // Folder listings hold for one intake: files may appear between two.
+    void ForgetFolders() { m_folders.clear(); }
+
+private:
+    struct Entry {
+        platform::FileStamp stamp;
+        WaveInfo info;
+    };
+    using FolderListing = QMultiHash<QString, QString>;  // case-folded name -> names on disk
+
+    const FolderListing& Listing(const QString& folder);
+
+    QHash<QString, Entry> m_facts;
+    QHash<QString, FolderListing> m_folders;
+    CWaveFile m_reader;
+};

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "platform/FileErrorCause.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <vector>
+
+namespace platform {
+
+// A file opened for reading only, denying nothing to other programs. Positions are
+// 64-bit. Small reads (chunk headers) are served from a read-ahead window, so that a
+// header walk costs one system call; large reads go straight to the file.
+class SourceFile {
+public:
+    SourceFile() = default;
+    ~SourceFile();
+    SourceFile(const SourceFile&) = delete;
+    SourceFile& operator=(const SourceFile&) = delete;
+
+    bool Open(const QString& path, FileErrorCause& cause);
+    void Close();
+    bool IsOpen() const { return m_fd >= 0; }
+
+    // Length as of the open.
+    qint64 Length() const { return m_length; }
+    qint64 Pos() const { return m_pos; }
+    void Seek(qint64 pos) { m_pos = pos < 0 ? 0 : pos; }
+
+    // Reads up to size bytes at the current position and advances it. Returns the
+    // bytes read (fewer at the end of the file) or -1 on a read error.
+    qint64 Read(void* buffer, qint64 size);
+
+    // The system's reason for the last failed read.
+    QString ErrorString() const { return m_error; }
+
+private:
+    qint64 ReadAt(qint64 pos, char* buffer, qint64 size);
+
+    int m_fd = -1;
+    qint64 m_length = 0;
+    qint64 m_pos = 0;
+    std::vector<char> m_window;
+    qint64 m_windowStart = 0;
+    qint64 m_windowSize = 0;
+    QString m_error;
+};
+
+bool PathExists(const QString& path);
+
+}  // namespace platform
+
+namespace platform {
+
+// What tells whether a file changed since it was last read.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    quint64 inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp StampOf(const QString& path);
+
+}  // namespace platform

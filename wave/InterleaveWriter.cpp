@@ -1,0 +1,232 @@
+#include "platform/MessageBox.h"
+#include "wave/LittleEndian.h"
+#include "wave/WaveFile.h"
+
+#include <QSaveFile>
+
+#include <cstring>
+#include <memory>
+#include <new>
+
+namespace {
+
+constexpr qint64 kHeaderSize = 44;
+constexpr std::uint64_t kLargestRiffSize = 0xFFFFFFFF;
+
+// Block sizes are multiples of 1, 2, 3, 4, 6, 8, 12 and 24; the smaller one is the
+// fall-back when memory is short.
+constexpr qint64 kBlockSize = 614400;
+constexpr qint64 kSmallBlockSize = 20232;
+
+struct Buffers {
+    std::unique_ptr<char[]> left, right, interleaved;
+    qint64 blockSize = 0;
+};
+
+// Rounds down so that no frame straddles two blocks.
+qint64 WholeFrames(qint64 size, qint64 frameSize)
+{
+    return size - size % frameSize;
+}
+
+bool AllocateBuffers(Buffers& buffers, qint64 frameSize)
+{
+    for (qint64 size : {kBlockSize, kSmallBlockSize}) {
+        buffers.left.reset(new (std::nothrow) char[size_t(size)]);
+        if (buffers.left) {
+            buffers.blockSize = WholeFrames(size, frameSize);
+            break;
+        }
+    }
+    if (!buffers.left) {
+        platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001L"));
+        return false;
+    }
+    buffers.right.reset(new (std::nothrow) char[size_t(buffers.blockSize)]);
+    if (!buffers.right) {
+        platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001R"));
+        return false;
+    }
+    buffers.interleaved.reset(new (std::nothrow) char[size_t(2 * buffers.blockSize)]);
+    if (!buffers.interleaved) {
+        platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001N"));
+        return false;
+    }
+    return true;
+}
+
+// The canonical 44-byte header of the stereo output.
+QByteArray StereoHeader(const WaveInfo& left, std::uint64_t dataSize)
+{
+    QByteArray header(kHeaderSize, '\0');
+    unsigned char* p = reinterpret_cast<unsigned char*>(header.data());
+    std::memcpy(p, "RIFF", 4);
+    PutLE32(p + 4, std::uint32_t(kHeaderSize - 8 + dataSize));
+    std::memcpy(p + 8, "WAVEfmt ", 8);
+    PutLE32(p + 16, 16);
+    // An extensible tag needs its 40-byte chunk; a 16-byte chunk carries the real tag.
+    PutLE16(p + 20, left.effectiveTag);
+    PutLE16(p + 22, 2);
+    PutLE32(p + 24, left.sampleRate);
+    PutLE32(p + 28, left.sampleRate * 2u * left.blockAlign);
+    PutLE16(p + 32, std::uint16_t(2 * left.blockAlign));
+    PutLE16(p + 34, left.bitsPerSample);
+    std::memcpy(p + 36, "data", 4);
+    PutLE32(p + 40, std::uint32_t(dataSize));
+    return header;
+}
+
+template <std::size_t N>
+void InterleaveFixed(const char* left, const char* right, char* out, qint64 frames)
+{
+    for (qint64 i = 0; i < frames; ++i) {
+        std::memcpy(out, left + i * N, N);
+        std::memcpy(out + N, right + i * N, N);
+        out += 2 * N;
+    }
+}
+
+// Alternates the frames of the two blocks: L0 R0 L1 R1 ...
+void Interleave(const char* left, const char* right, char* out, qint64 bytes, qint64 frameSize)
+{
+    const qint64 frames = bytes / frameSize;
+    switch (frameSize) {
+    case 1: InterleaveFixed<1>(left, right, out, frames); return;
+    case 2: InterleaveFixed<2>(left, right, out, frames); return;
+    case 3: InterleaveFixed<3>(left, right, out, frames); return;
+    case 4: InterleaveFixed<4>(left, right, out, frames); return;
+    case 8: InterleaveFixed<8>(left, right, out, frames); return;
+    default:
+        for (qint64 i = 0; i < frames; ++i) {
+            std::memcpy(out, left + i * frameSize, size_t(frameSize));
+            std::memcpy(out + frameSize, right + i * frameSize, size_t(frameSize));
+            out += 2 * frameSize;
+        }
+    }
+}
+
+// Silence of one sample: 8-bit PCM is unsigned with its zero at 0x80.
+char SilenceByte(const WaveInfo& info)
+{
+    return info.bitsPerSample == 8 && info.effectiveTag == kFormatPcm ? char(0x80) : char(0);
+}
+
+// One source read in step with the other; past its own data its side is silence.
+class SourceStream {
+public:
+    SourceStream(platform::SourceFile& file, const WaveInfo& info, const QString& name)
+        : m_file(file), m_remaining(qint64(info.dataSize)), m_silence(SilenceByte(info)), m_name(name)
+    {
+        m_file.Seek(qint64(info.dataOffset));
+    }
+
+    bool ReadBlock(char* buffer, qint64 size)
+    {
+        const qint64 wanted = size < m_remaining ? size : m_remaining;
+        if (wanted > 0) {
+            const qint64 got = m_file.Read(buffer, wanted);
+            if (got != wanted) {
+                const QString reason = got < 0 ? m_file.ErrorString()
+                                               : QStringLiteral("the file is shorter than it was");
+                platform::ShowMessage(QStringLiteral("Couldn't read %1 - %2").arg(m_name, reason));
+                return false;
+            }
+            m_remaining -= wanted;
+        }
+        std::memset(buffer + wanted, m_silence, size_t(size - wanted));
+        return true;
+    }
+
+private:
+    platform::SourceFile& m_file;
+    qint64 m_remaining;
+    char m_silence;
+    QString m_name;
+};
+
+}  // namespace
+
+bool CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputPath, WriteObserver& observer)
+{
+    struct CloseBoth {
+        CWaveFile& left;
+        CWaveFile& right;
+        ~CloseBoth()
+        {
+            left.CloseSource();
+            right.CloseSource();
+        }
+    } closeBoth{*this, right};
+
+    if (!OpenSource() || !right.OpenSource())
+        return false;
+
+    const WaveInfo& info = m_info;
+    if (CheckCompatible(info, right.Info()) != Incompatibility::None) {
+        platform::ShowMessage(QStringLiteral("The sources of %1 no longer match each other.").arg(outputPath));
+        return false;
+    }
+    const std::uint64_t total = info.dataSize > right.Info().dataSize ? info.dataSize : right.Info().dataSize;
+    if (kHeaderSize - 8 + 2 * total > kLargestRiffSize) {
+        platform::ShowMessage(
+            QStringLiteral("%1 would be larger than a WAV file can be (4 GB); it was not written.")
+                .arg(outputPath));
+        return false;
+    }
+
+    const qint64 frameSize = info.blockAlign;
+    Buffers buffers;
+    if (!AllocateBuffers(buffers, frameSize))
+        return false;
+
+    QSaveFile output(outputPath);
+    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        platform::ShowMessage(QStringLiteral("Problem creating the New File"));
+        return false;
+    }
+    auto writeFailed = [&] {
+        platform::ShowMessage(QStringLiteral("Couldn't write %1 - %2").arg(outputPath, output.errorString()));
+        output.cancelWriting();
+        return false;
+    };
+
+    const QByteArray header = StereoHeader(info, 2 * total);
+    if (output.write(header) != header.size())
+        return writeFailed();
+
+    SourceStream leftStream(m_file, info, m_strFileName);
+    SourceStream rightStream(right.m_file, right.Info(), right.FileName());
+    observer.ShowBar();
+    int percent = 0;
+    for (std::uint64_t done = 0; done < total;) {
+        observer.Pump();
+        if (m_bCancelRequested) {
+            output.cancelWriting();
+            observer.HideBar();
+            return true;
+        }
+        const qint64 block = qint64(total - done) < buffers.blockSize ? qint64(total - done) : buffers.blockSize;
+        if (!leftStream.ReadBlock(buffers.left.get(), block) || !rightStream.ReadBlock(buffers.right.get(), block)) {
+            output.cancelWriting();
+            observer.HideBar();
+            return false;
+        }
+        Interleave(buffers.left.get(), buffers.right.get(), buffers.interleaved.get(), block, frameSize);
+        if (output.write(buffers.interleaved.get(), 2 * block) != 2 * block) {
+            observer.HideBar();
+            return writeFailed();
+        }
+        done += std::uint64_t(block);
+        const int now = int(done * 100 / total);
+        if (now != percent) {
+            percent = now;
+            observer.SetBarPercent(percent);
+        }
+    }
+    observer.HideBar();
+    if (!output.commit()) {
+        platform::ShowMessage(QStringLiteral("Couldn't write %1 - %2").arg(outputPath, output.errorString()));
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+// RIFF stores every integer little-endian, whatever the machine.
+inline std::uint16_t ReadLE16(const unsigned char* p)
+{
+    return std::uint16_t(p[0] | (p[1] << 8));
+}
+
+inline std::uint32_t ReadLE32(const unsigned char* p)
+{
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
+        | (std::uint32_t(p[3]) << 24);
+}
+
+inline unsigned char* PutLE16(unsigned char* p, std::uint16_t value)
+{
+    p[0] = std::uint8_t(value);
+    p[1] = std::uint8_t(value >> 8);
+    return p + 2;
+}
+
+inline unsigned char* PutLE32(unsigned char* p, std::uint32_t value)
+{
+    p[0] = std::uint8_t(value);
+    p[1] = std::uint8_t(value >> 8);
+    p[2] = std::uint8_t(value >> 16);
+    p[3] = std::uint8_t(value >> 24);
+    return p + 4;
+}

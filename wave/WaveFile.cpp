@@ -1,0 +1,103 @@
+#include "wave/WaveFile.h"
+
+#include "platform/MessageBox.h"
+#include "wave/LittleEndian.h"
+#include "wave/RiffChunks.h"
+
+#include <cstring>
+
+void CSoundFile::SetFileName(const QString& name)
+{
+    if (name != m_strFileName) {
+        m_strFileName = name;
+        CloseSource();
+    }
+    m_bHasName = true;
+}
+
+bool CSoundFile::OpenSource()
+{
+    if (!m_bHasName) {
+        platform::ShowMessage(QStringLiteral("No file name."));
+        return false;
+    }
+    if (m_bIsOpen) {
+        platform::ShowMessage(QStringLiteral("File already open."));
+        return false;
+    }
+    if (!platform::PathExists(m_strFileName))
+        return false;
+    if (!m_file.Open(m_strFileName, m_nCause)) {
+        platform::ShowMessage(QStringLiteral("The file %1 could not be opened - Cause: %2")
+                                  .arg(m_strFileName)
+                                  .arg(int(m_nCause)));
+        return false;
+    }
+    m_info.fileLength = std::uint64_t(m_file.Length());
+    m_bIsOpen = true;
+    return true;
+}
+
+bool CSoundFile::CloseSource()
+{
+    if (!m_bIsOpen)
+        return false;
+    m_file.Close();
+    m_bIsOpen = false;
+    return true;
+}
+
+void CWaveFile::SetFileName(const QString& name)
+{
+    CSoundFile::SetFileName(name);
+    Parse(true);
+}
+
+void CWaveFile::Parse(bool closeAfter)
+{
+    // Facts not found in this file count as 0, not as the previous file's.
+    m_info = WaveInfo{};
+    if (!OpenSource())
+        return;
+    ReadFmtChunk(FindChunk(m_file, kFirstChunkOffset, "fmt "));
+    ReadDataChunk(FindChunk(m_file, kFirstChunkOffset, "data"));
+    if (closeAfter)
+        CloseSource();
+}
+
+bool CWaveFile::ReadFmtChunk(qint64 offset)
+{
+    constexpr std::uint32_t kExtensibleBodySize = 40;
+    unsigned char chunk[kChunkHeaderSize + kExtensibleBodySize] = {};
+    m_file.Seek(offset);
+    const qint64 got = m_file.Read(chunk, sizeof chunk);
+    constexpr qint64 kBasicBodySize = 16;
+    if (got < kChunkHeaderSize + kBasicBodySize || std::memcmp(chunk, "fmt ", 4) != 0)
+        return false;
+    const std::uint32_t stated = ReadLE32(chunk + 4);
+    // A body shorter than the basic format would lend its fields from the next chunk.
+    if (stated < kBasicBodySize)
+        return false;
+    const unsigned char* body = chunk + kChunkHeaderSize;
+    const std::uint32_t bodyInFile = std::uint32_t(got - kChunkHeaderSize);
+    m_info.formatTag = ReadLE16(body);
+    m_info.channels = ReadLE16(body + 2);
+    m_info.sampleRate = ReadLE32(body + 4);
+    m_info.byteRate = ReadLE32(body + 8);
+    m_info.blockAlign = ReadLE16(body + 12);
+    m_info.bitsPerSample = ReadLE16(body + 14);
+    m_info.effectiveTag = EffectiveFormatTag(body, stated < bodyInFile ? stated : bodyInFile);
+    return true;
+}
+
+bool CWaveFile::ReadDataChunk(qint64 offset)
+{
+    unsigned char header[kChunkHeaderSize];
+    m_file.Seek(offset);
+    if (m_file.Read(header, kChunkHeaderSize) != kChunkHeaderSize || std::memcmp(header, "data", 4) != 0)
+        return false;
+    m_info.dataOffset = std::uint64_t(offset + kChunkHeaderSize);
+    m_info.dataSize = DataBytesHeld(ReadLE32(header + 4), m_info.dataOffset, m_info.fileLength,
+                                    m_info.blockAlign);
+    return true;
+}

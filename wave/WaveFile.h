@@ -1,0 +1,60 @@
+#pragma once
+
+#include "platform/SourceFile.h"
+#include "wave/WaveInfo.h"
+
+#include <QString>
+
+// Receives the progress of one WriteInterleaved call. Pump runs between blocks so that
+// the front end stays live; it is where a cancel request arrives.
+class WriteObserver {
+public:
+    virtual ~WriteObserver() = default;
+    virtual void ShowBar() {}
+    virtual void SetBarPercent(int /*percent*/) {}
+    virtual void HideBar() {}
+    virtual void Pump() {}
+};
+
+// One source file, reused for file after file.
+class CSoundFile {
+public:
+    CSoundFile() = default;
+    virtual ~CSoundFile() = default;
+    CSoundFile(const CSoundFile&) = delete;
+    CSoundFile& operator=(const CSoundFile&) = delete;
+
+    virtual void SetFileName(const QString& name);
+    bool OpenSource();
+    bool CloseSource();
+
+    std::uint64_t GetDataSize() const { return m_info.dataSize; }
+    const WaveInfo& Info() const { return m_info; }
+    const QString& FileName() const { return m_strFileName; }
+    bool IsOpen() const { return m_bIsOpen; }
+    FileErrorCause LastCause() const { return m_nCause; }
+
+protected:
+    QString m_strFileName;
+    WaveInfo m_info;
+    platform::SourceFile m_file;
+    FileErrorCause m_nCause = FileErrorCause::None;
+    bool m_bIsOpen = false;
+    bool m_bHasName = false;
+};
+
+// A WAV source: setting a name parses its "fmt " and "data" chunks.
+class CWaveFile : public CSoundFile {
+public:
+    void SetFileName(const QString& name) override;
+    void Parse(bool closeAfter);
+    bool ReadFmtChunk(qint64 offset);
+    bool ReadDataChunk(qint64 offset);
+
+    // Joins this (left) source and right into a two-channel file at outputPath. Returns
+    // true when the file was written or the write was cancelled (nothing is left behind
+    // then); false, after a message, when it could not be written.
+    bool WriteInterleaved(CWaveFile& right, const QString& outputPath, WriteObserver& observer);
+
+    bool m_bCancelRequested = false;
+};
