@@ -65,7 +65,11 @@ void JobList::Clear()
 
 std::vector<int> JobList::DisplayOrder() const
 {
-    QCollator collator(QLocale::system());
+    // The "C" locale collates byte by byte, case first; a file manager would not.
+    QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C)
+        locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    QCollator collator(locale);
     collator.setCaseSensitivity(Qt::CaseInsensitive);
     collator.setNumericMode(true);
     std::vector<int> order(m_rows.size());

@@ -1,0 +1,325 @@
+#include "tests/common/QtPrinting.h"
+#include "app/ProcessingRun.h"
+#include "app/Sizes.h"
+#include "pairs/JobList.h"
+#include "tests/common/MessageRecorder.h"
+#include "tests/common/SndfileReader.h"
+#include "tests/common/WavBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+
+namespace {
+
+// A front end that answers from a script and records what the run showed it.
+class ScriptedView : public RunView {
+public:
+    ScriptedView(const JobList& jobs, ProcessingRun& run) : m_order(jobs.DisplayOrder()), m_run(run) {}
+
+    int ItemCount() override { return int(m_order.size()); }
+    int GetRowData(int item) override { return m_order.at(size_t(item)); }
+    void SetItemBold(int item, bool isBold) override { bold[item] = isBold; }
+    void EnsureItemVisible(int item) override { visited.push_back(item); }
+    void SetItemStatus(int item, const QString& text) override { status[item] = text; }
+    void ShowItemBar(int item) override
+    {
+        barItem = item;
+        pumpsInItem = 0;
+    }
+    void SetItemBarPercent(int, int percent) override { lastPercent = percent; }
+    void HideItemBar(int) override { barItem = -1; }
+
+    OverwriteChoice AskOverwrite(const QString& messageText) override
+    {
+        questions << messageText;
+        if (overwriteAnswers.empty())
+            return OverwriteChoice::No;
+        const OverwriteChoice answer = overwriteAnswers.front();
+        overwriteAnswers.pop_front();
+        return answer;
+    }
+
+    std::optional<QString> AskNewName(const QString& outputPath) override
+    {
+        renameAskedFor << outputPath;
+        return newName;
+    }
+
+    void Pump() override
+    {
+        busyWhilePumping = busyWhilePumping && m_run.IsBusy();
+        ++pumpsInItem;
+        if (onPump)
+            onPump(*this);
+    }
+
+    void CancelRun() { m_run.CancelRun(); }
+
+    std::deque<OverwriteChoice> overwriteAnswers;
+    std::optional<QString> newName;
+    std::function<void(ScriptedView&)> onPump;
+
+    QStringList questions;
+    QStringList renameAskedFor;
+    std::map<int, bool> bold;
+    std::map<int, QString> status;
+    std::vector<int> visited;
+    int barItem = -1;
+    int pumpsInItem = 0;
+    int lastPercent = -1;
+    bool busyWhilePumping = true;
+
+private:
+    std::vector<int> m_order;
+    ProcessingRun& m_run;
+};
+
+const QByteArray kEarlier = "an earlier file the user agreed to keep";
+
+class ProcessingRunTest : public ::testing::Test {
+protected:
+    // Each half holds two full blocks and a tail, so a write pumps three times.
+    static constexpr qsizetype kHalfBytes = 2 * 614400 + 1000;
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(QDir().mkdir(In(QString())));
+        ASSERT_TRUE(QDir().mkdir(Out(QString())));
+    }
+
+    QString In(const QString& name) const { return m_folder.filePath(QStringLiteral("in/") + name); }
+    QString Out(const QString& name) const { return m_folder.filePath(QStringLiteral("out/") + name); }
+
+    void PutPair(const QString& stem, std::uint32_t seed)
+    {
+        WriteBytes(In(stem + QStringLiteral(" L.wav")), MonoWav(16, SampleBytes(kHalfBytes, seed)));
+        WriteBytes(In(stem + QStringLiteral(" R.wav")), MonoWav(16, SampleBytes(kHalfBytes, seed + 100)));
+        m_jobs.m_arrNewPaths << In(stem + QStringLiteral(" L.wav"));
+    }
+
+    void PutThreePairs()
+    {
+        PutPair(QStringLiteral("A"), 1);
+        PutPair(QStringLiteral("B"), 2);
+        PutPair(QStringLiteral("C"), 3);
+    }
+
+    void PutEarlierOutputs(const QStringList& names)
+    {
+        for (const QString& name : names)
+            WriteBytes(Out(name), kEarlier);
+    }
+
+    RunReport Run(ScriptedView& view, std::uint64_t required)
+    {
+        return m_run.Run(m_jobs.Rows(), Out(QString()), required, view);
+    }
+
+    // Lists the pairs, then runs with a front end that the script prepares.
+    RunReport Run(const std::function<void(ScriptedView&)>& script = {})
+    {
+        m_jobs.AddNewPaths();
+        m_view.emplace(m_jobs, m_run);
+        if (script)
+            script(*m_view);
+        return Run(*m_view, ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache()));
+    }
+
+    bool IsJoined(const QString& name)
+    {
+        const SndfileView view = ReadWithSndfile(Out(name));
+        return view.opened && view.channels == 2 && view.data.size() == 2 * kHalfBytes;
+    }
+
+    QStringList OutputFolder() const { return QDir(Out(QString())).entryList(QDir::Files | QDir::Hidden); }
+
+    QTemporaryDir m_folder;
+    JobList m_jobs;
+    ProcessingRun m_run;
+    std::optional<ScriptedView> m_view;
+    MessageRecorder m_messages;
+};
+
+TEST_F(ProcessingRunTest, WritesEveryPairAndMarksItProcessed)
+{
+    PutThreePairs();
+    const RunReport report = Run();
+    EXPECT_TRUE(report.AllWritten());
+    for (const QString& name : {QStringLiteral("A.wav"), QStringLiteral("B.wav"), QStringLiteral("C.wav")})
+        EXPECT_TRUE(IsJoined(name)) << name.toStdString();
+    EXPECT_EQ(m_view->status, (std::map<int, QString>{{0, QStringLiteral("Processed")},
+                                                      {1, QStringLiteral("Processed")},
+                                                      {2, QStringLiteral("Processed")}}));
+    EXPECT_EQ(m_view->visited, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(m_view->bold, (std::map<int, bool>{{0, false}, {1, false}, {2, false}}));
+    EXPECT_EQ(m_view->lastPercent, 100);
+    EXPECT_TRUE(m_view->questions.isEmpty());
+    EXPECT_TRUE(m_view->busyWhilePumping);
+    EXPECT_FALSE(m_run.IsBusy());
+    EXPECT_TRUE(m_messages.messages.isEmpty());
+}
+
+TEST_F(ProcessingRunTest, YesToAllAsksOnce)
+{
+    PutThreePairs();
+    PutEarlierOutputs({QStringLiteral("A.wav"), QStringLiteral("B.wav"), QStringLiteral("C.wav")});
+    const RunReport report = Run([](ScriptedView& view) { view.overwriteAnswers = {OverwriteChoice::YesToAll}; });
+    EXPECT_TRUE(report.AllWritten());
+    EXPECT_EQ(m_view->questions, QStringList{ShortenPath(Out(QStringLiteral("A.wav")), 50) + QStringLiteral(" already exists!")});
+    EXPECT_TRUE(IsJoined(QStringLiteral("C.wav")));
+}
+
+TEST_F(ProcessingRunTest, NoStopsTheRunAndKeepsTheFile)
+{
+    PutThreePairs();
+    PutEarlierOutputs({QStringLiteral("A.wav")});
+    const RunReport report = Run([](ScriptedView& view) { view.overwriteAnswers = {OverwriteChoice::No}; });
+    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Declined, ItemOutcome::NotReached,
+                                                         ItemOutcome::NotReached}));
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))), kEarlier);
+    EXPECT_EQ(OutputFolder(), QStringList{QStringLiteral("A.wav")});
+    EXPECT_EQ(m_view->visited, std::vector<int>{0});
+    EXPECT_EQ(m_view->bold, (std::map<int, bool>{{0, false}, {1, false}, {2, false}}));
+}
+
+TEST_F(ProcessingRunTest, RenameWritesUnderTheNewNameAndAsksAgainLater)
+{
+    PutThreePairs();
+    PutEarlierOutputs({QStringLiteral("A.wav"), QStringLiteral("B.wav")});
+    const RunReport report = Run([this](ScriptedView& view) {
+        view.overwriteAnswers = {OverwriteChoice::Rename, OverwriteChoice::Yes};
+        view.newName = Out(QStringLiteral("A renamed.wav"));
+    });
+    EXPECT_TRUE(report.AllWritten());
+    EXPECT_EQ(m_view->questions.size(), 2);
+    EXPECT_EQ(m_view->renameAskedFor, QStringList{Out(QStringLiteral("A.wav"))});
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))), kEarlier);
+    EXPECT_TRUE(IsJoined(QStringLiteral("A renamed.wav")));
+    EXPECT_TRUE(IsJoined(QStringLiteral("B.wav")));
+}
+
+TEST_F(ProcessingRunTest, RenameOntoASourceOrGivenUpStopsTheRun)
+{
+    PutThreePairs();
+    PutEarlierOutputs({QStringLiteral("A.wav")});
+    const QByteArray source = ReadBytes(In(QStringLiteral("A R.wav")));
+    for (const std::optional<QString>& chosen : {std::optional<QString>(In(QStringLiteral("A R.wav"))),
+                                                 std::optional<QString>()}) {
+        m_messages.messages.clear();
+        const RunReport report = Run([&](ScriptedView& view) {
+            view.overwriteAnswers = {OverwriteChoice::Rename};
+            view.newName = chosen;
+        });
+        EXPECT_EQ(report.outcomes[0], ItemOutcome::Declined);
+        EXPECT_EQ(report.outcomes[1], ItemOutcome::NotReached);
+        EXPECT_EQ(ReadBytes(In(QStringLiteral("A R.wav"))), source);
+        EXPECT_EQ(OutputFolder(), QStringList{QStringLiteral("A.wav")});
+        EXPECT_EQ(m_messages.messages.size(), chosen ? 1 : 0);
+    }
+}
+
+TEST_F(ProcessingRunTest, CancelDuringTheSecondPairKeepsItsEarlierFileAndSkipsTheRest)
+{
+    PutThreePairs();
+    PutEarlierOutputs({QStringLiteral("B.wav")});
+    const RunReport report = Run([](ScriptedView& view) {
+        view.overwriteAnswers = {OverwriteChoice::Yes};
+        view.onPump = [](ScriptedView& v) {
+            if (v.barItem == 1 && v.pumpsInItem == 2)
+                v.CancelRun();
+        };
+    });
+    EXPECT_TRUE(report.cancelled);
+    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Written, ItemOutcome::NotReached,
+                                                         ItemOutcome::NotReached}));
+    EXPECT_EQ(m_view->status, (std::map<int, QString>{{0, QStringLiteral("Processed")}}));
+    EXPECT_TRUE(IsJoined(QStringLiteral("A.wav")));
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("B.wav"))), kEarlier);
+    EXPECT_EQ(OutputFolder(), (QStringList{QStringLiteral("A.wav"), QStringLiteral("B.wav")}));
+    EXPECT_EQ(m_view->visited, (std::vector<int>{0, 1, 2}));
+
+    // The next run starts afresh.
+    m_view->onPump = nullptr;
+    m_view->overwriteAnswers = {OverwriteChoice::YesToAll};
+    EXPECT_TRUE(Run(*m_view, 0).AllWritten());
+}
+
+TEST_F(ProcessingRunTest, RefusesToStartWithoutRoom)
+{
+    PutThreePairs();
+    m_jobs.AddNewPaths();
+    ScriptedView view(m_jobs, m_run);
+    std::uint64_t freeBytes = 0;
+    ASSERT_TRUE(GetFreeSpace(Out(QString()), freeBytes));
+    const RunReport report = Run(view, UINT64_MAX);
+    EXPECT_TRUE(report.notEnoughSpace);
+    ASSERT_EQ(m_messages.messages.size(), 1);
+    // The free bytes can change between the two queries; only the wording is fixed.
+    EXPECT_TRUE(m_messages.messages[0].startsWith(
+        QStringLiteral("There's not enough disk space on the destination drive\n\r - it only has ")));
+    EXPECT_TRUE(m_messages.messages[0].endsWith(QStringLiteral(" bytes available.")));
+    EXPECT_TRUE(view.visited.empty());
+    EXPECT_TRUE(OutputFolder().isEmpty());
+    EXPECT_FALSE(m_run.IsBusy());
+}
+
+TEST_F(ProcessingRunTest, AMissingDestinationHasNoRoom)
+{
+    PutPair(QStringLiteral("A"), 1);
+    m_jobs.AddNewPaths();
+    ScriptedView view(m_jobs, m_run);
+    const QString missing = m_folder.filePath(QStringLiteral("not there"));
+    const RunReport report = m_run.Run(m_jobs.Rows(), missing, 100, view);
+    EXPECT_TRUE(report.notEnoughSpace);
+    EXPECT_EQ(m_messages.messages,
+              QStringList{QStringLiteral("There's not enough disk space on the destination drive\n\r - it only has 0 bytes available.")});
+    EXPECT_FALSE(QFileInfo::exists(missing));
+}
+
+TEST_F(ProcessingRunTest, SkipsInvalidRowsWithoutAsking)
+{
+    PutPair(QStringLiteral("A"), 1);
+    WriteBytes(In(QStringLiteral("B L.wav")), MonoWav(16, SampleBytes(100, 5)));
+    m_jobs.m_arrNewPaths << In(QStringLiteral("B L.wav"));
+    PutPair(QStringLiteral("C"), 3);
+    const RunReport report = Run();
+    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Written, ItemOutcome::Invalid,
+                                                         ItemOutcome::Written}));
+    EXPECT_FALSE(report.AllWritten());
+    EXPECT_EQ(m_view->status.count(1), 0u);
+    EXPECT_EQ(OutputFolder(), (QStringList{QStringLiteral("A.wav"), QStringLiteral("C.wav")}));
+}
+
+TEST_F(ProcessingRunTest, AFailedPairLeavesTheRunGoing)
+{
+    PutThreePairs();
+    // A folder in the way of A's output, and B's right half no longer mono.
+    ASSERT_TRUE(QDir().mkdir(Out(QStringLiteral("A.wav"))));
+    const RunReport report = Run([this](ScriptedView& view) {
+        view.overwriteAnswers = {OverwriteChoice::Yes};
+        WriteBytes(In(QStringLiteral("B R.wav")), WavBuilder().Fmt(1, 2, 48000, 16).Data(SampleBytes(400, 9)).Build());
+    });
+    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::Failed,
+                                                         ItemOutcome::Written}));
+    EXPECT_EQ(m_messages.messages.size(), 2);
+    EXPECT_TRUE(IsJoined(QStringLiteral("C.wav")));
+    EXPECT_EQ(OutputFolder(), QStringList{QStringLiteral("C.wav")});
+}
+
+TEST_F(ProcessingRunTest, AnEmptyListWritesNothing)
+{
+    const RunReport report = Run();
+    EXPECT_TRUE(report.outcomes.empty());
+    EXPECT_TRUE(report.AllWritten());
+    EXPECT_TRUE(m_view->visited.empty());
+    EXPECT_TRUE(m_messages.messages.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,209 @@
+#include "tests/common/QtPrinting.h"
+#include "tests/common/SndfileReader.h"
+#include "tests/common/WavBuilder.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+#include <csignal>
+#include <unistd.h>
+
+namespace {
+
+struct Result {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+// Whether the process has a file of folder open.
+bool HoldsFileIn(qint64 pid, const QString& folder)
+{
+    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(pid);
+    for (const QString& name : QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[4096];
+        const ssize_t length = ::readlink(QFile::encodeName(descriptors + u'/' + name).constData(), target, sizeof target);
+        if (length > 0 && QString::fromLocal8Bit(target, length).startsWith(folder))
+            return true;
+    }
+    return false;
+}
+
+class CliTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        QDir().mkdir(In(QString()));
+        QDir().mkdir(Out(QString()));
+    }
+
+    static QString Program() { return QStringLiteral(BRAIDWELL_CLI_PATH); }
+    QString In(const QString& name) const { return m_folder.filePath(QStringLiteral("in/") + name); }
+    QString Out(const QString& name) const { return m_folder.filePath(QStringLiteral("out/") + name); }
+
+    Result Cli(const QStringList& arguments)
+    {
+        QProcess process;
+        process.setWorkingDirectory(m_folder.path());
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(Program(), arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromLocal8Bit(process.readAllStandardOutput()),
+                QString::fromLocal8Bit(process.readAllStandardError())};
+    }
+
+    void PutPair(const QString& stem, const QByteArray& left, const QByteArray& right)
+    {
+        WriteBytes(In(stem + QStringLiteral(" L.wav")), left);
+        WriteBytes(In(stem + QStringLiteral(" R.wav")), right);
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(CliTest, UsageErrorsExitWithTwo)
+{
+    const QStringList cases[] = {
+        {},
+        {QStringLiteral("-d"), QStringLiteral("out")},
+        {QStringLiteral("in")},
+        {QStringLiteral("--frobnicate"), QStringLiteral("-d"), QStringLiteral("out"), QStringLiteral("in")},
+    };
+    for (const QStringList& arguments : cases) {
+        SCOPED_TRACE(arguments.join(u' ').toStdString());
+        const Result result = Cli(arguments);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_TRUE(result.err.startsWith(QStringLiteral("braidwell-cli: "))) << result.err.toStdString();
+    }
+    const Result help = Cli({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.out.contains(QStringLiteral("--dry-run")));
+    const Result version = Cli({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out, QStringLiteral("braidwell-cli 1.0\n"));
+}
+
+TEST_F(CliTest, DryRunListsThePairsAndWritesNothing)
+{
+    PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(1000, 1)), MonoWav(16, SampleBytes(1200, 2)));
+    WriteBytes(In(QStringLiteral("Alone L.wav")), MonoWav(16, SampleBytes(10, 3)));
+    WriteBytes(In(QStringLiteral("notes.txt")), "notes");
+    const Result result = Cli({QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("out"), QStringLiteral("in"),
+                               In(QStringLiteral("notes.txt"))});
+    EXPECT_EQ(result.exitCode, 1);
+    const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 4) << result.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Alone.wav ")));
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral(" -  Source invalid: right half Alone R.wav not found")));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Take.wav ")));
+    EXPECT_TRUE(lines[1].endsWith(QStringLiteral(" 2  Pending")));
+    EXPECT_EQ(lines[2], QStringLiteral("Required:  2,444 bytes"));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("Available: ")));
+    EXPECT_TRUE(result.err.contains(In(QStringLiteral("notes.txt"))));
+    EXPECT_TRUE(QDir(Out(QString())).isEmpty());
+
+    const Result valid = Cli({QStringLiteral("--dry-run"), QStringLiteral("-q"), QStringLiteral("-d"),
+                              QStringLiteral("out"), In(QStringLiteral("Take R.wav"))});
+    EXPECT_EQ(valid.exitCode, 0);
+    EXPECT_TRUE(valid.out.isEmpty());
+}
+
+TEST_F(CliTest, JoinsWhatSoxWouldJoin)
+{
+    const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+    ASSERT_FALSE(sox.isEmpty()) << "the set-up script installs sox";
+    struct Case {
+        const char* stem;
+        QByteArray left;
+        QByteArray right;
+    } cases[] = {
+        {"pcm16", MonoWav(16, SampleBytes(96000, 1)), MonoWav(16, SampleBytes(96000, 2))},
+        {"pcm24 broadcast", WavBuilder().Chunk("bext", SampleBytes(603, 3)).Fmt(1, 1, 48000, 24)
+                                .Chunk("iXML", SampleBytes(99, 4)).Data(SampleBytes(144000, 5)).Build(),
+         WavBuilder().Chunk("bext", SampleBytes(603, 6)).Fmt(1, 1, 48000, 24).Data(SampleBytes(144000, 7))
+             .Chunk("LIST", SampleBytes(17, 8)).Build()},
+        {"float extensible", WavBuilder().Fmt(0xFFFE, 1, 44100, 32, 40, 3).Fact(44100).Data(FloatSampleBytes(44100, 9)).Build(),
+         WavBuilder().Fmt(0xFFFE, 1, 44100, 32, 40, 3).Fact(44100).Data(FloatSampleBytes(44100, 10)).Build()},
+    };
+    for (const Case& c : cases) {
+        const QString stem = QString::fromUtf8(c.stem);
+        SCOPED_TRACE(c.stem);
+        PutPair(stem, c.left, c.right);
+        const Result result = Cli({QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out"),
+                                   In(stem + QStringLiteral(" L.wav"))});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.out.isEmpty());
+        const QString reference = m_folder.filePath(stem + QStringLiteral(" sox.wav"));
+        ASSERT_EQ(QProcess::execute(sox, {QStringLiteral("-M"), In(stem + QStringLiteral(" L.wav")),
+                                          In(stem + QStringLiteral(" R.wav")), reference}), 0);
+        const SndfileView ours = ReadWithSndfile(Out(stem + QStringLiteral(".wav")));
+        const SndfileView theirs = ReadWithSndfile(reference);
+        ASSERT_TRUE(ours.opened);
+        EXPECT_EQ(ours.channels, 2);
+        EXPECT_EQ(ours.sampleRate, theirs.sampleRate);
+        EXPECT_EQ(ours.format & SF_FORMAT_SUBMASK, theirs.format & SF_FORMAT_SUBMASK);
+        EXPECT_TRUE(ours.data == theirs.data);
+    }
+}
+
+TEST_F(CliTest, AnExistingFileIsReplacedOnlyWhenAskedTo)
+{
+    PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(1000, 1)), MonoWav(16, SampleBytes(1000, 2)));
+    WriteBytes(Out(QStringLiteral("Take.wav")), "keep me");
+    const Result kept = Cli({QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Take L.wav"))});
+    EXPECT_EQ(kept.exitCode, 1);
+    EXPECT_TRUE(kept.err.contains(Out(QStringLiteral("Take.wav")) + QStringLiteral(" already exists!")))
+        << kept.err.toStdString();
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("Take.wav"))), "keep me");
+
+    const Result replaced = Cli({QStringLiteral("--yes"), QStringLiteral("-d"), QStringLiteral("out"),
+                                 In(QStringLiteral("Take L.wav"))});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_TRUE(replaced.out.endsWith(QStringLiteral("Take.wav: Processed\n")));
+    EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("Take.wav"))).channels, 2);
+}
+
+TEST_F(CliTest, AMissingDestinationIsAnError)
+{
+    PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+    const Result result = Cli({QStringLiteral("-d"), QStringLiteral("nowhere"), In(QStringLiteral("Take L.wav"))});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("does not exist")));
+    EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("nowhere"))));
+}
+
+TEST_F(CliTest, CtrlCDiscardsTheUnfinishedFile)
+{
+    // Sparse 500 MB halves: long enough a write to interrupt.
+    constexpr qint64 kData = 500000000;
+    for (const QString& side : {QStringLiteral(" L.wav"), QStringLiteral(" R.wav")}) {
+        const QString path = In(QStringLiteral("Long") + side);
+        ASSERT_TRUE(WriteBytes(path, WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField({}, kData).Build()));
+        ASSERT_TRUE(QFile(path).resize(44 + kData));
+    }
+    QProcess process;
+    process.setStandardInputFile(QProcess::nullDevice());
+    process.start(Program(), {QStringLiteral("-q"), QStringLiteral("-d"), Out(QString()), In(QStringLiteral("Long L.wav"))});
+    ASSERT_TRUE(process.waitForStarted());
+    QElapsedTimer clock;
+    clock.start();
+    // The unfinished output has no name yet; interrupt once the program holds it open.
+    while (!HoldsFileIn(process.processId(), Out(QString())) && clock.elapsed() < 30000)
+        QThread::msleep(2);
+    ASSERT_TRUE(HoldsFileIn(process.processId(), Out(QString())));
+    ::kill(pid_t(process.processId()), SIGINT);
+    ASSERT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_TRUE(QDir(Out(QString())).isEmpty()) << QDir(Out(QString())).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+}
+
+}  // namespace

@@ -1,0 +1,111 @@
+#include "tests/common/WavBuilder.h"
+
+#include "wave/LittleEndian.h"
+
+#include <QFile>
+
+#include <cstring>
+
+namespace {
+
+QByteArray LE16(std::uint16_t value)
+{
+    unsigned char bytes[2];
+    PutLE16(bytes, value);
+    return QByteArray(reinterpret_cast<const char*>(bytes), 2);
+}
+
+QByteArray LE32(std::uint32_t value)
+{
+    unsigned char bytes[4];
+    PutLE32(bytes, value);
+    return QByteArray(reinterpret_cast<const char*>(bytes), 4);
+}
+
+}  // namespace
+
+WavBuilder& WavBuilder::Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                            std::uint32_t bodySize, std::uint16_t subFormat)
+{
+    const std::uint16_t blockAlign = std::uint16_t(channels * ((bits + 7) / 8));
+    QByteArray body = LE16(tag) + LE16(channels) + LE32(rate) + LE32(rate * blockAlign) + LE16(blockAlign) + LE16(bits);
+    if (bodySize >= 18)
+        body += LE16(std::uint16_t(bodySize - 18));
+    if (bodySize >= 40) {
+        body += LE16(bits) + LE32(channels == 1 ? 4 : 3) + LE16(subFormat);
+        body += QByteArray::fromHex("000000001000800000aa00389b71");
+    }
+    body.resize(bodySize, '\0');
+    return Chunk("fmt ", body);
+}
+
+WavBuilder& WavBuilder::Chunk(const char* id, const QByteArray& body, bool pad)
+{
+    m_chunks += QByteArray(id, 4) + LE32(std::uint32_t(body.size())) + body;
+    if (pad && body.size() % 2 == 1)
+        m_chunks += '\0';
+    return *this;
+}
+
+WavBuilder& WavBuilder::Data(const QByteArray& samples, bool pad)
+{
+    return Chunk("data", samples, pad);
+}
+
+WavBuilder& WavBuilder::DataWithSizeField(const QByteArray& samples, std::uint32_t sizeField)
+{
+    m_chunks += QByteArray("data", 4) + LE32(sizeField) + samples;
+    return *this;
+}
+
+WavBuilder& WavBuilder::Fact(std::uint32_t frames)
+{
+    return Chunk("fact", LE32(frames));
+}
+
+QByteArray WavBuilder::Build() const
+{
+    return QByteArray("RIFF", 4) + LE32(std::uint32_t(4 + m_chunks.size())) + QByteArray("WAVE", 4) + m_chunks;
+}
+
+QByteArray SampleBytes(qsizetype size, std::uint32_t seed)
+{
+    QByteArray bytes(size, '\0');
+    std::uint32_t state = seed * 2654435761u + 1;
+    for (qsizetype i = 0; i < size; ++i) {
+        state = state * 1664525u + 1013904223u;
+        bytes[i] = char(state >> 24);
+    }
+    return bytes;
+}
+
+QByteArray FloatSampleBytes(qsizetype count, std::uint32_t seed)
+{
+    const QByteArray noise = SampleBytes(count * 4, seed);
+    QByteArray bytes(count * 4, '\0');
+    for (qsizetype i = 0; i < count; ++i) {
+        const std::int32_t step = std::int32_t(ReadLE32(reinterpret_cast<const unsigned char*>(noise.constData()) + 4 * i)) >> 8;
+        const float value = float(step) / 8388608.0f;
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, 4);
+        PutLE32(reinterpret_cast<unsigned char*>(bytes.data()) + 4 * i, bits);
+    }
+    return bytes;
+}
+
+QByteArray MonoWav(std::uint16_t bits, const QByteArray& samples, std::uint32_t rate, std::uint16_t tag)
+{
+    return WavBuilder().Fmt(tag, 1, rate, bits).Data(samples).Build();
+}
+
+bool WriteBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ReadBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+
+// Builds WAV files byte by byte, the odd ones included, for the tests.
+class WavBuilder {
+public:
+    // A "fmt " chunk of 16, 18 or 40 bytes; a 40-byte one is extensible with subFormat as its real tag.
+    WavBuilder& Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
+                    std::uint32_t bodySize = 16, std::uint16_t subFormat = 0);
+    // Any chunk; an odd-sized body gets its pad byte unless pad is false.
+    WavBuilder& Chunk(const char* id, const QByteArray& body, bool pad = true);
+    // A "data" chunk whose size field may state something other than the body's size.
+    WavBuilder& Data(const QByteArray& samples, bool pad = true);
+    WavBuilder& DataWithSizeField(const QByteArray& samples, std::uint32_t sizeField);
+    WavBuilder& Fact(std::uint32_t frames);
+
+    QByteArray Build() const;
+
+private:
+    QByteArray m_chunks;
+};
+
+// Deterministic sample bytes that differ from file to file.
+QByteArray SampleBytes(qsizetype size, std::uint32_t seed);
+
+// 32-bit float samples on a 24-bit grid in [-1, 1), which survive any converter exactly.
+QByteArray FloatSampleBytes(qsizetype count, std::uint32_t seed);
+
+// A mono WAV with a canonical 44-byte header.
+QByteArray MonoWav(std::uint16_t bits, const QByteArray& samples, std::uint32_t rate = 48000,
+                   std::uint16_t tag = 1);
+
+bool WriteBytes(const QString& path, const QByteArray& bytes);
+QByteArray ReadBytes(const QString& path);

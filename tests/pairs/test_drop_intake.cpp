@@ -1,0 +1,80 @@
+#include "tests/common/QtPrinting.h"
+#include "pairs/DropIntake.h"
+#include "tests/common/WavBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class DropIntakeTest : public ::testing::Test {
+protected:
+    QString Put(const QString& relative, const QByteArray& bytes = MonoWav(16, SampleBytes(10, 1)))
+    {
+        const QString path = m_folder.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        return path;
+    }
+
+    QString Link(const QString& target, const QString& name)
+    {
+        const QString path = m_folder.filePath(name);
+        EXPECT_TRUE(QFile::link(target, path));
+        return path;
+    }
+
+    QTemporaryDir m_folder;
+};
+
+TEST_F(DropIntakeTest, AFolderGivesItsLeftHalvesOfTheBlankConvention)
+{
+    const QString takeLeft = Put(QStringLiteral("takes/Take L.wav"));
+    Put(QStringLiteral("takes/Take R.wav"));
+    Put(QStringLiteral("takes/Mix.L.wav"));
+    const QString lowerCase = Put(QStringLiteral("takes/quiet l.WAV"));
+    Put(QStringLiteral("takes/deeper/Inner L.wav"));
+    const DropIntake intake = CollectDroppedPaths({m_folder.filePath(QStringLiteral("takes"))});
+    EXPECT_EQ(intake.paths, (QStringList{takeLeft, lowerCase}));
+    EXPECT_TRUE(intake.refused.isEmpty());
+}
+
+TEST_F(DropIntakeTest, AFolderOfRightHalvesGivesNothingAndRefusesNothing)
+{
+    Put(QStringLiteral("rights/Take R.wav"));
+    const DropIntake intake = CollectDroppedPaths({m_folder.filePath(QStringLiteral("rights"))});
+    EXPECT_TRUE(intake.paths.isEmpty());
+    EXPECT_TRUE(intake.refused.isEmpty());
+}
+
+TEST_F(DropIntakeTest, TakesWavFilesAndRefusesTheRest)
+{
+    const QString text = Put(QStringLiteral("notes.txt"), "notes");
+    const QString upper = Put(QStringLiteral("TAKE L.WAV"));
+    const DropIntake intake = CollectDroppedPaths({text, upper});
+    EXPECT_EQ(intake.paths, QStringList{upper});
+    EXPECT_EQ(intake.refused, QStringList{text});
+}
+
+TEST_F(DropIntakeTest, FollowsSymbolicLinksAndDesktopLinks)
+{
+    const QString target = Put(QStringLiteral("store/Take L.wav"));
+    const QString fileLink = Link(target, QStringLiteral("shortcut.wav"));
+    const QString chained = Link(fileLink, QStringLiteral("chained"));
+    Put(QStringLiteral("store/Other L.wav"));
+    const QString folderLink = Link(m_folder.filePath(QStringLiteral("store")), QStringLiteral("store link"));
+    const QString desktop = Put(QStringLiteral("take.desktop"),
+                                "[Desktop Entry]\nType=Link\nName=Take\nURL=file://" + QFile::encodeName(target).replace(" ", "%20") + "\n");
+    const QString application =
+        Put(QStringLiteral("app.desktop"), "[Desktop Entry]\nType=Application\nExec=/bin/true\nURL=file:///x L.wav\n");
+
+    const DropIntake intake = CollectDroppedPaths({fileLink, chained, desktop, application, folderLink});
+    const QString store = m_folder.filePath(QStringLiteral("store"));
+    EXPECT_EQ(intake.paths, (QStringList{target, target, target, store + QStringLiteral("/Other L.wav"), target}));
+    EXPECT_EQ(intake.refused, QStringList{application});
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+#include "tests/common/QtPrinting.h"
+#include "pairs/InvalidReason.h"
+#include "pairs/PairEntry.h"
+#include "pairs/PathText.h"
+#include "pairs/SourceCache.h"
+#include "tests/common/MessageRecorder.h"
+#include "tests/common/WavBuilder.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(PathText, SplitsPathsOnTheSeparator)
+{
+    struct Case {
+        const char* path;
+        const char* fileName;
+        const char* folder;
+    } cases[] = {
+        {"/takes/Example L.wav", "Example L.wav", "/takes"},
+        {"/Example L.wav", "Example L.wav", "/"},
+        {"Example L.wav", "Example L.wav", ""},
+        {"/a/b/", "", "/a/b"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(FileNameOf(QString::fromUtf8(c.path)), QString::fromUtf8(c.fileName));
+        EXPECT_EQ(FolderOf(QString::fromUtf8(c.path)), QString::fromUtf8(c.folder));
+    }
+    EXPECT_EQ(JoinPath(QStringLiteral("/"), QStringLiteral("a.wav")), QStringLiteral("/a.wav"));
+    EXPECT_EQ(JoinPath(QStringLiteral("/out/"), QStringLiteral("a.wav")), QStringLiteral("/out/a.wav"));
+    EXPECT_EQ(JoinPath(QStringLiteral("/out"), QStringLiteral("a.wav")), QStringLiteral("/out/a.wav"));
+    EXPECT_EQ(Mid(QStringLiteral("abcdef"), -3, 2), QStringLiteral("ab"));
+    EXPECT_EQ(Mid(QStringLiteral("abcdef"), 4, 9), QStringLiteral("ef"));
+    EXPECT_EQ(Mid(QStringLiteral("abcdef"), 9, 2), QString());
+    EXPECT_EQ(Mid(QStringLiteral("abcdef"), 1, -2), QString());
+}
+
+TEST(PairNames, FormsTheOutputNameAndBothPartnerPaths)
+{
+    struct Case {
+        const char* added;
+        bool matches;
+        const char* output;
+        const char* left;
+        const char* right;
+    } cases[] = {
+        {"/takes/Example L.wav", true, "Example.wav", "/takes/Example L.wav", "/takes/Example R.wav"},
+        {"/takes/Example.R.WAV", true, "Example.wav", "/takes/Example.L.wav", "/takes/Example.R.wav"},
+        {"/takes/drums l.wav", true, "drums.wav", "/takes/drums L.wav", "/takes/drums R.wav"},
+        {"/takes/TAKE L.WAV", true, "TAKE.wav", "/takes/TAKE L.wav", "/takes/TAKE R.wav"},
+        {"/takes/ L.wav", true, ".wav", "/takes/ L.wav", "/takes/ R.wav"},
+        {"/takes/Mix.L L.wav", true, "Mix.L.wav", "/takes/Mix.L L.wav", "/takes/Mix.L R.wav"},
+        {"/takes/Ünïcødé.r.wav", true, "Ünïcødé.wav", "/takes/Ünïcødé.L.wav", "/takes/Ünïcødé.R.wav"},
+        {"/takes/Example.wav", false, "Example.wav", nullptr, nullptr},
+        {"/takes/ExampleL.wav", false, "ExampleL.wav", nullptr, nullptr},
+        {"/takes/no full stop", false, "no full stop", nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.added);
+        PairEntry row;
+        row.InitFromPath(QString::fromUtf8(c.added));
+        EXPECT_EQ(row.m_bMatchesConvention, c.matches);
+        EXPECT_EQ(row.m_bValid, c.matches);
+        EXPECT_EQ(row.m_strOutputName, QString::fromUtf8(c.output));
+        if (c.matches) {
+            EXPECT_EQ(row.FormedLeftPath(), QString::fromUtf8(c.left));
+            EXPECT_EQ(row.FormedRightPath(), QString::fromUtf8(c.right));
+        }
+    }
+}
+
+class PartnerTest : public ::testing::Test {
+protected:
+    QString Put(const QString& name, const QByteArray& bytes)
+    {
+        const QString path = m_folder.filePath(name);
+        EXPECT_TRUE(WriteBytes(path, bytes));
+        return path;
+    }
+
+    PairEntry Pair(const QString& addedName)
+    {
+        PairEntry row;
+        row.InitFromPath(m_folder.filePath(addedName));
+        row.FindPartners(m_cache);
+        return row;
+    }
+
+    QTemporaryDir m_folder;
+    SourceCache m_cache;
+};
+
+TEST_F(PartnerTest, EitherHalfGivesTheSameValidRow)
+{
+    Put(QStringLiteral("Mix.L.wav"), MonoWav(24, SampleBytes(3000, 1), 96000));
+    Put(QStringLiteral("Mix.R.wav"), MonoWav(24, SampleBytes(3000, 2), 96000));
+    const PairEntry fromLeft = Pair(QStringLiteral("Mix.L.wav"));
+    const PairEntry fromRight = Pair(QStringLiteral("Mix.R.wav"));
+    for (const PairEntry* row : {&fromLeft, &fromRight}) {
+        EXPECT_TRUE(row->m_bValid);
+        EXPECT_EQ(row->m_strOutputName, QStringLiteral("Mix.wav"));
+        EXPECT_EQ(row->m_strLeftName, QStringLiteral("Mix.L.wav"));
+        EXPECT_EQ(row->m_strRightName, QStringLiteral("Mix.R.wav"));
+        EXPECT_EQ(row->m_nChannels, 2);
+        EXPECT_EQ(row->m_nBitsPerSample, 24);
+        EXPECT_EQ(row->m_nSampleRate, 96000);
+        EXPECT_EQ(row->m_nFormatTag, 1);
+        EXPECT_EQ(row->m_nLeftDataSize, 3000u);
+        EXPECT_FALSE(row->m_bSizeMismatch);
+        EXPECT_EQ(row->GetLeftPath(), m_folder.filePath(QStringLiteral("Mix.L.wav")));
+        EXPECT_EQ(row->GetRightPath(), m_folder.filePath(QStringLiteral("Mix.R.wav")));
+        EXPECT_TRUE(DescribeInvalidRow(*row).isEmpty());
+    }
+}
+
+TEST_F(PartnerTest, FindsAPartnerSpelledInAnotherCase)
+{
+    Put(QStringLiteral("Take l.wav"), MonoWav(16, SampleBytes(1000, 1)));
+    Put(QStringLiteral("take r.WAV"), MonoWav(16, SampleBytes(1200, 2)));
+    const PairEntry row = Pair(QStringLiteral("Take l.wav"));
+    EXPECT_TRUE(row.m_bValid);
+    EXPECT_EQ(row.m_strOutputName, QStringLiteral("Take.wav"));
+    EXPECT_EQ(row.m_strLeftName, QStringLiteral("Take l.wav"));
+    EXPECT_EQ(row.m_strRightName, QStringLiteral("take r.WAV"));
+    EXPECT_EQ(row.GetRightPath(), m_folder.filePath(QStringLiteral("take r.WAV")));
+    EXPECT_TRUE(row.m_bSizeMismatch);
+    EXPECT_EQ(row.m_nRightDataSize, 1200u);
+}
+
+TEST_F(PartnerTest, TwoSpellingsOfAPartnerFindNeither)
+{
+    Put(QStringLiteral("Take L.wav"), MonoWav(16, SampleBytes(100, 1)));
+    Put(QStringLiteral("take r.wav"), MonoWav(16, SampleBytes(100, 2)));
+    Put(QStringLiteral("TAKE R.WAV"), MonoWav(16, SampleBytes(100, 3)));
+    const PairEntry row = Pair(QStringLiteral("Take L.wav"));
+    EXPECT_FALSE(row.m_bRightFound);
+    EXPECT_FALSE(row.m_bValid);
+}
+
+TEST_F(PartnerTest, MissingHalvesKeepWhatIsKnown)
+{
+    Put(QStringLiteral("Solo R.wav"), MonoWav(16, SampleBytes(100, 1), 44100));
+    const PairEntry onlyRight = Pair(QStringLiteral("Solo R.wav"));
+    EXPECT_FALSE(onlyRight.m_bValid);
+    EXPECT_FALSE(onlyRight.m_bLeftFound);
+    EXPECT_TRUE(onlyRight.m_bRightFound);
+    EXPECT_TRUE(onlyRight.m_strLeftName.isEmpty());
+    EXPECT_EQ(onlyRight.m_nChannels, 1);
+    EXPECT_EQ(onlyRight.m_nSampleRate, 44100);
+    EXPECT_EQ(onlyRight.m_nBitsPerSample, 16);
+    EXPECT_EQ(DescribeInvalidRow(onlyRight), QStringLiteral("left half Solo L.wav not found"));
+
+    const PairEntry neither = Pair(QStringLiteral("Gone L.wav"));
+    EXPECT_FALSE(neither.m_bValid);
+    EXPECT_EQ(neither.m_nFormatTag, 0);
+    EXPECT_EQ(DescribeInvalidRow(neither), QStringLiteral("neither Gone L.wav nor Gone R.wav found"));
+
+    PairEntry noConvention;
+    noConvention.InitFromPath(m_folder.filePath(QStringLiteral("notes.wav")));
+    EXPECT_TRUE(DescribeInvalidRow(noConvention).startsWith(QStringLiteral("name fits no naming convention")));
+}
+
+TEST_F(PartnerTest, JudgesWhetherTheHalvesCanBeJoined)
+{
+    const QByteArray s = SampleBytes(1200, 1);
+    struct Case {
+        const char* name;
+        QByteArray left;
+        QByteArray right;
+        bool valid;
+        const char* reason;
+        int formatTag;
+    } cases[] = {
+        {"extensible and plain 24-bit PCM", WavBuilder().Fmt(0xFFFE, 1, 48000, 24, 40, 1).Data(s).Build(),
+         MonoWav(24, s), true, "", 0xFFFE},
+        {"stereo left", WavBuilder().Fmt(1, 2, 48000, 16).Data(s).Build(), MonoWav(16, s), false,
+         "left half is not mono (2 channels)", 1},
+        {"rates differ", MonoWav(16, s, 44100), MonoWav(16, s, 48000), false,
+         "sample rates differ (left 44100 Hz, right 48000 Hz)", 1},
+        {"bits differ", MonoWav(16, s), MonoWav(24, s), false, "bits per sample differ (left 16, right 24)", 1},
+        {"PCM and float of equal width", MonoWav(32, s, 48000, 1), MonoWav(32, s, 48000, 3), false,
+         "sample formats differ (left PCM, right IEEE float)", 1},
+        {"frames of no bytes", WavBuilder().Fmt(1, 1, 48000, 0).Data(s).Build(),
+         WavBuilder().Fmt(1, 1, 48000, 0).Data(s).Build(), false, "block align is 0", 1},
+        {"unreadable right half", MonoWav(16, s), QByteArray("text, not sound"), false,
+         "right half is not a readable WAV file", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Put(QStringLiteral("Pair L.wav"), c.left);
+        Put(QStringLiteral("Pair R.wav"), c.right);
+        const PairEntry row = Pair(QStringLiteral("Pair L.wav"));
+        EXPECT_EQ(row.m_bValid, c.valid);
+        EXPECT_EQ(DescribeInvalidRow(row), QString::fromUtf8(c.reason));
+        EXPECT_EQ(row.m_nFormatTag, c.formatTag);
+        if (!c.valid) {
+            EXPECT_EQ(row.m_nChannels, 0);
+            EXPECT_EQ(row.m_nSampleRate, 0);
+            EXPECT_EQ(row.m_nBitsPerSample, 0);
+        }
+    }
+}
+
+TEST_F(PartnerTest, AChangedFileIsReadAgain)
+{
+    const QString path = Put(QStringLiteral("Grow L.wav"), MonoWav(16, SampleBytes(100, 1)));
+    EXPECT_EQ(m_cache.Facts(path).dataSize, 100u);
+    Put(QStringLiteral("Grow L.wav"), MonoWav(16, SampleBytes(300, 1)));
+    EXPECT_EQ(m_cache.Facts(path).dataSize, 300u);
+}
+
+}  // namespace
