@@ -1,0 +1,57 @@
+// Feeds arbitrary bytes to the chunk walk and the parser, and checks that what they
+// report lies inside the file.
+
+#include "platform/MessageBox.h"
+#include "wave/RiffChunks.h"
+#include "wave/WaveFile.h"
+
+#include <cstdlib>
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// The parser reads files by name: one in-memory file, rewritten for every input.
+int InputFile()
+{
+    static const int fd = memfd_create("fuzz-input.wav", 0);
+    return fd;
+}
+
+void Require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const bool quiet = [] {
+        platform::SetMessageHandler([](const QString&, platform::MessageIcon) {});
+        return true;
+    }();
+    (void)quiet;
+    const int fd = InputFile();
+    Require(fd >= 0 && ftruncate(fd, 0) == 0);
+    Require(pwrite(fd, data, size, 0) == ssize_t(size));
+    const QString path = QStringLiteral("/proc/self/fd/%1").arg(fd);
+
+    platform::SourceFile file;
+    FileErrorCause cause;
+    Require(file.Open(path, cause));
+    for (const char* id : {"fmt ", "data", "LIST"}) {
+        const qint64 offset = FindChunk(file, kFirstChunkOffset, id);
+        Require(offset == 0 || (offset >= kFirstChunkOffset && offset + 4 <= qint64(size)));
+    }
+
+    CWaveFile wave;
+    wave.SetFileName(path);
+    const WaveInfo& info = wave.Info();
+    Require(info.fileLength == size);
+    Require(info.dataOffset + info.dataSize <= size);
+    Require(info.blockAlign == 0 || info.dataSize % info.blockAlign == 0);
+    Require(!wave.IsOpen());
+    return 0;
+}
