@@ -17,6 +17,8 @@ constexpr std::uint64_t kLargestRiffSize = 0xFFFFFFFF;
 // fall-back when memory is short.
 constexpr qint64 kBlockSize = 614400;
 constexpr qint64 kSmallBlockSize = 20232;
+// Room past the end of each buffer for the eight-byte moves of odd frame sizes.
+constexpr qint64 kSlack = 8;
 
 struct Buffers {
     std::unique_ptr<char[]> left, right, interleaved;
@@ -32,7 +34,7 @@ qint64 WholeFrames(qint64 size, qint64 frameSize)
 bool AllocateBuffers(Buffers& buffers, qint64 frameSize)
 {
     for (qint64 size : {kBlockSize, kSmallBlockSize}) {
-        buffers.left.reset(new (std::nothrow) char[size_t(size)]);
+        buffers.left.reset(new (std::nothrow) char[size_t(size + kSlack)]());
         if (buffers.left) {
             buffers.blockSize = WholeFrames(size, frameSize);
             break;
@@ -42,12 +44,12 @@ bool AllocateBuffers(Buffers& buffers, qint64 frameSize)
         platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001L"));
         return false;
     }
-    buffers.right.reset(new (std::nothrow) char[size_t(buffers.blockSize)]);
+    buffers.right.reset(new (std::nothrow) char[size_t(buffers.blockSize + kSlack)]());
     if (!buffers.right) {
         platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001R"));
         return false;
     }
-    buffers.interleaved.reset(new (std::nothrow) char[size_t(2 * buffers.blockSize)]);
+    buffers.interleaved.reset(new (std::nothrow) char[size_t(2 * buffers.blockSize + kSlack)]());
     if (!buffers.interleaved) {
         platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001N"));
         return false;
@@ -76,13 +78,31 @@ QByteArray StereoHeader(const WaveInfo& left, std::uint64_t dataSize)
     return header;
 }
 
-template <std::size_t N>
-void InterleaveFixed(const char* left, const char* right, char* out, qint64 frames)
+// Frames that are whole machine words: plain element copies, which the compiler vectorises.
+template <typename Word>
+void InterleaveWords(const char* left, const char* right, char* out, qint64 frames)
 {
     for (qint64 i = 0; i < frames; ++i) {
-        std::memcpy(out, left + i * N, N);
-        std::memcpy(out + N, right + i * N, N);
-        out += 2 * N;
+        Word l, r;
+        std::memcpy(&l, left + i * qint64(sizeof(Word)), sizeof(Word));
+        std::memcpy(&r, right + i * qint64(sizeof(Word)), sizeof(Word));
+        std::memcpy(out + 2 * i * qint64(sizeof(Word)), &l, sizeof(Word));
+        std::memcpy(out + (2 * i + 1) * qint64(sizeof(Word)), &r, sizeof(Word));
+    }
+}
+
+// Odd frames of under eight bytes move as eight-byte words: the bytes each store writes
+// past its frame are overwritten by the next store, and the buffers carry slack for the last.
+template <qint64 N>
+void InterleaveOverlapping(const char* left, const char* right, char* out, qint64 frames)
+{
+    static_assert(N < 8);
+    for (qint64 i = 0; i < frames; ++i) {
+        std::uint64_t l, r;
+        std::memcpy(&l, left + i * N, 8);
+        std::memcpy(&r, right + i * N, 8);
+        std::memcpy(out + 2 * i * N, &l, 8);
+        std::memcpy(out + 2 * i * N + N, &r, 8);
     }
 }
 
@@ -91,11 +111,14 @@ void Interleave(const char* left, const char* right, char* out, qint64 bytes, qi
 {
     const qint64 frames = bytes / frameSize;
     switch (frameSize) {
-    case 1: InterleaveFixed<1>(left, right, out, frames); return;
-    case 2: InterleaveFixed<2>(left, right, out, frames); return;
-    case 3: InterleaveFixed<3>(left, right, out, frames); return;
-    case 4: InterleaveFixed<4>(left, right, out, frames); return;
-    case 8: InterleaveFixed<8>(left, right, out, frames); return;
+    case 1: InterleaveWords<std::uint8_t>(left, right, out, frames); return;
+    case 2: InterleaveWords<std::uint16_t>(left, right, out, frames); return;
+    case 3: InterleaveOverlapping<3>(left, right, out, frames); return;
+    case 4: InterleaveWords<std::uint32_t>(left, right, out, frames); return;
+    case 5: InterleaveOverlapping<5>(left, right, out, frames); return;
+    case 6: InterleaveOverlapping<6>(left, right, out, frames); return;
+    case 7: InterleaveOverlapping<7>(left, right, out, frames); return;
+    case 8: InterleaveWords<std::uint64_t>(left, right, out, frames); return;
     default:
         for (qint64 i = 0; i < frames; ++i) {
             std::memcpy(out, left + i * frameSize, size_t(frameSize));
