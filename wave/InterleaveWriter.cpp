@@ -25,20 +25,19 @@ struct Buffers {
     qint64 blockSize = 0;
 };
 
-// Rounds down so that no frame straddles two blocks.
+// Rounds down so that no frame straddles two blocks, keeping at least one frame.
 qint64 WholeFrames(qint64 size, qint64 frameSize)
 {
-    return size - size % frameSize;
+    return size < frameSize ? frameSize : size - size % frameSize;
 }
 
 bool AllocateBuffers(Buffers& buffers, qint64 frameSize)
 {
     for (qint64 size : {kBlockSize, kSmallBlockSize}) {
-        buffers.left.reset(new (std::nothrow) char[size_t(size + kSlack)]());
-        if (buffers.left) {
-            buffers.blockSize = WholeFrames(size, frameSize);
+        buffers.blockSize = WholeFrames(size, frameSize);
+        buffers.left.reset(new (std::nothrow) char[size_t(buffers.blockSize + kSlack)]());
+        if (buffers.left)
             break;
-        }
     }
     if (!buffers.left) {
         platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001L"));

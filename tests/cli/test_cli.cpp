@@ -172,6 +172,30 @@ TEST_F(CliTest, AnExistingFileIsReplacedOnlyWhenAskedTo)
     EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("Take.wav"))).channels, 2);
 }
 
+TEST_F(CliTest, AsksOnATerminal)
+{
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    ASSERT_FALSE(script.isEmpty()) << "util-linux's script gives the program a terminal";
+    PutPair(QStringLiteral("Mix"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+    PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(100, 3)), MonoWav(16, SampleBytes(100, 4)));
+    WriteBytes(Out(QStringLiteral("Mix.wav")), "keep me");
+    WriteBytes(Out(QStringLiteral("Take.wav")), "replace me");
+    QProcess process;
+    process.start(script, {QStringLiteral("-qec"),
+                           QStringLiteral("'%1' -d '%2' '%3' '%4'").arg(Program(), Out(QString()), In(QStringLiteral("Mix L.wav")),
+                                                                       In(QStringLiteral("Take L.wav"))),
+                           QStringLiteral("/dev/null")});
+    // Rename Mix.wav to New.wav, then replace Take.wav.
+    process.write("r\nNew.wav\ny\n");
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString shown = QString::fromLocal8Bit(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitCode(), 0) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Mix.wav already exists! Overwrite this file? [y]es, [a]ll, [n]o, [r]ename, [c]ancel:")));
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("Mix.wav"))), "keep me");
+    EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("New.wav"))).channels, 2);
+    EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("Take.wav"))).channels, 2);
+}
+
 TEST_F(CliTest, AMissingDestinationIsAnError)
 {
     PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));

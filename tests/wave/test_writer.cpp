@@ -165,6 +165,37 @@ TEST_F(WriterTest, BlocksHoldWholeFramesOfAnyWidth)
     EXPECT_GE(observer.pumps, 2);
 }
 
+TEST_F(WriterTest, DamagedSourcesGiveRefusalsOrConsistentFiles)
+{
+    MessageRecorder messages;
+    const QByteArray whole = WavBuilder()
+                                 .Chunk("bext", SampleBytes(31, 7))
+                                 .Fmt(0xFFFE, 1, 48000, 24, 40, 1)
+                                 .Data(SampleBytes(3000, 8))
+                                 .Chunk("LIST", SampleBytes(21, 9))
+                                 .Build();
+    const QString right = Path(QStringLiteral("d R.wav"));
+    ASSERT_TRUE(WriteBytes(right, whole));
+    for (qsizetype length = 0; length <= whole.size(); length += 11) {
+        SCOPED_TRACE(length);
+        const QString left = Path(QStringLiteral("d L.wav"));
+        const QString output = Path(QStringLiteral("d.wav"));
+        QFile::remove(output);
+        ASSERT_TRUE(WriteBytes(left, whole.left(length)));
+        RecordingObserver observer;
+        if (!Write(left, right, output, observer)) {
+            EXPECT_FALSE(QFile::exists(output));
+            continue;
+        }
+        const QByteArray written = ReadBytes(output);
+        ASSERT_GE(written.size(), 44);
+        const auto* header = reinterpret_cast<const unsigned char*>(written.constData());
+        EXPECT_EQ(ReadLE32(header + 4), std::uint32_t(written.size() - 8));
+        EXPECT_EQ(ReadLE32(header + 40), std::uint32_t(written.size() - 44));
+        EXPECT_EQ(ReadWithSndfile(output).frames, 1000);
+    }
+}
+
 class CancelAndFailureTest : public WriterTest {
 protected:
     void SetUp() override
