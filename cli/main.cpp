@@ -129,7 +129,7 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
     }
     if (!destinationExists) {
-        PrintError(QStringLiteral("the destination folder %1 does not exist").arg(destination));
+        PrintError(QStringLiteral("the destination %1 is not an existing folder").arg(destination));
         return kNotAllWritten;
     }
     const bool everyRowValid = jobs.InvalidCount() == 0 && intake.refused.isEmpty();

@@ -25,7 +25,6 @@ public:
 
     // Length as of the open.
     qint64 Length() const { return m_length; }
-    qint64 Pos() const { return m_pos; }
     void Seek(qint64 pos) { m_pos = pos < 0 ? 0 : pos; }
 
     // Reads up to size bytes at the current position and advances it. Returns the

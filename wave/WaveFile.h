@@ -32,7 +32,6 @@ public:
     const WaveInfo& Info() const { return m_info; }
     const QString& FileName() const { return m_strFileName; }
     bool IsOpen() const { return m_bIsOpen; }
-    FileErrorCause LastCause() const { return m_nCause; }
 
 protected:
     QString m_strFileName;

@@ -201,7 +201,7 @@ TEST_F(CliTest, AMissingDestinationIsAnError)
     PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
     const Result result = Cli({QStringLiteral("-d"), QStringLiteral("nowhere"), In(QStringLiteral("Take L.wav"))});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.contains(QStringLiteral("does not exist")));
+    EXPECT_TRUE(result.err.contains(QStringLiteral("is not an existing folder")));
     EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("nowhere"))));
 }
 
