@@ -4,6 +4,7 @@
 
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -166,6 +167,41 @@ private:
     QString m_name;
 };
 
+void ReportWriteFailure(const QString& outputPath, const QSaveFile& output)
+{
+    platform::ShowMessage(QStringLiteral("Couldn't write %1 - %2").arg(outputPath, output.errorString()));
+}
+
+enum class CopyResult { Complete, Cancelled, Failed };
+
+// Copies total bytes of each source into alternating frames, block by block, pumping
+// before each block so that a cancel request is seen within one block.
+CopyResult CopyFrames(SourceStream& left, SourceStream& right, Buffers& buffers, qint64 frameSize,
+                      std::uint64_t total, QSaveFile& output, const bool& cancelRequested, WriteObserver& observer)
+{
+    int percent = 0;
+    for (std::uint64_t done = 0; done < total;) {
+        observer.Pump();
+        if (cancelRequested)
+            return CopyResult::Cancelled;
+        const qint64 block = std::min<std::uint64_t>(total - done, std::uint64_t(buffers.blockSize));
+        if (!left.ReadBlock(buffers.left.get(), block) || !right.ReadBlock(buffers.right.get(), block))
+            return CopyResult::Failed;
+        Interleave(buffers.left.get(), buffers.right.get(), buffers.interleaved.get(), block, frameSize);
+        if (output.write(buffers.interleaved.get(), 2 * block) != 2 * block) {
+            ReportWriteFailure(output.fileName(), output);
+            return CopyResult::Failed;
+        }
+        done += std::uint64_t(block);
+        const int now = int(done * 100 / total);
+        if (now != percent) {
+            percent = now;
+            observer.SetBarPercent(percent);
+        }
+    }
+    return CopyResult::Complete;
+}
+
 }  // namespace
 
 bool CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputPath, WriteObserver& observer)
@@ -188,7 +224,7 @@ bool CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputPath, Wr
         platform::ShowMessage(QStringLiteral("The sources of %1 no longer match each other.").arg(outputPath));
         return false;
     }
-    const std::uint64_t total = info.dataSize > right.Info().dataSize ? info.dataSize : right.Info().dataSize;
+    const std::uint64_t total = std::max(info.dataSize, right.Info().dataSize);
     if (kHeaderSize - 8 + 2 * total > kLargestRiffSize) {
         platform::ShowMessage(
             QStringLiteral("%1 would be larger than a WAV file can be (4 GB); it was not written.")
@@ -196,58 +232,35 @@ bool CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputPath, Wr
         return false;
     }
 
-    const qint64 frameSize = info.blockAlign;
     Buffers buffers;
-    if (!AllocateBuffers(buffers, frameSize))
+    if (!AllocateBuffers(buffers, info.blockAlign))
         return false;
 
+    // Written under a temporary name; it takes the final name only when complete, and is
+    // discarded when it is not committed.
     QSaveFile output(outputPath);
     if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         platform::ShowMessage(QStringLiteral("Problem creating the New File"));
         return false;
     }
-    auto writeFailed = [&] {
-        platform::ShowMessage(QStringLiteral("Couldn't write %1 - %2").arg(outputPath, output.errorString()));
-        output.cancelWriting();
-        return false;
-    };
-
     const QByteArray header = StereoHeader(info, 2 * total);
-    if (output.write(header) != header.size())
-        return writeFailed();
+    if (output.write(header) != header.size()) {
+        ReportWriteFailure(outputPath, output);
+        return false;
+    }
 
     SourceStream leftStream(m_file, info, m_strFileName);
     SourceStream rightStream(right.m_file, right.Info(), right.FileName());
     observer.ShowBar();
-    int percent = 0;
-    for (std::uint64_t done = 0; done < total;) {
-        observer.Pump();
-        if (m_bCancelRequested) {
-            output.cancelWriting();
-            observer.HideBar();
-            return true;
-        }
-        const qint64 block = qint64(total - done) < buffers.blockSize ? qint64(total - done) : buffers.blockSize;
-        if (!leftStream.ReadBlock(buffers.left.get(), block) || !rightStream.ReadBlock(buffers.right.get(), block)) {
-            output.cancelWriting();
-            observer.HideBar();
-            return false;
-        }
-        Interleave(buffers.left.get(), buffers.right.get(), buffers.interleaved.get(), block, frameSize);
-        if (output.write(buffers.interleaved.get(), 2 * block) != 2 * block) {
-            observer.HideBar();
-            return writeFailed();
-        }
-        done += std::uint64_t(block);
-        const int now = int(done * 100 / total);
-        if (now != percent) {
-            percent = now;
-            observer.SetBarPercent(percent);
-        }
-    }
+    const CopyResult result =
+        CopyFrames(leftStream, rightStream, buffers, info.blockAlign, total, output, m_bCancelRequested, observer);
     observer.HideBar();
+    if (result == CopyResult::Cancelled)
+        return true;
+    if (result == CopyResult::Failed)
+        return false;
     if (!output.commit()) {
-        platform::ShowMessage(QStringLiteral("Couldn't write %1 - %2").arg(outputPath, output.errorString()));
+        ReportWriteFailure(outputPath, output);
         return false;
     }
     return true;
