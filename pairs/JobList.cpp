@@ -1,7 +1,7 @@
 #include "pairs/JobList.h"
 
-#include <QCollator>
-#include <QLocale>
+#include "platform/NameOrder.h"
+
 #include <QSet>
 
 #include <algorithm>
@@ -65,13 +65,7 @@ void JobList::Clear()
 
 std::vector<int> JobList::DisplayOrder() const
 {
-    // The "C" locale collates byte by byte, case first; a file manager would not.
-    QLocale locale = QLocale::system();
-    if (locale.language() == QLocale::C)
-        locale = QLocale(QLocale::English, QLocale::UnitedStates);
-    QCollator collator(locale);
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    collator.setNumericMode(true);
+    const QCollator collator = FileNameCollator();
     std::vector<int> order(m_rows.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);

@@ -1,0 +1,389 @@
+#include "components/CellListCtrl.h"
+
+#include "platform/NameOrder.h"
+
+#include <QApplication>
+#include <QBitmap>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+const QString CCellListCtrl::kEmptyText = QStringLiteral("There are no items to show in this view.");
+
+namespace {
+
+constexpr int kRowDataRole = Qt::UserRole;
+constexpr int kBarShownRole = Qt::UserRole + 1;
+constexpr int kBarPercentRole = Qt::UserRole + 2;
+constexpr int kEmptyTextTop = 10;
+
+// Draws a cell's progress bar, in the style's own look, in place of its text.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        if (!index.data(kBarShownRole).toBool()) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
+        const QWidget* widget = option.widget;
+        QStyle* style = widget ? widget->style() : QApplication::style();
+        const QVariant background = index.data(Qt::BackgroundRole);
+        if (background.canConvert<QBrush>())
+            painter->fillRect(option.rect, background.value<QBrush>());
+        QStyleOptionProgressBar bar;
+        bar.initFrom(widget);
+        bar.rect = option.rect.adjusted(1, 1, -1, -1);
+        bar.minimum = 0;
+        bar.maximum = 100;
+        bar.progress = index.data(kBarPercentRole).toInt();
+        bar.textVisible = false;
+        bar.state |= QStyle::State_Horizontal;
+        style->drawControl(QStyle::CE_ProgressBar, &bar, painter, widget);
+    }
+};
+
+}  // namespace
+
+CCellListCtrl::CCellListCtrl(QWidget* parent) : QTreeWidget(parent)
+{
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setUniformRowHeights(true);
+    setSelectionMode(QAbstractItemView::ExtendedSelection);
+    setColumnCount(0);
+    setItemDelegate(new CellDelegate(this));
+    header()->setSectionsMovable(false);
+    header()->setStretchLastSection(false);
+}
+
+int CCellListCtrl::InsertColumn(int column, const QString& text, int width, Qt::Alignment alignment)
+{
+    const int count = columnCount();
+    if (column < 0 || column > count)
+        return -1;
+    QStringList labels;
+    for (int i = 0; i < count; ++i)
+        labels << headerItem()->text(i);
+    labels.insert(column, text);
+    setColumnCount(count + 1);
+    setHeaderLabels(labels);
+    m_alignments.insert(m_alignments.begin() + column, alignment | Qt::AlignVCenter);
+    headerItem()->setTextAlignment(column, m_alignments[size_t(column)]);
+    setColumnWidth(column, width);
+    return column;
+}
+
+void CCellListCtrl::SetFullRowSelect(bool fullRow)
+{
+    setSelectionBehavior(fullRow ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+}
+
+bool CCellListCtrl::IsRowSelected(int row) const
+{
+    const QTreeWidgetItem* item = Cell(row, 0);
+    return item && item->isSelected();
+}
+
+int CCellListCtrl::GetNextSelectedItem(int after) const
+{
+    for (int row = after + 1; row < topLevelItemCount(); ++row) {
+        if (topLevelItem(row)->isSelected())
+            return row;
+    }
+    return -1;
+}
+
+CCellListCtrl::HitTestInfo CCellListCtrl::SubItemHitTest(const QPoint& point) const
+{
+    HitTestInfo info;
+    const QPoint inViewport = point - viewport()->geometry().topLeft();
+    if (!viewport()->rect().contains(inViewport))
+        return info;
+    const QModelIndex index = indexAt(inViewport);
+    if (!index.isValid())
+        return info;
+    info.row = index.row();
+    info.column = index.column();
+    const QRect cell = visualRect(index);
+    const bool hasCheck = index.data(Qt::CheckStateRole).isValid();
+    const int checkWidth = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this)
+        + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this);
+    info.flags = hasCheck && inViewport.x() < cell.left() + checkWidth ? HitOnStateIcon : HitOnLabel;
+    return info;
+}
+
+bool CCellListCtrl::EnsureRowVisible(int row)
+{
+    QTreeWidgetItem* item = Cell(row, 0);
+    if (!item)
+        return false;
+    scrollToItem(item, QAbstractItemView::EnsureVisible);
+    return true;
+}
+
+int CCellListCtrl::GetHorizontalScrollPosition() const
+{
+    return horizontalScrollBar()->value();
+}
+
+QRect CCellListCtrl::GetHeaderItemRect(int column) const
+{
+    if (column < 0 || column >= columnCount())
+        return {};
+    const QHeaderView* bar = header();
+    return QRect(bar->sectionViewportPosition(column), 0, bar->sectionSize(column), bar->height())
+        .translated(bar->geometry().topLeft());
+}
+
+void CCellListCtrl::SetHeaderImageList(const QPixmap& strip, const QColor& transparent)
+{
+    m_headerImages.clear();
+    const int size = strip.height();
+    for (int left = 0; size > 0 && left + size <= strip.width(); left += size) {
+        QPixmap image = strip.copy(left, 0, size, size);
+        image.setMask(image.createMaskFromColor(transparent, Qt::MaskInColor));
+        m_headerImages.emplace_back(image);
+    }
+}
+
+bool CCellListCtrl::SetHeaderItemImage(int column, int image)
+{
+    if (column < 0 || column >= columnCount() || image < 0 || image >= int(m_headerImages.size()))
+        return false;
+    headerItem()->setIcon(column, m_headerImages[size_t(image)]);
+    return true;
+}
+
+QTreeWidgetItem* CCellListCtrl::Cell(int row, int column) const
+{
+    if (row < 0 || row >= topLevelItemCount() || column < 0 || column >= columnCount())
+        return nullptr;
+    return topLevelItem(row);
+}
+
+int CCellListCtrl::SortedPosition(const QString& text) const
+{
+    const QCollator collator = FileNameCollator();
+    int low = 0;
+    int high = topLevelItemCount();
+    // After every row that sorts equal, as rows of the same text keep their order.
+    while (low < high) {
+        const int middle = (low + high) / 2;
+        if (collator.compare(topLevelItem(middle)->text(0), text) <= 0)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    return low;
+}
+
+void CCellListCtrl::Redraw(QTreeWidgetItem* item, int column)
+{
+    viewport()->update(visualItemRect(item).united(visualRect(indexFromItem(item, column))));
+}
+
+int CCellListCtrl::InsertRow(int row, const QString& text)
+{
+    if (row < 0 || row > topLevelItemCount() || columnCount() == 0)
+        return -1;
+    const int at = m_bSorted ? SortedPosition(text) : row;
+    auto* item = new QTreeWidgetItem;
+    item->setText(0, text);
+    item->setData(0, kRowDataRole, 0u);
+    item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+    for (int column = 0; column < columnCount(); ++column)
+        item->setTextAlignment(column, m_alignments[size_t(column)]);
+    insertTopLevelItem(at, item);
+    return at;
+}
+
+int CCellListCtrl::InsertRow(int row, const QString& text, const QColor& textColour, const QColor& backColour)
+{
+    const int at = InsertRow(row, text);
+    if (at >= 0)
+        SetCellText(at, 0, text, textColour, backColour);
+    return at;
+}
+
+bool CCellListCtrl::SetCellText(int row, int column, const QString& text)
+{
+    QTreeWidgetItem* item = Cell(row, column);
+    if (!item)
+        return false;
+    item->setText(column, text);
+    return true;
+}
+
+bool CCellListCtrl::SetCellText(int row, int column, const QString& text, const QColor& textColour,
+                                const QColor& backColour)
+{
+    QTreeWidgetItem* item = Cell(row, column);
+    if (!item)
+        return false;
+    item->setText(column, text);
+    item->setData(column, Qt::ForegroundRole, textColour.isValid() ? QVariant(QBrush(textColour)) : QVariant());
+    item->setData(column, Qt::BackgroundRole, backColour.isValid() ? QVariant(QBrush(backColour)) : QVariant());
+    return true;
+}
+
+bool CCellListCtrl::SetRowData(int row, quint32 value)
+{
+    QTreeWidgetItem* item = Cell(row, 0);
+    if (!item)
+        return false;
+    item->setData(0, kRowDataRole, value);
+    return true;
+}
+
+quint32 CCellListCtrl::GetRowData(int row) const
+{
+    const QTreeWidgetItem* item = Cell(row, 0);
+    return item ? item->data(0, kRowDataRole).toUInt() : 0;
+}
+
+bool CCellListCtrl::SetCellBold(int row, int column, bool bold)
+{
+    QTreeWidgetItem* item = Cell(row, column);
+    if (!item)
+        return false;
+    QFont font = item->font(column);
+    font.setBold(bold);
+    item->setFont(column, font);
+    return true;
+}
+
+bool CCellListCtrl::SetCellCheck(int row, int column, int state)
+{
+    QTreeWidgetItem* item = Cell(row, column);
+    if (!item)
+        return false;
+    item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+    item->setCheckState(column, state ? Qt::Checked : Qt::Unchecked);
+    return true;
+}
+
+bool CCellListCtrl::ShowCellBar(int row, int column, bool /*showText*/, const QString& /*text*/)
+{
+    QTreeWidgetItem* item = Cell(row, column);
+    if (!item)
+        return false;
+    item->setData(column, kBarPercentRole, 0);
+    item->setData(column, kBarShownRole, true);
+    Redraw(item, column);
+    return true;
+}
+
+bool CCellListCtrl::SetCellBarPercent(int row, int column, int percent)
+{
+    QTreeWidgetItem* item = Cell(row, column);
+    if (!item)
+        return false;
+    item->setData(column, kBarPercentRole, std::clamp(percent, 0, 100));
+    Redraw(item, column);
+    return true;
+}
+
+bool CCellListCtrl::HideCellBar(int row, int column)
+{
+    QTreeWidgetItem* item = Cell(row, column);
+    if (!item)
+        return false;
+    item->setData(column, kBarShownRole, false);
+    Redraw(item, column);
+    return true;
+}
+
+bool CCellListCtrl::SelectRow(int row)
+{
+    QTreeWidgetItem* item = Cell(row, 0);
+    if (!item)
+        return false;
+    clearSelection();
+    setCurrentItem(item);
+    item->setSelected(true);
+    return true;
+}
+
+bool CCellListCtrl::DeleteRow(int row)
+{
+    QTreeWidgetItem* item = Cell(row, 0);
+    if (!item)
+        return false;
+    delete takeTopLevelItem(row);
+    return true;
+}
+
+bool CCellListCtrl::DeleteAllRows()
+{
+    clear();
+    return true;
+}
+
+bool CCellListCtrl::GetCellRect(int row, int column, int area, QRect& rect) const
+{
+    QTreeWidgetItem* item = Cell(row, column);
+    if (!item || area != 0)
+        return false;
+    rect = visualRect(indexFromItem(item, column)).translated(viewport()->geometry().topLeft());
+    return true;
+}
+
+QString CCellListCtrl::CellText(int row, int column) const
+{
+    const QTreeWidgetItem* item = Cell(row, column);
+    return item ? item->text(column) : QString();
+}
+
+QColor CCellListCtrl::CellTextColour(int row, int column) const
+{
+    const QTreeWidgetItem* item = Cell(row, column);
+    const QVariant brush = item ? item->data(column, Qt::ForegroundRole) : QVariant();
+    return brush.isValid() ? brush.value<QBrush>().color() : QColor();
+}
+
+QColor CCellListCtrl::CellBackColour(int row, int column) const
+{
+    const QTreeWidgetItem* item = Cell(row, column);
+    const QVariant brush = item ? item->data(column, Qt::BackgroundRole) : QVariant();
+    return brush.isValid() ? brush.value<QBrush>().color() : QColor();
+}
+
+bool CCellListCtrl::IsCellBold(int row, int column) const
+{
+    const QTreeWidgetItem* item = Cell(row, column);
+    return item && item->font(column).bold();
+}
+
+int CCellListCtrl::CellCheck(int row, int column) const
+{
+    const QTreeWidgetItem* item = Cell(row, column);
+    const QVariant state = item ? item->data(column, Qt::CheckStateRole) : QVariant();
+    return state.isValid() ? (state.toInt() == Qt::Checked ? 1 : 0) : -1;
+}
+
+bool CCellListCtrl::IsCellBarShown(int row, int column) const
+{
+    const QTreeWidgetItem* item = Cell(row, column);
+    return item && item->data(column, kBarShownRole).toBool();
+}
+
+int CCellListCtrl::CellBarPercent(int row, int column) const
+{
+    const QTreeWidgetItem* item = Cell(row, column);
+    return item ? item->data(column, kBarPercentRole).toInt() : 0;
+}
+
+void CCellListCtrl::paintEvent(QPaintEvent* event)
+{
+    QTreeWidget::paintEvent(event);
+    if (topLevelItemCount() > 0)
+        return;
+    QPainter painter(viewport());
+    painter.setPen(palette().color(QPalette::Text));
+    const QRect area = viewport()->rect().adjusted(4, kEmptyTextTop, -4, 0);
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, kEmptyText);
+}

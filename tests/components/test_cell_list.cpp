@@ -1,0 +1,252 @@
+#include "components/CellListCtrl.h"
+#include "tests/common/QtPrinting.h"
+
+#include <QHeaderView>
+#include <QImage>
+#include <QPainter>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QColor kWhite(255, 255, 255);
+const QColor kMauve(172, 142, 150);
+
+class CellListTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_list.resize(420, 240);
+        m_list.InsertColumn(0, QStringLiteral("File"), 200);
+        m_list.InsertColumn(1, QStringLiteral("Channels"), 80, Qt::AlignHCenter);
+        m_list.InsertColumn(2, QStringLiteral("Pct"), 120);
+        m_list.SetFullRowSelect(true);
+        m_list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&m_list));
+    }
+
+    QStringList FirstColumn() const
+    {
+        QStringList texts;
+        for (int row = 0; row < m_list.GetItemCount(); ++row)
+            texts << m_list.CellText(row, 0);
+        return texts;
+    }
+
+    QRect Cell(int row, int column) const
+    {
+        QRect rect;
+        EXPECT_TRUE(m_list.GetCellRect(row, column, 0, rect));
+        return rect;
+    }
+
+    QColor PixelAt(const QPoint& point) { return m_list.grab().toImage().pixelColor(point); }
+
+    CCellListCtrl m_list;
+};
+
+TEST_F(CellListTest, OutOfRangeDoesNothing)
+{
+    m_list.InsertRow(0, QStringLiteral("only"));
+    QRect rect;
+    for (const auto& [row, column] : {std::pair{-1, 0}, std::pair{1, 0}, std::pair{0, -1}, std::pair{0, 3}}) {
+        SCOPED_TRACE(testing::Message() << row << ", " << column);
+        EXPECT_FALSE(m_list.SetCellText(row, column, QStringLiteral("x")));
+        EXPECT_FALSE(m_list.SetCellText(row, column, QStringLiteral("x"), kWhite, kMauve));
+        EXPECT_FALSE(m_list.SetCellBold(row, column, true));
+        EXPECT_FALSE(m_list.SetCellCheck(row, column, 1));
+        EXPECT_FALSE(m_list.ShowCellBar(row, column));
+        EXPECT_FALSE(m_list.SetCellBarPercent(row, column, 50));
+        EXPECT_FALSE(m_list.HideCellBar(row, column));
+        EXPECT_FALSE(m_list.GetCellRect(row, column, 0, rect));
+    }
+    EXPECT_EQ(m_list.InsertRow(5, QStringLiteral("x")), -1);
+    EXPECT_EQ(m_list.InsertRow(-1, QStringLiteral("x")), -1);
+    EXPECT_FALSE(m_list.SetRowData(1, 7));
+    EXPECT_EQ(m_list.GetRowData(1), 0u);
+    EXPECT_FALSE(m_list.SelectRow(1));
+    EXPECT_FALSE(m_list.DeleteRow(1));
+    EXPECT_FALSE(m_list.EnsureRowVisible(-1));
+    EXPECT_EQ(FirstColumn(), QStringList{QStringLiteral("only")});
+    EXPECT_EQ(m_list.CellText(0, 1), QString());
+    EXPECT_FALSE(m_list.IsCellBold(0, 0));
+    EXPECT_EQ(m_list.CellCheck(0, 0), -1);
+}
+
+TEST_F(CellListTest, ASortedListReportsWhereEachRowLandedAndKeepsItsValue)
+{
+    m_list.SetSortedByText(true);
+    const struct {
+        const char* text;
+        int landed;
+    } inserts[] = {{" b.wav", 0}, {" Take 10.wav", 1}, {" a.wav", 0}, {" Take 2.wav", 2}, {" B.wav", 2}};
+    quint32 value = 100;
+    for (const auto& insert : inserts) {
+        const int landed = m_list.InsertRow(m_list.GetItemCount(), QString::fromUtf8(insert.text));
+        EXPECT_EQ(landed, insert.landed) << insert.text;
+        m_list.SetRowData(landed, value++);
+    }
+    EXPECT_EQ(FirstColumn(), (QStringList{QStringLiteral(" a.wav"), QStringLiteral(" b.wav"), QStringLiteral(" B.wav"),
+                                          QStringLiteral(" Take 2.wav"), QStringLiteral(" Take 10.wav")}));
+    EXPECT_EQ(m_list.GetRowData(0), 102u);
+    EXPECT_EQ(m_list.GetRowData(1), 100u);
+    EXPECT_EQ(m_list.GetRowData(2), 104u);
+    EXPECT_EQ(m_list.GetRowData(3), 103u);
+    EXPECT_EQ(m_list.GetRowData(4), 101u);
+}
+
+TEST_F(CellListTest, AnUnsortedListKeepsTheGivenPositions)
+{
+    EXPECT_EQ(m_list.InsertRow(0, QStringLiteral("z")), 0);
+    EXPECT_EQ(m_list.InsertRow(0, QStringLiteral("y")), 0);
+    EXPECT_EQ(m_list.InsertRow(2, QStringLiteral("a")), 2);
+    EXPECT_EQ(FirstColumn(), (QStringList{QStringLiteral("y"), QStringLiteral("z"), QStringLiteral("a")}));
+}
+
+TEST_F(CellListTest, CellsKeepTheirOwnColoursAndBoldness)
+{
+    m_list.InsertRow(0, QStringLiteral(" notes.wav"), kWhite, kMauve);
+    m_list.SetCellText(0, 1, QStringLiteral("-"), kWhite, kMauve);
+    m_list.SetCellText(0, 2, QStringLiteral("Source invalid"), kWhite, kMauve);
+    EXPECT_EQ(m_list.CellTextColour(0, 0), kWhite);
+    EXPECT_EQ(m_list.CellBackColour(0, 2), kMauve);
+    m_list.SetCellText(0, 2, QStringLiteral("Still invalid"));
+    EXPECT_EQ(m_list.CellText(0, 2), QStringLiteral("Still invalid"));
+    EXPECT_EQ(m_list.CellBackColour(0, 2), kMauve);
+    m_list.SetCellText(0, 1, QStringLiteral("2"), QColor(), QColor());
+    EXPECT_FALSE(m_list.CellBackColour(0, 1).isValid());
+
+    m_list.InsertRow(1, QStringLiteral(" plain.wav"));
+    EXPECT_FALSE(m_list.CellTextColour(1, 0).isValid());
+    m_list.SetCellBold(1, 0, true);
+    EXPECT_TRUE(m_list.IsCellBold(1, 0));
+    EXPECT_FALSE(m_list.IsCellBold(1, 1));
+    m_list.SetCellBold(1, 0, false);
+    EXPECT_FALSE(m_list.IsCellBold(1, 0));
+
+    // The mauve is what the cell shows, away from its text.
+    const QRect cell = Cell(0, 2);
+    EXPECT_EQ(PixelAt(QPoint(cell.right() - 3, cell.center().y())), kMauve);
+}
+
+TEST_F(CellListTest, TheUserTogglesCheckBoxesWithMouseAndSpaceBar)
+{
+    m_list.InsertRow(0, QString());
+    m_list.SetCellText(0, 1, QStringLiteral("*.L/.R"));
+    m_list.SetCellCheck(0, 0, 1);
+    EXPECT_EQ(m_list.CellCheck(0, 0), 1);
+
+    const QRect cell = Cell(0, 0);
+    QPoint onBox(cell.left() + 1, cell.center().y());
+    while (m_list.SubItemHitTest(onBox).flags != CCellListCtrl::HitOnStateIcon && onBox.x() < cell.right())
+        ++onBox.rx();
+    ASSERT_EQ(m_list.SubItemHitTest(onBox).flags, CCellListCtrl::HitOnStateIcon);
+    const QPoint inViewport = onBox - m_list.viewport()->geometry().topLeft() + QPoint(4, 0);
+    QTest::mouseClick(m_list.viewport(), Qt::LeftButton, {}, inViewport);
+    EXPECT_EQ(m_list.CellCheck(0, 0), 0);
+
+    m_list.SelectRow(0);
+    m_list.setFocus();
+    QTest::keyClick(&m_list, Qt::Key_Space);
+    EXPECT_EQ(m_list.CellCheck(0, 0), 1);
+}
+
+TEST_F(CellListTest, ABarFillsItsShareOfTheCellAndHidesTheText)
+{
+    m_list.InsertRow(0, QStringLiteral(" Take.wav"));
+    m_list.SetCellText(0, 2, QStringLiteral("Pending"));
+    const QRect cell = Cell(0, 2);
+    const QColor plain = PixelAt(QPoint(cell.left() + cell.width() / 4, cell.center().y()));
+
+    ASSERT_TRUE(m_list.ShowCellBar(0, 2));
+    EXPECT_TRUE(m_list.IsCellBarShown(0, 2));
+    EXPECT_EQ(m_list.CellBarPercent(0, 2), 0);
+    m_list.SetCellBarPercent(0, 2, 50);
+    QApplication::processEvents();
+    const QImage shown = m_list.grab().toImage();
+    const QColor filled = shown.pixelColor(cell.left() + cell.width() / 4, cell.center().y());
+    const QColor empty = shown.pixelColor(cell.left() + cell.width() * 3 / 4, cell.center().y());
+    EXPECT_NE(filled, empty);
+    // The style shades its bar; its hue is the highlight's.
+    EXPECT_NEAR(filled.hue(), m_list.palette().color(QPalette::Highlight).hue(), 8);
+    EXPECT_LT(empty.saturation(), 60);
+
+    m_list.SetCellBarPercent(0, 2, 250);
+    EXPECT_EQ(m_list.CellBarPercent(0, 2), 100);
+    m_list.HideCellBar(0, 2);
+    EXPECT_FALSE(m_list.IsCellBarShown(0, 2));
+    EXPECT_EQ(m_list.CellText(0, 2), QStringLiteral("Pending"));
+    EXPECT_EQ(PixelAt(QPoint(cell.left() + cell.width() / 4, cell.center().y())), plain);
+}
+
+TEST_F(CellListTest, SelectsDeletesAndFindsSelectedRows)
+{
+    for (const char* text : {"a", "b", "c", "d"})
+        m_list.InsertRow(m_list.GetItemCount(), QString::fromLatin1(text));
+    m_list.SelectRow(1);
+    EXPECT_TRUE(m_list.IsRowSelected(1));
+    EXPECT_EQ(m_list.currentItem(), m_list.topLevelItem(1));
+    m_list.topLevelItem(3)->setSelected(true);
+    EXPECT_EQ(m_list.GetNextSelectedItem(-1), 1);
+    EXPECT_EQ(m_list.GetNextSelectedItem(1), 3);
+    EXPECT_EQ(m_list.GetNextSelectedItem(3), -1);
+    EXPECT_TRUE(m_list.DeleteRow(1));
+    EXPECT_EQ(FirstColumn(), (QStringList{QStringLiteral("a"), QStringLiteral("c"), QStringLiteral("d")}));
+    EXPECT_TRUE(m_list.DeleteAllRows());
+    EXPECT_EQ(m_list.GetItemCount(), 0);
+}
+
+TEST_F(CellListTest, GeometryOfCellsAndHeader)
+{
+    m_list.InsertRow(0, QStringLiteral(" Take.wav"));
+    const QRect first = Cell(0, 0);
+    const QRect second = Cell(0, 1);
+    EXPECT_EQ(first.right() + 1, second.left());
+    const CCellListCtrl::HitTestInfo hit = m_list.SubItemHitTest(second.center());
+    EXPECT_EQ(hit.row, 0);
+    EXPECT_EQ(hit.column, 1);
+    EXPECT_EQ(hit.flags, CCellListCtrl::HitOnLabel);
+    EXPECT_EQ(m_list.SubItemHitTest(QPoint(second.center().x(), first.bottom() + 40)).row, -1);
+
+    const QRect headerItem = m_list.GetHeaderItemRect(1);
+    EXPECT_EQ(headerItem.left(), second.left());
+    EXPECT_EQ(headerItem.width(), 80);
+    EXPECT_LE(headerItem.bottom(), first.top());
+    EXPECT_EQ(m_list.SubItemHitTest(headerItem.center()).row, -1);
+    EXPECT_EQ(m_list.GetHorizontalScrollPosition(), 0);
+}
+
+TEST_F(CellListTest, HeaderImagesDropTheirMagenta)
+{
+    QPixmap strip(48, 16);
+    strip.fill(Qt::magenta);
+    QPainter painter(&strip);
+    painter.fillRect(16 + 3, 3, 10, 10, Qt::black);
+    painter.end();
+    m_list.SetHeaderImageList(strip, Qt::magenta);
+    EXPECT_TRUE(m_list.SetHeaderItemImage(0, 1));
+    EXPECT_FALSE(m_list.SetHeaderItemImage(0, 3));
+    const QImage image = m_list.headerItem()->icon(0).pixmap(16, 16).toImage();
+    EXPECT_EQ(image.pixelColor(0, 0).alpha(), 0);
+    EXPECT_EQ(image.pixelColor(8, 8), QColor(Qt::black));
+}
+
+TEST_F(CellListTest, AnEmptyListSaysSo)
+{
+    const QImage empty = m_list.grab().toImage();
+    const QRect band = QRect(0, m_list.header()->geometry().bottom() + 10, m_list.width(), 16)
+                           .translated(0, m_list.viewport()->geometry().top() - m_list.header()->geometry().bottom() - 1);
+    auto darkPixelsIn = [](const QImage& image, const QRect& area) {
+        int dark = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                dark += image.pixelColor(x, y).lightness() < 128;
+        return dark;
+    };
+    EXPECT_GT(darkPixelsIn(empty, band), 20);
+    m_list.InsertRow(0, QString());
+    EXPECT_EQ(darkPixelsIn(m_list.grab().toImage(), band), 0);
+}
+
+}  // namespace
