@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPixmap>
+#include <QWidget>
+
+// A strip along the left or top edge of a window, with a title, a caption and an icon
+// on a gradient of its own. Attaching it makes the window larger by its thickness and
+// moves the window's controls out of its way.
+class KCSideBanner : public QWidget {
+    Q_OBJECT
+
+public:
+    enum Edge { LeftEdge, TopEdge };
+    static constexpr int kDefaultThickness = 50;
+
+    explicit KCSideBanner(QWidget* parent = nullptr);
+
+    // Puts the banner on the edge of host under the given child id. The host grows by the
+    // thickness while its top-left corner stays; its controls move by it.
+    bool Attach(QWidget* host, Edge edge, int childId, int thickness = kDefaultThickness);
+
+    void SetTitle(const QString& title);
+    void SetCaption(const QString& caption);
+    // The banner keeps its own copy.
+    void SetIcon(const QPixmap& icon);
+    // Edge margins: across the strip, and at its ends. Text margins: before the title,
+    // and between the title and the caption.
+    void SetEdgeMargins(int across, int along);
+    void SetTextMargins(int before, int between);
+
+    QString Title() const { return m_strTitle; }
+    QString Caption() const { return m_strCaption; }
+    const QPixmap& Icon() const { return m_icon; }
+    Edge AttachedEdge() const { return m_edge; }
+    int Thickness() const { return m_nThickness; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void FitToHost();
+
+    QWidget* m_pHost = nullptr;
+    Edge m_edge = LeftEdge;
+    int m_nThickness = kDefaultThickness;
+    QString m_strTitle;
+    QString m_strCaption;
+    QPixmap m_icon;
+    int m_nEdgeAcross = 5;
+    int m_nEdgeAlong = 15;
+    int m_nTextBefore = 4;
+    int m_nTextBetween = 20;
+};
