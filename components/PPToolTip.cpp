@@ -1,0 +1,283 @@
+#include "components/PPToolTip.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QScreen>
+
+namespace {
+
+constexpr int kRuleHeight = 9;
+constexpr int kFadeStep = 20;
+
+int LineHeight(const MarkupLine& line)
+{
+    if (line.rule.isValid())
+        return kRuleHeight;
+    int height = QFontMetrics(MarkupBodyFont()).height();
+    for (const MarkupRun& run : line.runs)
+        height = std::max(height, QFontMetrics(run.font).height());
+    return height;
+}
+
+int LineWidth(const MarkupLine& line)
+{
+    int width = 0;
+    for (const MarkupRun& run : line.runs)
+        width += QFontMetrics(run.font).horizontalAdvance(run.text);
+    return width;
+}
+
+}  // namespace
+
+CPPToolTip::CPPToolTip() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    m_restTimer.setSingleShot(true);
+    m_restTimer.setInterval(kRestMs);
+    connect(&m_restTimer, &QTimer::timeout, this, &CPPToolTip::ShowTip);
+    connect(&m_fadeTimer, &QTimer::timeout, this, &CPPToolTip::FadeStep);
+}
+
+bool CPPToolTip::Create(QWidget* parent, bool balloon)
+{
+    if (!parent)
+        return false;
+    m_pParent = parent;
+    m_bBalloon = balloon;
+    // A pop-up owned by the parent: it goes when the parent goes.
+    connect(parent, &QObject::destroyed, this, &CPPToolTip::HideTip);
+    return true;
+}
+
+void CPPToolTip::WatchTree(QWidget* window)
+{
+    window->setMouseTracking(true);
+    window->installEventFilter(this);
+    for (QWidget* child : window->findChildren<QWidget*>())
+        WatchTree(child);
+}
+
+void CPPToolTip::AddTool(QWidget* window, const QString& text)
+{
+    if (!window)
+        return;
+    m_tools << window;
+    m_toolTexts.insert(window, text);
+    WatchTree(window);
+}
+
+void CPPToolTip::SetColorBk(const QColor& begin, const QColor& middle, const QColor& end)
+{
+    m_begin = begin;
+    m_middle = middle;
+    m_end = end;
+}
+
+void CPPToolTip::SetEffectBk(int effect, int granularity)
+{
+    m_nEffect = effect;
+    m_nGranularity = granularity;
+}
+
+void CPPToolTip::SetAnimationStep(int kind, int milliseconds)
+{
+    if (kind == FadeIn)
+        m_nFadeInMs = milliseconds;
+    else if (kind == FadeOut)
+        m_nFadeOutMs = milliseconds;
+}
+
+void CPPToolTip::SetTransparency(int percent)
+{
+    if (percent < 0 || percent > 100)
+        return;
+    m_nTransparency = percent;
+    if (isVisible())
+        setWindowOpacity(m_nFadeLevel / 100.0 * (1.0 - m_nTransparency / 100.0));
+}
+
+bool CPPToolTip::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseMove: {
+        QWidget* tool = nullptr;
+        for (QWidget* w = qobject_cast<QWidget*>(watched); w && !tool; w = w->parentWidget()) {
+            if (m_toolTexts.contains(w))
+                tool = w;
+        }
+        if (tool)
+            Rest(tool, static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+        break;
+    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::KeyPress:
+    case QEvent::Wheel:
+        m_restTimer.stop();
+        HideTip();
+        break;
+    case QEvent::Leave:
+        if (m_toolTexts.contains(qobject_cast<QWidget*>(watched))) {
+            m_restTimer.stop();
+            m_bHiddenOverTool = false;
+            HideTip();
+        }
+        break;
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CPPToolTip::Rest(QWidget* tool, const QPoint& globalPos)
+{
+    if (globalPos == m_restPos && tool == m_restTool && (isVisible() || m_restTimer.isActive()))
+        return;
+    if (tool != m_restTool)
+        m_bHiddenOverTool = false;
+    if (isVisible()) {
+        HideTip();
+        m_bHiddenOverTool = true;
+    }
+    m_restTool = tool;
+    m_restPos = globalPos;
+    // Without "multiple show" the tip shows once per visit of a tool.
+    if (m_bHiddenOverTool && !(m_nBehaviour & MultipleShow))
+        return;
+    m_restTimer.start();
+}
+
+void CPPToolTip::ShowTip()
+{
+    if (!m_restTool)
+        return;
+    TooltipDisplayInfo info;
+    info.toolWindow = m_restTool;
+    info.anchor = m_restPos;
+    info.text = m_toolTexts.value(m_restTool);
+    if (m_bNotify)
+        Q_EMIT DisplayNotification(&info);
+    if (info.text.isEmpty()) {
+        HideTip();
+        return;
+    }
+    m_strShown = info.text;
+    m_lines = ParseMarkup(info.text);
+    Place(info.anchor);
+    m_bFadingIn = true;
+    m_nFadeLevel = 0;
+    setWindowOpacity(0.0);
+    show();
+    update();
+    qApp->installEventFilter(this);
+    m_fadeTimer.start(m_nFadeInMs);
+}
+
+void CPPToolTip::HideTip()
+{
+    if (!isVisible())
+        return;
+    qApp->removeEventFilter(this);
+    m_bFadingIn = false;
+    m_fadeTimer.start(m_nFadeOutMs);
+}
+
+void CPPToolTip::FadeStep()
+{
+    m_nFadeLevel = std::clamp(m_nFadeLevel + (m_bFadingIn ? kFadeStep : -kFadeStep), 0, 100);
+    setWindowOpacity(m_nFadeLevel / 100.0 * (1.0 - m_nTransparency / 100.0));
+    if (m_bFadingIn && m_nFadeLevel == 100) {
+        m_fadeTimer.stop();
+    } else if (!m_bFadingIn && m_nFadeLevel == 0) {
+        m_fadeTimer.stop();
+        hide();
+    }
+}
+
+void CPPToolTip::Place(const QPoint& anchor)
+{
+    int textWidth = 0;
+    int textHeight = 0;
+    for (const MarkupLine& line : m_lines) {
+        textWidth = std::max(textWidth, LineWidth(line));
+        textHeight += LineHeight(line);
+    }
+    const QSize body(std::max(textWidth + 2 * kMargin, kPointerOffset + kPointerLength + kCornerEllipse),
+                     textHeight + 2 * kMargin);
+    const int pointer = m_bBalloon ? kPointerLength : 0;
+    const QSize window(body.width(), body.height() + pointer);
+
+    // Above the anchor, the pointer near the left edge; flipped to stay on the screen.
+    const QScreen* screen = QGuiApplication::screenAt(anchor);
+    const QRect room = screen ? screen->availableGeometry() : QRect(anchor - QPoint(10000, 10000), QSize(20000, 20000));
+    const bool below = anchor.y() - window.height() < room.top();
+    const bool leftward = anchor.x() - kPointerOffset + window.width() > room.right() + 1;
+    const int tipX = leftward ? window.width() - kPointerOffset : kPointerOffset;
+    m_pointerTip = QPoint(tipX, below ? 0 : window.height());
+    m_body = QRect(QPoint(0, below ? pointer : 0), body);
+    m_anchor = anchor;
+    setGeometry(QRect(anchor - m_pointerTip, window));
+}
+
+void CPPToolTip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+
+    QPainterPath balloon;
+    const qreal radius = kCornerEllipse / 2.0;
+    balloon.addRoundedRect(QRectF(m_body).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    if (m_bBalloon) {
+        // The pointer: a wedge from the balloon's edge to the anchor.
+        const bool below = m_pointerTip.y() == 0;
+        const int edge = below ? m_body.top() : m_body.bottom();
+        const int toward = m_pointerTip.x() <= width() / 2 ? 1 : -1;
+        QPainterPath wedge;
+        wedge.moveTo(m_pointerTip.x(), edge + (below ? 1 : -1) * radius);
+        wedge.lineTo(m_pointerTip);
+        wedge.lineTo(m_pointerTip.x() + toward * kPointerLength, edge);
+        wedge.lineTo(m_pointerTip.x() + toward * kPointerLength, edge + (below ? 1 : -1) * radius);
+        wedge.closeSubpath();
+        balloon = balloon.united(wedge);
+    }
+
+    // Three-colour shading; the "metal" effect adds fine streaks of the given granularity.
+    QLinearGradient shading(0, 0, 0, height());
+    shading.setColorAt(0.0, m_begin);
+    shading.setColorAt(0.5, m_middle);
+    shading.setColorAt(1.0, m_end);
+    painter.fillPath(balloon, shading);
+    if (m_nEffect == kEffectMetal && m_nGranularity > 0) {
+        painter.save();
+        painter.setClipPath(balloon);
+        for (int y = 0; y < height(); y += 2) {
+            const int shade = ((y * 7919) % (2 * m_nGranularity + 1)) - m_nGranularity;
+            painter.fillRect(0, y, width(), 1, shade >= 0 ? QColor(255, 255, 255, 6 * shade) : QColor(0, 0, 0, -3 * shade));
+        }
+        painter.restore();
+    }
+    painter.setPen(QPen(QColor(0x70, 0x70, 0x80), 1));
+    painter.drawPath(balloon);
+
+    int y = m_body.top() + kMargin;
+    const int textWidth = m_body.width() - 2 * kMargin;
+    for (const MarkupLine& line : m_lines) {
+        const int height = LineHeight(line);
+        if (line.rule.isValid()) {
+            painter.fillRect(m_body.left() + kMargin, y + height / 2 - 1, textWidth, 2, line.rule);
+        } else {
+            int x = m_body.left() + kMargin + (line.centred ? (textWidth - LineWidth(line)) / 2 : 0);
+            for (const MarkupRun& run : line.runs) {
+                const QFontMetrics metrics(run.font);
+                painter.setFont(run.font);
+                painter.setPen(run.colour);
+                painter.drawText(x, y + height - metrics.descent(), run.text);
+                x += metrics.horizontalAdvance(run.text);
+            }
+        }
+        y += height;
+    }
+}

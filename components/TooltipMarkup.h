@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QString>
+
+#include <vector>
+
+// The small mark-up of the rich tooltip: <td>, <center>, <h2>, <h3>, <br>, <hr color=...>,
+// <b>, <i>; a newline character breaks the line as <br> does.
+struct MarkupRun {
+    QString text;
+    QFont font;
+    QColor colour;
+};
+
+struct MarkupLine {
+    std::vector<MarkupRun> runs;
+    bool centred = false;
+    QColor rule;  // valid: the line is a horizontal rule of this colour
+};
+
+std::vector<MarkupLine> ParseMarkup(const QString& markup);
+
+// The default styles: body 10 pt Verdana black; h2 13 pt Verdana bold, h3 12 pt Arial bold, both #ff9900.
+QFont MarkupBodyFont();
