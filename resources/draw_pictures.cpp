@@ -312,10 +312,55 @@ void DrawWave(QPainter& painter, const QRectF& area, const QColor& colour, int b
     }
 }
 
+// Paints a picture given as rows of letters, each letter a colour ('.' leaves the pixel).
+void PaintPixelMap(QPainter& painter, const std::vector<const char*>& rows, const std::map<char, QColor>& colours)
+{
+    for (int y = 0; y < int(rows.size()); ++y) {
+        for (int x = 0; rows[size_t(y)][x]; ++x) {
+            const auto colour = colours.find(rows[size_t(y)][x]);
+            if (colour != colours.end())
+                painter.fillRect(x, y, 1, 1, colour->second);
+        }
+    }
+}
+
+// The smallest application icon, placed pixel by pixel so that it stays crisp.
+QImage SmallAppIcon()
+{
+    QImage image(16, 16, QImage::Format_ARGB32);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    PaintPixelMap(painter,
+                  {
+                      "........KKKKKK..",
+                      "........KWWWWFK.",
+                      "bbbbbbb.KWWWWKKK",
+                      "bBbBbBb.KWBWBWBK",
+                      "bBBBBBbgKWBBBBBK",
+                      "bbBbBbbgKWWBWBWK",
+                      "bbbbbbbgKWWWWWWK",
+                      ".......gKWWWWWWK",
+                      ".......gKWWWWWWK",
+                      "rrrrrrrgKWWWWWWK",
+                      "rRrRrRrgKWRWRWRK",
+                      "rRRRRRrgKWRRRRRK",
+                      "rrRrRrr.KWWRWRWK",
+                      "rrrrrrr.KWWWWWWK",
+                      "........KWWWWWWK",
+                      "........KKKKKKKK",
+                  },
+                  {{'K', QColor(0x33, 0x41, 0x55)}, {'W', Qt::white}, {'F', QColor(0xe2, 0xe8, 0xf0)},
+                   {'b', QColor(0xc7, 0xd7, 0xfb)}, {'B', QColor(0x25, 0x63, 0xeb)}, {'r', QColor(0xf8, 0xc9, 0xc9)},
+                   {'R', QColor(0xdc, 0x26, 0x26)}, {'g', QColor(0x47, 0x55, 0x69)}});
+    return image;
+}
+
 // Two mono halves (blue left, red right) flowing into one stereo file; drawn on a
-// 256-unit square and simplified at small sizes.
+// 256-unit square, and pixel by pixel at 16.
 QImage AppIcon(int size)
 {
+    if (size <= 16)
+        return SmallAppIcon();
     QImage image(size, size, QImage::Format_ARGB32);
     image.fill(Qt::transparent);
     QPainter painter(&image);
@@ -323,8 +368,8 @@ QImage AppIcon(int size)
     painter.scale(size / 256.0, size / 256.0);
     const QColor blue(0x25, 0x63, 0xeb);
     const QColor red(0xdc, 0x26, 0x26);
-    const bool small = size <= 16;
-    const int bars = small ? 3 : (size <= 32 ? 5 : 8);
+    const bool small = size <= 32;
+    const int bars = small ? 5 : 8;
 
     // The two halves: rounded strips on the left.
     const QRectF left(8, 40, 110, 70);
@@ -336,7 +381,7 @@ QImage AppIcon(int size)
         DrawWave(painter, strip.adjusted(10, 12, -10, -12), colour, bars);
     }
     // Joining arrows into the file.
-    painter.setPen(QPen(QColor(0x47, 0x55, 0x69), small ? 22 : 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setPen(QPen(QColor(0x47, 0x55, 0x69), small ? 16 : 12, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
     painter.setBrush(Qt::NoBrush);
     QPainterPath join;
     join.moveTo(122, 75);
@@ -353,15 +398,13 @@ QImage AppIcon(int size)
     page.lineTo(250, 228);
     page.lineTo(150, 228);
     page.closeSubpath();
-    painter.setPen(QPen(QColor(0x33, 0x41, 0x55), small ? 14 : 7));
+    painter.setPen(QPen(QColor(0x33, 0x41, 0x55), small ? 10 : 7));
     painter.setBrush(Qt::white);
     painter.drawPath(page);
-    if (!small) {
-        painter.setBrush(QColor(0xe2, 0xe8, 0xf0));
-        painter.drawPolygon(QPolygonF({QPointF(222, 28), QPointF(222, 56), QPointF(250, 56)}));
-    }
-    DrawWave(painter, QRectF(162, 70, 76, 62), blue, small ? 2 : bars - 2);
-    DrawWave(painter, QRectF(162, 142, 76, 62), red, small ? 2 : bars - 2);
+    painter.setBrush(QColor(0xe2, 0xe8, 0xf0));
+    painter.drawPolygon(QPolygonF({QPointF(222, 28), QPointF(222, 56), QPointF(250, 56)}));
+    DrawWave(painter, QRectF(162, 70, 76, 62), blue, bars - 2);
+    DrawWave(painter, QRectF(162, 142, 76, 62), red, bars - 2);
     return image;
 }
 
