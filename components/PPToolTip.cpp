@@ -65,7 +65,6 @@ void CPPToolTip::AddTool(QWidget* window, const QString& text)
 {
     if (!window)
         return;
-    m_tools << window;
     m_toolTexts.insert(window, text);
     WatchTree(window);
 }
@@ -213,7 +212,9 @@ void CPPToolTip::Place(const QPoint& anchor)
     // Above the anchor, the pointer near the left edge; flipped to stay on the screen.
     const QScreen* screen = QGuiApplication::screenAt(anchor);
     const QRect room = screen ? screen->availableGeometry() : QRect(anchor - QPoint(10000, 10000), QSize(20000, 20000));
-    const bool below = anchor.y() - window.height() < room.top();
+    const bool roomAbove = anchor.y() - window.height() >= room.top();
+    const bool roomBelow = anchor.y() + window.height() <= room.bottom() + 1;
+    const bool below = m_nPlacement == kPlacementAbove ? !roomAbove : roomBelow || !roomAbove;
     const bool leftward = anchor.x() - kPointerOffset + window.width() > room.right() + 1;
     const int tipX = leftward ? window.width() - kPointerOffset : kPointerOffset;
     m_pointerTip = QPoint(tipX, below ? 0 : window.height());

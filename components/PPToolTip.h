@@ -43,6 +43,7 @@ public:
     void AddTool(QWidget* window, const QString& text = {});
     void SetColorBk(const QColor& begin, const QColor& middle, const QColor& end);
     void SetEffectBk(int effect, int granularity);
+    // 16: above the anchor point; any other placement prefers below it.
     void SetDefaultPlacement(int placement) { m_nPlacement = placement; }
     void SetAnimationStep(int kind, int milliseconds);
     // 0 opaque to 100 invisible; a value above 100 is ignored.
@@ -74,7 +75,6 @@ private:
     void WatchTree(QWidget* window);
 
     QPointer<QWidget> m_pParent;
-    QList<QPointer<QWidget>> m_tools;
     QHash<QWidget*, QString> m_toolTexts;
     bool m_bBalloon = true;
     int m_nBehaviour = 0;

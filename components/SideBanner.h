@@ -31,7 +31,6 @@ public:
     QString Title() const { return m_strTitle; }
     QString Caption() const { return m_strCaption; }
     const QPixmap& Icon() const { return m_icon; }
-    Edge AttachedEdge() const { return m_edge; }
     int Thickness() const { return m_nThickness; }
 
 protected:

@@ -169,6 +169,15 @@ TEST_F(TooltipTest, TransparencyAboveOneHundredIsIgnored)
     EXPECT_NEAR(m_tip.windowOpacity(), 0.7, 0.01);
 }
 
+TEST_F(TooltipTest, AnotherPlacementPrefersBelow)
+{
+    m_tip.SetDefaultPlacement(0);
+    MoveTo(QPoint(50, 50));
+    ASSERT_TRUE(ShowsWithin(3000));
+    EXPECT_EQ(m_tip.PointerTip(), QPoint(CPPToolTip::kPointerOffset, 0));
+    EXPECT_EQ(m_tip.geometry().topLeft() + m_tip.PointerTip(), m_tip.AnchorPoint());
+}
+
 TEST_F(TooltipTest, FlipsToStayOnTheScreen)
 {
     const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
