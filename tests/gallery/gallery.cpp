@@ -177,35 +177,31 @@ bool TooltipGallery(const QDir& folder)
     return Save(Row(tips), folder, QStringLiteral("tooltip"));
 }
 
+// A window with one control and a banner on the given edge, set up as the program does.
+QImage BannerOn(KCSideBanner::Edge edge, const QSize& size, const QString& title, const QString& caption)
+{
+    QWidget window;
+    window.resize(size);
+    auto* label = new QLabel(QStringLiteral("The window's controls make room"), &window);
+    label->move(12, 12);
+    auto* banner = new KCSideBanner;
+    banner->Attach(&window, edge, 0xFFF0);
+    banner->SetCaption(caption);
+    banner->SetTitle(title);
+    banner->SetIcon(QPixmap(QStringLiteral(":/pictures/app-32.png")));
+    banner->SetEdgeMargins(5, 15);
+    banner->SetTextMargins(4, 20);
+    window.show();
+    QApplication::processEvents();
+    return window.grab().toImage();
+}
+
 bool BannerGallery(const QDir& folder)
 {
-    const QPixmap icon(QStringLiteral(":/pictures/app-32.png"));
-    QWidget main;
-    main.resize(380, 300);
-    auto* label = new QLabel(QStringLiteral("The window's controls move right"), &main);
-    label->move(12, 12);
-    auto* left = new KCSideBanner;
-    left->Attach(&main, KCSideBanner::LeftEdge, 0xFFF0);
-    left->SetCaption(QStringLiteral("Interleave multiple mono sound files"));
-    left->SetTitle(QStringLiteral("Braidwell"));
-    left->SetIcon(icon);
-    left->SetEdgeMargins(5, 15);
-    left->SetTextMargins(4, 20);
-    main.show();
-
-    QWidget about;
-    about.resize(300, 140);
-    auto* aboutLabel = new QLabel(QStringLiteral("The About box's controls move down"), &about);
-    aboutLabel->move(12, 12);
-    auto* top = new KCSideBanner;
-    top->Attach(&about, KCSideBanner::TopEdge, 0xFFF0);
-    top->SetTitle(QStringLiteral("  Braidwell Version 1.0"));
-    top->SetIcon(icon);
-    top->SetEdgeMargins(5, 15);
-    top->SetTextMargins(4, 20);
-    about.show();
-    QApplication::processEvents();
-    return Save(Row({main.grab().toImage(), about.grab().toImage()}), folder, QStringLiteral("banner"));
+    return Save(Row({BannerOn(KCSideBanner::LeftEdge, QSize(380, 420), QStringLiteral("Braidwell"),
+                              QStringLiteral("Interleave multiple mono sound files")),
+                     BannerOn(KCSideBanner::TopEdge, QSize(300, 140), QStringLiteral("  Braidwell Version 1.0"), {})}),
+                folder, QStringLiteral("banner"));
 }
 
 // Every picture button in every state, in the look of the current style.
