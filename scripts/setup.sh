@@ -3,7 +3,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libsndfile1-dev
-          clang libclang-rt-14-dev sox sndfile-programs)
+          clang libclang-rt-14-dev sox sndfile-programs ffmpeg)
 
 missing=()
 for package in "${packages[@]}"; do

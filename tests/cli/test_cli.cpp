@@ -14,6 +14,7 @@
 #include <sndfile.h>
 
 #include <csignal>
+#include <functional>
 #include <unistd.h>
 
 namespace {
@@ -152,6 +153,70 @@ TEST_F(CliTest, JoinsWhatSoxWouldJoin)
         EXPECT_EQ(ours.sampleRate, theirs.sampleRate);
         EXPECT_EQ(ours.format & SF_FORMAT_SUBMASK, theirs.format & SF_FORMAT_SUBMASK);
         EXPECT_TRUE(ours.data == theirs.data);
+    }
+}
+
+TEST_F(CliTest, JoinsWhatFfmpegSoxAndLibsndfileWrite)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+    ASSERT_FALSE(ffmpeg.isEmpty() || sox.isEmpty()) << "the set-up script installs ffmpeg and sox";
+    // Each writes a one-second left half and a longer right half, so the join pads the left.
+    auto withFfmpeg = [&](const char* codec) {
+        return [=](const QString& path, double seconds) {
+            return QProcess::execute(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                              QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                              QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
+                                              QStringLiteral("-c:a"), QString::fromLatin1(codec), path}) == 0;
+        };
+    };
+    auto withSox = [&](QStringList encoding) {
+        return [=](const QString& path, double seconds) {
+            return QProcess::execute(sox, QStringList{QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100")}
+                                              + encoding
+                                              + QStringList{QStringLiteral("-c"), QStringLiteral("1"), path,
+                                                            QStringLiteral("synth"), QString::number(seconds),
+                                                            QStringLiteral("sine"), QStringLiteral("300")}) == 0;
+        };
+    };
+    auto withLibsndfile = [](int subtype, int frameSize) {
+        return [=](const QString& path, double seconds) {
+            const qsizetype frames = qsizetype(seconds * 22050);
+            const QByteArray samples = frameSize == 4 ? FloatSampleBytes(frames, 1) : SampleBytes(frames * frameSize, 2);
+            return WriteWithSndfile(path, subtype, 22050, samples);
+        };
+    };
+    struct Case {
+        const char* stem;
+        std::function<bool(const QString&, double)> write;
+        int frameSize;
+    } cases[] = {
+        {"ffmpeg pcm24", withFfmpeg("pcm_s24le"), 3},
+        {"ffmpeg float", withFfmpeg("pcm_f32le"), 4},
+        {"sox pcm24", withSox({QStringLiteral("-b"), QStringLiteral("24")}), 3},
+        {"sox float", withSox({QStringLiteral("-e"), QStringLiteral("floating-point"), QStringLiteral("-b"), QStringLiteral("32")}), 4},
+        {"libsndfile pcm16", withLibsndfile(SF_FORMAT_PCM_16, 2), 2},
+        {"libsndfile float", withLibsndfile(SF_FORMAT_FLOAT, 4), 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stem);
+        const QString stem = QString::fromUtf8(c.stem);
+        const QString left = In(stem + QStringLiteral(" L.wav"));
+        const QString right = In(stem + QStringLiteral(" R.wav"));
+        ASSERT_TRUE(c.write(left, 1.0) && c.write(right, 1.25));
+        const Result result = Cli({QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out"), right});
+        ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+        const SndfileView ours = ReadWithSndfile(Out(stem + QStringLiteral(".wav")));
+        const SndfileView leftView = ReadWithSndfile(left);
+        const SndfileView rightView = ReadWithSndfile(right);
+        ASSERT_TRUE(ours.opened && leftView.opened && rightView.opened);
+        EXPECT_EQ(ours.channels, 2);
+        EXPECT_EQ(ours.sampleRate, leftView.sampleRate);
+        EXPECT_EQ(ours.format & SF_FORMAT_SUBMASK, leftView.format & SF_FORMAT_SUBMASK);
+        EXPECT_EQ(ours.frames, rightView.frames);
+        // libsndfile's raw read takes an odd data chunk's pad byte along; only whole frames count.
+        auto frames = [&](const QByteArray& data) { return data.left(data.size() - data.size() % c.frameSize); };
+        EXPECT_TRUE(ours.data == InterleavedFrames(frames(leftView.data), frames(rightView.data), c.frameSize, 0));
     }
 }
 

@@ -25,3 +25,16 @@ SndfileView ReadWithSndfile(const QString& path)
     sf_close(file);
     return view;
 }
+
+bool WriteWithSndfile(const QString& path, int subtype, int sampleRate, const QByteArray& samples)
+{
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = 1;
+    info.format = SF_FORMAT_WAV | subtype;
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    const bool written = sf_write_raw(file, samples.constData(), samples.size()) == samples.size();
+    return sf_close(file) == 0 && written;
+}

@@ -4,6 +4,7 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -96,6 +97,18 @@ QByteArray FloatSampleBytes(qsizetype count, std::uint32_t seed)
 QByteArray MonoWav(std::uint16_t bits, const QByteArray& samples, std::uint32_t rate, std::uint16_t tag)
 {
     return WavBuilder().Fmt(tag, 1, rate, bits).Data(samples).Build();
+}
+
+QByteArray InterleavedFrames(QByteArray left, QByteArray right, int frameSize, char silence)
+{
+    const qsizetype total = std::max(left.size(), right.size());
+    left.append(total - left.size(), silence);
+    right.append(total - right.size(), silence);
+    QByteArray out;
+    out.reserve(2 * total);
+    for (qsizetype at = 0; at < total; at += frameSize)
+        out += left.mid(at, frameSize) + right.mid(at, frameSize);
+    return out;
 }
 
 bool WriteBytes(const QString& path, const QByteArray& bytes)

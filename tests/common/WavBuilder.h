@@ -34,5 +34,8 @@ QByteArray FloatSampleBytes(qsizetype count, std::uint32_t seed);
 QByteArray MonoWav(std::uint16_t bits, const QByteArray& samples, std::uint32_t rate = 48000,
                    std::uint16_t tag = 1);
 
+// The stereo data a join must give: frames in alternation, the shorter side silent.
+QByteArray InterleavedFrames(QByteArray left, QByteArray right, int frameSize, char silence);
+
 bool WriteBytes(const QString& path, const QByteArray& bytes);
 QByteArray ReadBytes(const QString& path);

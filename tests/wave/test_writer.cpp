@@ -38,19 +38,6 @@ public:
     std::function<void()> action;
 };
 
-// The stereo data the writer must produce: frames in alternation, the shorter side silent.
-QByteArray Interleaved(QByteArray left, QByteArray right, int frameSize, char silence)
-{
-    const qsizetype total = std::max(left.size(), right.size());
-    left.append(total - left.size(), silence);
-    right.append(total - right.size(), silence);
-    QByteArray out;
-    out.reserve(2 * total);
-    for (qsizetype at = 0; at < total; at += frameSize)
-        out += left.mid(at, frameSize) + right.mid(at, frameSize);
-    return out;
-}
-
 struct WriterCase {
     const char* name;
     std::uint16_t tag;
@@ -116,7 +103,7 @@ TEST_F(WriterTest, JoinsEveryFormatIntoAStereoFileOthersRead)
         ASSERT_TRUE(Write(WriteSource(QStringLiteral("in L.wav"), c, left), WriteSource(QStringLiteral("in R.wav"), c, right),
                           Path(QStringLiteral("out.wav")), observer));
 
-        const QByteArray expected = Interleaved(left, right, frameSize, c.bits == 8 ? char(0x80) : char(0));
+        const QByteArray expected = InterleavedFrames(left, right, frameSize, c.bits == 8 ? char(0x80) : char(0));
         const QByteArray written = ReadBytes(Path(QStringLiteral("out.wav")));
         ASSERT_EQ(written.size(), 44 + expected.size());
         const auto* header = reinterpret_cast<const unsigned char*>(written.constData());
@@ -161,7 +148,7 @@ TEST_F(WriterTest, BlocksHoldWholeFramesOfAnyWidth)
     RecordingObserver observer;
     ASSERT_TRUE(Write(WriteSource(QStringLiteral("w L.wav"), c, left), WriteSource(QStringLiteral("w R.wav"), c, right),
                       Path(QStringLiteral("w.wav")), observer));
-    EXPECT_TRUE(ReadBytes(Path(QStringLiteral("w.wav"))).mid(44) == Interleaved(left, right, 5, 0));
+    EXPECT_TRUE(ReadBytes(Path(QStringLiteral("w.wav"))).mid(44) == InterleavedFrames(left, right, 5, 0));
     EXPECT_GE(observer.pumps, 2);
 }
 
