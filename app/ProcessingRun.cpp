@@ -128,9 +128,10 @@ RunReport ProcessingRun::Run(const std::vector<PairEntry>& rows, const QString& 
             }
 
             const bool written = WritePair(pair, outputPath, item, view);
-            if (m_bRunCancelled) {
-                report.cancelled = true;
-            } else if (written) {
+            // A cancelled file was discarded; its item stays as it was.
+            if (m_bRunCancelled)
+                continue;
+            if (written) {
                 view.SetItemStatus(item, QStringLiteral("Processed"));
                 report.outcomes[size_t(item)] = ItemOutcome::Written;
             } else {
@@ -147,7 +148,7 @@ RunReport ProcessingRun::Run(const std::vector<PairEntry>& rows, const QString& 
 
     m_leftSource.CloseSource();
     m_leftSource.m_bCancelRequested = false;
-    report.cancelled = report.cancelled || m_bRunCancelled;
+    report.cancelled = m_bRunCancelled;
     m_bRunCancelled = false;
     m_bBusy = false;
     return report;

@@ -181,11 +181,6 @@ int CCellListCtrl::SortedPosition(const QString& text) const
     return low;
 }
 
-void CCellListCtrl::Redraw(QTreeWidgetItem* item, int column)
-{
-    viewport()->update(visualItemRect(item).united(visualRect(indexFromItem(item, column))));
-}
-
 int CCellListCtrl::InsertRow(int row, const QString& text)
 {
     if (row < 0 || row > topLevelItemCount() || columnCount() == 0)
@@ -273,7 +268,6 @@ bool CCellListCtrl::ShowCellBar(int row, int column, bool /*showText*/, const QS
         return false;
     item->setData(column, kBarPercentRole, 0);
     item->setData(column, kBarShownRole, true);
-    Redraw(item, column);
     return true;
 }
 
@@ -283,7 +277,6 @@ bool CCellListCtrl::SetCellBarPercent(int row, int column, int percent)
     if (!item)
         return false;
     item->setData(column, kBarPercentRole, std::clamp(percent, 0, 100));
-    Redraw(item, column);
     return true;
 }
 
@@ -293,7 +286,6 @@ bool CCellListCtrl::HideCellBar(int row, int column)
     if (!item)
         return false;
     item->setData(column, kBarShownRole, false);
-    Redraw(item, column);
     return true;
 }
 
@@ -338,18 +330,21 @@ QString CCellListCtrl::CellText(int row, int column) const
     return item ? item->text(column) : QString();
 }
 
-QColor CCellListCtrl::CellTextColour(int row, int column) const
+QColor CCellListCtrl::CellBrushColour(int row, int column, int role) const
 {
     const QTreeWidgetItem* item = Cell(row, column);
-    const QVariant brush = item ? item->data(column, Qt::ForegroundRole) : QVariant();
+    const QVariant brush = item ? item->data(column, role) : QVariant();
     return brush.isValid() ? brush.value<QBrush>().color() : QColor();
+}
+
+QColor CCellListCtrl::CellTextColour(int row, int column) const
+{
+    return CellBrushColour(row, column, Qt::ForegroundRole);
 }
 
 QColor CCellListCtrl::CellBackColour(int row, int column) const
 {
-    const QTreeWidgetItem* item = Cell(row, column);
-    const QVariant brush = item ? item->data(column, Qt::BackgroundRole) : QVariant();
-    return brush.isValid() ? brush.value<QBrush>().color() : QColor();
+    return CellBrushColour(row, column, Qt::BackgroundRole);
 }
 
 bool CCellListCtrl::IsCellBold(int row, int column) const

@@ -78,7 +78,7 @@ protected:
 private:
     QTreeWidgetItem* Cell(int row, int column) const;
     int SortedPosition(const QString& text) const;
-    void Redraw(QTreeWidgetItem* item, int column);
+    QColor CellBrushColour(int row, int column, int role) const;
 
     bool m_bSorted = false;
     std::vector<Qt::Alignment> m_alignments;
