@@ -8,7 +8,25 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
+
+// The largest difference of one colour channel between two pictures of one size.
+int LargestChannelDifference(const QImage& a, const QImage& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return largest;
+}
 
 TEST(Pictures, TheCommittedPicturesAreWhatTheDrawingProgramDraws)
 {
@@ -24,7 +42,11 @@ TEST(Pictures, TheCommittedPicturesAreWhatTheDrawingProgramDraws)
         SCOPED_TRACE(name.toStdString());
         const QImage mine(drawn.filePath(name));
         const QImage theirs(committed.filePath(name));
-        EXPECT_EQ(mine.convertToFormat(QImage::Format_ARGB32), theirs.convertToFormat(QImage::Format_ARGB32));
+        ASSERT_EQ(mine.size(), theirs.size());
+        // The raster engine's vector paths round anti-aliased edges by one step on some processors.
+        EXPECT_LE(LargestChannelDifference(mine.convertToFormat(QImage::Format_ARGB32),
+                                           theirs.convertToFormat(QImage::Format_ARGB32)),
+                  1);
     }
 }
 
