@@ -1,14 +1,15 @@
 #include "app/Sizes.h"
 
 #include "pairs/SourceCache.h"
+#include "wave/WaveFile.h"
 
 #include <QLocale>
 #include <QStorageInfo>
 
 std::uint64_t OutputFileSize(std::uint64_t leftDataSize, std::uint64_t rightDataSize)
 {
-    constexpr std::uint64_t kHeaderSize = 44;
-    return 2 * std::max(leftDataSize, rightDataSize) + kHeaderSize;
+    const std::uint64_t dataSize = 2 * std::max(leftDataSize, rightDataSize);
+    return StereoHeaderSize(dataSize) + dataSize;
 }
 
 std::uint64_t ComputeRequiredSize(const std::vector<PairEntry>& rows, SourceCache& cache)

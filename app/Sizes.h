@@ -10,7 +10,7 @@
 
 class SourceCache;
 
-// The 44-byte header plus twice the longer half: what one output file takes.
+// The header (44 bytes, or 80 for RF64) plus twice the longer half: what one output file takes.
 std::uint64_t OutputFileSize(std::uint64_t leftDataSize, std::uint64_t rightDataSize);
 
 // The total bytes a run writes for the valid rows, from each source as it is on disk now.

@@ -60,7 +60,7 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("braidwell-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRAIDWELL_VERSION));
-    platform::SetMessageHandler([](const QString& text, platform::MessageIcon) { PrintError(text); });
+    platform::SetMessageHandler([](const platform::Message& message) { PrintError(platform::MessageLine(message)); });
 
     QCommandLineParser parser;
     parser.setApplicationDescription(

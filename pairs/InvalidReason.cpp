@@ -4,26 +4,19 @@
 
 namespace {
 
-QString FormatName(std::uint16_t tag)
-{
-    switch (tag) {
-    case kFormatPcm: return QStringLiteral("PCM");
-    case kFormatFloat: return QStringLiteral("IEEE float");
-    default: return QStringLiteral("format 0x%1").arg(tag, 4, 16, QChar(u'0'));
-    }
-}
-
 template <typename T>
 QString Differ(const char* what, T left, T right, const QString& unit = {})
 {
     return QStringLiteral("%1 differ (left %2%4, right %3%4)").arg(QLatin1String(what)).arg(left).arg(right).arg(unit);
 }
 
-QString NotMono(const char* side, const WaveInfo& info)
+// Both spellings, when a partner exists twice ignoring case.
+QString Ambiguity(const char* side, const QStringList& paths)
 {
-    if (info.channels == 0)
-        return QStringLiteral("%1 half is not a readable WAV file").arg(QLatin1String(side));
-    return QStringLiteral("%1 half is not mono (%2 channels)").arg(QLatin1String(side)).arg(info.channels);
+    QStringList names;
+    for (const QString& path : paths)
+        names << FileNameOf(path);
+    return QStringLiteral("%1 half is ambiguous: both %2 exist").arg(QLatin1String(side), names.join(QStringLiteral(" and ")));
 }
 
 }  // namespace
@@ -34,6 +27,10 @@ QString DescribeInvalidRow(const PairEntry& row)
         return {};
     if (!row.m_bMatchesConvention)
         return QStringLiteral("name fits no naming convention (Name L.wav, Name.L.wav)");
+    if (row.m_arrLeftSpellings.size() > 1)
+        return Ambiguity("left", row.m_arrLeftSpellings);
+    if (row.m_arrRightSpellings.size() > 1)
+        return Ambiguity("right", row.m_arrRightSpellings);
     if (!row.m_bLeftFound && !row.m_bRightFound)
         return QStringLiteral("neither %1 nor %2 found")
             .arg(FileNameOf(row.FormedLeftPath()), FileNameOf(row.FormedRightPath()));
@@ -45,17 +42,15 @@ QString DescribeInvalidRow(const PairEntry& row)
     const WaveInfo& left = row.m_leftInfo;
     const WaveInfo& right = row.m_rightInfo;
     switch (CheckCompatible(left, right)) {
-    case Incompatibility::LeftNotMono: return NotMono("left", left);
-    case Incompatibility::RightNotMono: return NotMono("right", right);
+    case Incompatibility::LeftFault: return QStringLiteral("left half ") + DescribeSourceFault(left);
+    case Incompatibility::RightFault: return QStringLiteral("right half ") + DescribeSourceFault(right);
     case Incompatibility::SampleRate:
         return Differ("sample rates", left.sampleRate, right.sampleRate, QStringLiteral(" Hz"));
     case Incompatibility::BitsPerSample:
         return Differ("bits per sample", left.bitsPerSample, right.bitsPerSample);
-    case Incompatibility::BlockAlign: return Differ("block aligns", left.blockAlign, right.blockAlign);
     case Incompatibility::FormatTag:
         return QStringLiteral("sample formats differ (left %1, right %2)")
-            .arg(FormatName(left.effectiveTag), FormatName(right.effectiveTag));
-    case Incompatibility::ZeroBlockAlign: return QStringLiteral("block align is 0");
+            .arg(SampleFormatName(left.effectiveTag), SampleFormatName(right.effectiveTag));
     case Incompatibility::None: break;
     }
     return {};

@@ -58,18 +58,23 @@ QString PairEntry::FormedRightPath() const
 
 void PairEntry::FindPartners(SourceCache& cache)
 {
-    const QString leftPath = cache.FindIgnoringCase(FormedLeftPath());
-    const QString rightPath = cache.FindIgnoringCase(FormedRightPath());
-    m_bLeftFound = !leftPath.isEmpty();
-    m_bRightFound = !rightPath.isEmpty();
+    const QStringList leftPaths = cache.FindIgnoringCase(FormedLeftPath());
+    const QStringList rightPaths = cache.FindIgnoringCase(FormedRightPath());
+    // Two spellings of one half: taking either would be a guess.
+    m_bLeftFound = leftPaths.size() == 1;
+    m_bRightFound = rightPaths.size() == 1;
+    if (leftPaths.size() > 1)
+        m_arrLeftSpellings = leftPaths;
+    if (rightPaths.size() > 1)
+        m_arrRightSpellings = rightPaths;
     if (m_bLeftFound) {
-        m_strLeftName = FileNameOf(leftPath);
-        m_leftInfo = cache.Facts(leftPath);
+        m_strLeftName = FileNameOf(leftPaths.front());
+        m_leftInfo = cache.Facts(leftPaths.front());
         m_nLeftDataSize = m_leftInfo.dataSize;
     }
     if (m_bRightFound) {
-        m_strRightName = FileNameOf(rightPath);
-        m_rightInfo = cache.Facts(rightPath);
+        m_strRightName = FileNameOf(rightPaths.front());
+        m_rightInfo = cache.Facts(rightPaths.front());
         m_nRightDataSize = m_rightInfo.dataSize;
     }
     m_nFormatTag = m_bLeftFound ? m_leftInfo.formatTag : m_rightInfo.formatTag;

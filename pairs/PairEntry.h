@@ -3,6 +3,7 @@
 #include "wave/WaveInfo.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -28,6 +29,9 @@ struct PairEntry {
     QString m_strSourcePath;
     WaveInfo m_leftInfo;   // facts of each half, all zero when it is missing
     WaveInfo m_rightInfo;
+    // Every spelling on disk when a partner exists more than once ignoring case; it is then not found.
+    QStringList m_arrLeftSpellings;
+    QStringList m_arrRightSpellings;
 
     // Takes the added path: its convention and the output name. The partner search
     // (FindPartners) follows for a row that fits a convention and is kept.

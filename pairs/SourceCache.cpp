@@ -14,15 +14,17 @@ const WaveInfo& SourceCache::Facts(const QString& path)
     return m_facts.insert(path, Entry{stamp, m_reader.Info()})->info;
 }
 
-QString SourceCache::FindIgnoringCase(const QString& path)
+QStringList SourceCache::FindIgnoringCase(const QString& path)
 {
     if (platform::PathExists(path))
-        return path;
+        return {path};
     const QString folder = FolderOf(path);
-    const QStringList names = Listing(folder).values(FileNameOf(path).toCaseFolded());
-    if (names.size() != 1)
-        return {};
-    return JoinPath(folder, names.front());
+    QStringList names = Listing(folder).values(FileNameOf(path).toCaseFolded());
+    names.sort();
+    QStringList paths;
+    for (const QString& name : std::as_const(names))
+        paths << JoinPath(folder, name);
+    return paths;
 }
 
 const SourceCache::FolderListing& SourceCache::Listing(const QString& folder)

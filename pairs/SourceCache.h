@@ -13,10 +13,9 @@ public:
     // The facts of the WAV file at path; all zero when it cannot be read.
     const WaveInfo& Facts(const QString& path);
 
-    // The existing file whose path equals path, ignoring the case of its file name: the
-    // path itself when it exists, else the one file of its folder that matches;
-    // empty when there is none, or more than one.
-    QString FindIgnoringCase(const QString& path);
+    // The existing files whose path equals path, ignoring the case of the file name: the
+    // path itself when it exists, else every file of its folder that matches.
+    QStringList FindIgnoringCase(const QString& path);
 
     // Folder listings hold for one intake: files may appear between two.
     void ForgetFolders() { m_folders.clear(); }

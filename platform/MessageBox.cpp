@@ -6,9 +6,9 @@
 namespace platform {
 namespace {
 
-void PrintToStandardError(const QString& text, MessageIcon)
+void PrintToStandardError(const Message& message)
 {
-    std::fprintf(stderr, "Braidwell: %s\n", text.toLocal8Bit().constData());
+    std::fprintf(stderr, "Braidwell: %s\n", MessageLine(message).toLocal8Bit().constData());
 }
 
 MessageHandler& CurrentHandler()
@@ -28,7 +28,17 @@ MessageHandler SetMessageHandler(MessageHandler handler)
 
 void ShowMessage(const QString& text, MessageIcon icon)
 {
-    CurrentHandler()(text, icon);
+    CurrentHandler()({text, QString(), icon});
+}
+
+void ShowMessage(const QString& text, const QString& detail, MessageIcon icon)
+{
+    CurrentHandler()({text, detail, icon});
+}
+
+QString MessageLine(const Message& message)
+{
+    return message.detail.isEmpty() ? message.text : message.text + QStringLiteral(": ") + message.detail;
 }
 
 }  // namespace platform

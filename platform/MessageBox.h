@@ -8,14 +8,26 @@ namespace platform {
 
 enum class MessageIcon { Exclamation, Information, Question, Error };
 
+// One message: its text, as the window shows it, and what the command line adds to it
+// (the file and the system's reason), which the window may offer on request.
+struct Message {
+    QString text;
+    QString detail;
+    MessageIcon icon = MessageIcon::Exclamation;
+};
+
 // Every message of the program goes through ShowMessage. The front end decides how
 // it is shown: a modal box with the caption "Braidwell" in the window, a line on
 // standard error in the command line, a recorded entry in the tests.
-using MessageHandler = std::function<void(const QString& text, MessageIcon icon)>;
+using MessageHandler = std::function<void(const Message& message)>;
 
 // Installs a handler and returns the one it replaces; an empty handler restores the default.
 MessageHandler SetMessageHandler(MessageHandler handler);
 
 void ShowMessage(const QString& text, MessageIcon icon = MessageIcon::Exclamation);
+void ShowMessage(const QString& text, const QString& detail, MessageIcon icon = MessageIcon::Exclamation);
+
+// The text with its detail, for a line of text: "text: detail".
+QString MessageLine(const Message& message);
 
 }  // namespace platform

@@ -44,15 +44,24 @@ bool SourceFile::Open(const QString& path, FileErrorCause& cause)
 {
     Close();
     const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    // Opening a pipe waits for a writer and opening a device may act on it: only regular
+    // files are opened, and without waiting in case one is swapped in meanwhile.
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) {
+        cause = CauseOf(errno);
+        return false;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        cause = FileErrorCause::InvalidFile;
+        return false;
+    }
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         cause = CauseOf(errno);
         return false;
     }
-    struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        // A folder or device opened by name is no source file.
-        cause = S_ISDIR(info.st_mode) ? FileErrorCause::InvalidFile : CauseOf(errno);
+        cause = FileErrorCause::InvalidFile;
         ::close(fd);
         return false;
     }
@@ -125,6 +134,12 @@ bool PathExists(const QString& path)
 {
     struct stat info {};
     return ::stat(QFile::encodeName(path).constData(), &info) == 0;
+}
+
+bool IsRegularFile(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 }  // namespace platform

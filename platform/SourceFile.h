@@ -19,6 +19,7 @@ public:
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;
 
+    // Opens a regular file; anything else is refused unopened (InvalidFile).
     bool Open(const QString& path, FileErrorCause& cause);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
@@ -47,6 +48,8 @@ private:
 };
 
 bool PathExists(const QString& path);
+// A file, not a folder, pipe or device (links followed).
+bool IsRegularFile(const QString& path);
 
 }  // namespace platform
 

@@ -11,20 +11,17 @@
 
 namespace {
 
-constexpr qint64 kHeaderSize = 44;
-constexpr std::uint64_t kLargestRiffSize = 0xFFFFFFFF;
+constexpr std::uint64_t kRiffHeaderSize = 44;
+// RIFF, its size and WAVE; a ds64 chunk; then the fmt and data headers of a plain file.
+constexpr std::uint64_t kDs64BodySize = 28;
+constexpr std::uint64_t kRf64HeaderSize = kRiffHeaderSize + 8 + kDs64BodySize;
 
-// Block sizes are multiples of 1, 2, 3, 4, 6, 8, 12 and 24; the smaller one is the
-// fall-back when memory is short.
+// Block sizes are multiples of every plain sample width (1, 2, 3, 4 and 8 bytes); the
+// smaller one is the fall-back when memory is short.
 constexpr qint64 kBlockSize = 614400;
 constexpr qint64 kSmallBlockSize = 20232;
 // Room past the end of each buffer for the eight-byte moves of odd frame sizes.
 constexpr qint64 kSlack = 8;
-
-struct Buffers {
-    std::unique_ptr<char[]> left, right, interleaved;
-    qint64 blockSize = 0;
-};
 
 // Rounds down so that no frame straddles two blocks, keeping at least one frame.
 qint64 WholeFrames(qint64 size, qint64 frameSize)
@@ -32,49 +29,93 @@ qint64 WholeFrames(qint64 size, qint64 frameSize)
     return size < frameSize ? frameSize : size - size % frameSize;
 }
 
-bool AllocateBuffers(Buffers& buffers, qint64 frameSize)
+// Buffers without their contents cleared: every byte is written before it is read, but for
+// the slack, which is cleared once.
+std::unique_ptr<char[]> NewBuffer(qint64 size)
 {
-    for (qint64 size : {kBlockSize, kSmallBlockSize}) {
-        buffers.blockSize = WholeFrames(size, frameSize);
-        buffers.left.reset(new (std::nothrow) char[size_t(buffers.blockSize + kSlack)]());
-        if (buffers.left)
+    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(size + kSlack)]);
+    if (buffer)
+        std::memset(buffer.get() + size, 0, kSlack);
+    return buffer;
+}
+
+// Makes the buffers hold blocks of wanted bytes, or of the small size when memory is short;
+// what an earlier file left large enough is kept.
+bool PrepareBuffers(BlockBuffers& buffers, qint64 wanted)
+{
+    if (buffers.capacity >= wanted)
+        return true;
+    buffers = BlockBuffers{};
+    for (qint64 size : {wanted, std::min(wanted, kSmallBlockSize)}) {
+        buffers.left = NewBuffer(size);
+        if (buffers.left) {
+            buffers.capacity = size;
             break;
+        }
     }
     if (!buffers.left) {
         platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001L"));
         return false;
     }
-    buffers.right.reset(new (std::nothrow) char[size_t(buffers.blockSize + kSlack)]());
+    buffers.right = NewBuffer(buffers.capacity);
     if (!buffers.right) {
+        buffers = BlockBuffers{};
         platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001R"));
         return false;
     }
-    buffers.interleaved.reset(new (std::nothrow) char[size_t(2 * buffers.blockSize + kSlack)]());
+    buffers.interleaved = NewBuffer(2 * buffers.capacity);
     if (!buffers.interleaved) {
+        buffers = BlockBuffers{};
         platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001N"));
         return false;
     }
     return true;
 }
 
-// The canonical 44-byte header of the stereo output.
-QByteArray StereoHeader(const WaveInfo& left, std::uint64_t dataSize)
+unsigned char* PutLE64(unsigned char* p, std::uint64_t value)
 {
-    QByteArray header(kHeaderSize, '\0');
-    unsigned char* p = reinterpret_cast<unsigned char*>(header.data());
-    std::memcpy(p, "RIFF", 4);
-    PutLE32(p + 4, std::uint32_t(kHeaderSize - 8 + dataSize));
-    std::memcpy(p + 8, "WAVEfmt ", 8);
-    PutLE32(p + 16, 16);
+    return PutLE32(PutLE32(p, std::uint32_t(value)), std::uint32_t(value >> 32));
+}
+
+// The 16-byte "fmt " chunk of the stereo output.
+unsigned char* PutStereoFormat(unsigned char* p, const WaveInfo& left)
+{
+    std::memcpy(p, "fmt ", 4);
+    p = PutLE32(p + 4, 16);
     // An extensible tag needs its 40-byte chunk; a 16-byte chunk carries the real tag.
-    PutLE16(p + 20, left.effectiveTag);
-    PutLE16(p + 22, 2);
-    PutLE32(p + 24, left.sampleRate);
-    PutLE32(p + 28, left.sampleRate * 2u * left.blockAlign);
-    PutLE16(p + 32, std::uint16_t(2 * left.blockAlign));
-    PutLE16(p + 34, left.bitsPerSample);
-    std::memcpy(p + 36, "data", 4);
-    PutLE32(p + 40, std::uint32_t(dataSize));
+    p = PutLE16(p, left.effectiveTag);
+    p = PutLE16(p, 2);
+    p = PutLE32(p, left.sampleRate);
+    p = PutLE32(p, left.sampleRate * 2u * left.blockAlign);
+    p = PutLE16(p, std::uint16_t(2 * left.blockAlign));
+    // 20 bits in 3 bytes are stated as their container, which every reader takes.
+    return PutLE16(p, std::uint16_t(8 * left.blockAlign));
+}
+
+// The canonical 44-byte header of the stereo output, or the 80-byte RF64 one when the
+// RIFF size would pass largestRiffSize.
+QByteArray StereoHeader(const WaveInfo& left, std::uint64_t dataSize, std::uint64_t largestRiffSize)
+{
+    const std::uint64_t headerSize = StereoHeaderSize(dataSize, largestRiffSize);
+    const bool rf64 = headerSize == kRf64HeaderSize;
+    QByteArray header(qsizetype(headerSize), '\0');
+    unsigned char* p = reinterpret_cast<unsigned char*>(header.data());
+    std::memcpy(p, rf64 ? "RF64" : "RIFF", 4);
+    p = PutLE32(p + 4, rf64 ? kSizeNotStated : std::uint32_t(headerSize - 8 + dataSize));
+    std::memcpy(p, "WAVE", 4);
+    p += 4;
+    if (rf64) {
+        // The real sizes: RIFF, data, frames per channel, and no table of other chunks.
+        std::memcpy(p, "ds64", 4);
+        p = PutLE32(p + 4, std::uint32_t(kDs64BodySize));
+        p = PutLE64(p, headerSize - 8 + dataSize);
+        p = PutLE64(p, dataSize);
+        p = PutLE64(p, dataSize / (2u * left.blockAlign));
+        p = PutLE32(p, 0);
+    }
+    p = PutStereoFormat(p, left);
+    std::memcpy(p, "data", 4);
+    PutLE32(p + 4, rf64 ? kSizeNotStated : std::uint32_t(dataSize));
     return header;
 }
 
@@ -176,15 +217,16 @@ enum class CopyResult { Complete, Cancelled, Failed };
 
 // Copies total bytes of each source into alternating frames, block by block, pumping
 // before each block so that a cancel request is seen within one block.
-CopyResult CopyFrames(SourceStream& left, SourceStream& right, Buffers& buffers, qint64 frameSize,
-                      std::uint64_t total, QSaveFile& output, const bool& cancelRequested, WriteObserver& observer)
+CopyResult CopyFrames(SourceStream& left, SourceStream& right, const BlockBuffers& buffers, qint64 blockSize,
+                      qint64 frameSize, std::uint64_t total, QSaveFile& output, const bool& cancelRequested,
+                      WriteObserver& observer)
 {
     int percent = 0;
     for (std::uint64_t done = 0; done < total;) {
         observer.Pump();
         if (cancelRequested)
             return CopyResult::Cancelled;
-        const qint64 block = std::min<std::uint64_t>(total - done, std::uint64_t(buffers.blockSize));
+        const qint64 block = qint64(std::min(total - done, std::uint64_t(blockSize)));
         if (!left.ReadBlock(buffers.left.get(), block) || !right.ReadBlock(buffers.right.get(), block))
             return CopyResult::Failed;
         Interleave(buffers.left.get(), buffers.right.get(), buffers.interleaved.get(), block, frameSize);
@@ -204,7 +246,13 @@ CopyResult CopyFrames(SourceStream& left, SourceStream& right, Buffers& buffers,
 
 }  // namespace
 
-bool CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputPath, WriteObserver& observer)
+std::uint64_t StereoHeaderSize(std::uint64_t dataBytes, std::uint64_t largestRiffSize)
+{
+    return kRiffHeaderSize - 8 + dataBytes > largestRiffSize ? kRf64HeaderSize : kRiffHeaderSize;
+}
+
+bool CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputPath, WriteObserver& observer,
+                                 std::uint64_t largestRiffSize)
 {
     struct CloseBoth {
         CWaveFile& left;
@@ -220,30 +268,37 @@ bool CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputPath, Wr
         return false;
 
     const WaveInfo& info = m_info;
-    if (CheckCompatible(info, right.Info()) != Incompatibility::None) {
+    // Checked again: the files may have changed since they were listed.
+    switch (CheckCompatible(info, right.Info())) {
+    case Incompatibility::None: break;
+    case Incompatibility::LeftFault:
+        platform::ShowMessage(QStringLiteral("Couldn't join %1 - its left half %2").arg(outputPath, DescribeSourceFault(info)));
+        return false;
+    case Incompatibility::RightFault:
+        platform::ShowMessage(
+            QStringLiteral("Couldn't join %1 - its right half %2").arg(outputPath, DescribeSourceFault(right.Info())));
+        return false;
+    default:
         platform::ShowMessage(QStringLiteral("The sources of %1 no longer match each other.").arg(outputPath));
         return false;
     }
     const std::uint64_t total = std::max(info.dataSize, right.Info().dataSize);
-    if (kHeaderSize - 8 + 2 * total > kLargestRiffSize) {
-        platform::ShowMessage(
-            QStringLiteral("%1 would be larger than a WAV file can be (4 GB); it was not written.")
-                .arg(outputPath));
+    const qint64 frameSize = info.blockAlign;
+    // Blocks no larger than the data: a small file needs no more memory than it holds.
+    const qint64 wanted = WholeFrames(qint64(std::min(total, std::uint64_t(kBlockSize))), frameSize);
+    if (!PrepareBuffers(m_buffers, wanted))
         return false;
-    }
-
-    Buffers buffers;
-    if (!AllocateBuffers(buffers, info.blockAlign))
-        return false;
+    const qint64 blockSize = WholeFrames(std::min(m_buffers.capacity, wanted), frameSize);
 
     // Written under a temporary name; it takes the final name only when complete, and is
     // discarded when it is not committed.
     QSaveFile output(outputPath);
     if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        platform::ShowMessage(QStringLiteral("Problem creating the New File"));
+        platform::ShowMessage(QStringLiteral("Problem creating the New File"),
+                              QStringLiteral("%1 - %2").arg(outputPath, output.errorString()));
         return false;
     }
-    const QByteArray header = StereoHeader(info, 2 * total);
+    const QByteArray header = StereoHeader(info, 2 * total, largestRiffSize);
     if (output.write(header) != header.size()) {
         ReportWriteFailure(outputPath, output);
         return false;
@@ -252,8 +307,8 @@ bool CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputPath, Wr
     SourceStream leftStream(m_file, info, m_strFileName);
     SourceStream rightStream(right.m_file, right.Info(), right.FileName());
     observer.ShowBar();
-    const CopyResult result =
-        CopyFrames(leftStream, rightStream, buffers, info.blockAlign, total, output, m_bCancelRequested, observer);
+    const CopyResult result = CopyFrames(leftStream, rightStream, m_buffers, blockSize, frameSize, total, output,
+                                         m_bCancelRequested, observer);
     observer.HideBar();
     if (result == CopyResult::Cancelled)
         return true;

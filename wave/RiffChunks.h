@@ -3,21 +3,44 @@
 #include "platform/SourceFile.h"
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 inline constexpr qint64 kFirstChunkOffset = 12;  // after "RIFF", its size and "WAVE"
 inline constexpr qint64 kChunkHeaderSize = 8;
-inline constexpr std::uint32_t kStreamingDataSize = 0xFFFFFFFF;
+inline constexpr std::uint32_t kSizeNotStated = 0xFFFFFFFF;
 
-// Walks the RIFF chunks from start and returns the offset of the first chunk whose ID
-// is id (four characters), or 0 when there is none.
-qint64 FindChunk(platform::SourceFile& file, qint64 start, const char* id);
+// The 64-bit sizes that an RF64 (or BW64) file keeps in its "ds64" chunk, standing in for
+// 32-bit size fields that read 0xFFFFFFFF.
+struct Rf64Sizes {
+    struct Entry {
+        char id[4];
+        std::uint64_t size;
+    };
+    bool isRf64 = false;  // the file begins with "RF64" or "BW64"
+    bool usable = false;  // and its "ds64" chunk was read
+    std::uint64_t riffSize = 0;
+    std::uint64_t dataSize = 0;
+    std::vector<Entry> table;  // the sizes of other chunks over 4 GiB
 
-// Where the chunk after one at offset with the given body size starts.
-qint64 NextChunkOffset(platform::SourceFile& file, qint64 offset, std::uint32_t bodySize);
+    // The real size of a chunk whose size field reads 0xFFFFFFFF.
+    std::optional<std::uint64_t> SizeOf(const unsigned char* id) const;
+};
+
+// Reads the form of the file and, for RF64 and BW64, its "ds64" chunk.
+Rf64Sizes ReadRf64Sizes(platform::SourceFile& file);
+
+// Walks the chunks from start and returns the offset of the first chunk whose ID is id
+// (four characters), or 0 when there is none.
+qint64 FindChunk(platform::SourceFile& file, qint64 start, const char* id, const Rf64Sizes& sizes = {});
+
+// The body size of a chunk with this 8-byte header; nothing when an RF64 size is unknown.
+std::optional<std::uint64_t> ChunkBodySize(const unsigned char* header, const Rf64Sizes& sizes);
 
 // The format tag that the samples really have: extensible headers keep it in their sub-format.
 std::uint16_t EffectiveFormatTag(const unsigned char* fmtBody, std::uint32_t bodySize);
 
-// The bytes of sample data that a "data" chunk at dataOffset really holds.
-std::uint64_t DataBytesHeld(std::uint32_t sizeField, std::uint64_t dataOffset,
+// The bytes of sample data that a "data" chunk at dataOffset really holds; a stated size
+// of nothing means "up to the end of the file".
+std::uint64_t DataBytesHeld(std::optional<std::uint64_t> stated, std::uint64_t dataOffset,
                             std::uint64_t fileLength, std::uint16_t blockAlign);

@@ -57,16 +57,29 @@ void CWaveFile::Parse(bool closeAfter)
 {
     // Facts not found in this file count as 0, not as the previous file's.
     m_info = WaveInfo{};
-    if (!OpenSource())
+    if (!OpenSource()) {
+        m_info.problem = platform::IsRegularFile(m_strFileName) || !platform::PathExists(m_strFileName)
+            ? ReadProblem::CannotOpen
+            : ReadProblem::NotRegularFile;
         return;
-    ReadFmtChunk(FindChunk(m_file, kFirstChunkOffset, "fmt "));
-    ReadDataChunk(FindChunk(m_file, kFirstChunkOffset, "data"));
+    }
+    m_rf64 = ReadRf64Sizes(m_file);
+    const bool hasFormat = ReadFmtChunk(FindChunk(m_file, kFirstChunkOffset, "fmt ", m_rf64));
+    const bool hasData = ReadDataChunk(FindChunk(m_file, kFirstChunkOffset, "data", m_rf64));
+    if (m_rf64.isRf64 && !m_rf64.usable)
+        m_info.problem = ReadProblem::Rf64WithoutDs64;
+    else if (!hasFormat)
+        m_info.problem = ReadProblem::NoFormat;
+    else if (!hasData)
+        m_info.problem = ReadProblem::NoAudioData;
     if (closeAfter)
         CloseSource();
 }
 
 bool CWaveFile::ReadFmtChunk(qint64 offset)
 {
+    if (offset < kFirstChunkOffset)
+        return false;
     constexpr std::uint32_t kExtensibleBodySize = 40;
     unsigned char chunk[kChunkHeaderSize + kExtensibleBodySize] = {};
     m_file.Seek(offset);
@@ -92,12 +105,21 @@ bool CWaveFile::ReadFmtChunk(qint64 offset)
 
 bool CWaveFile::ReadDataChunk(qint64 offset)
 {
+    // 0 is what a failed lookup returns; no chunk stands before the first.
+    if (offset < kFirstChunkOffset)
+        return false;
     unsigned char header[kChunkHeaderSize];
     m_file.Seek(offset);
     if (m_file.Read(header, kChunkHeaderSize) != kChunkHeaderSize || std::memcmp(header, "data", 4) != 0)
         return false;
     m_info.dataOffset = std::uint64_t(offset + kChunkHeaderSize);
-    m_info.dataSize = DataBytesHeld(ReadLE32(header + 4), m_info.dataOffset, m_info.fileLength,
-                                    m_info.blockAlign);
+    const std::uint32_t field = ReadLE32(header + 4);
+    std::optional<std::uint64_t> stated;
+    if (field != kSizeNotStated)
+        stated = field;
+    else if (m_rf64.isRf64)
+        stated = m_rf64.SizeOf(header).value_or(0);
+    // else a streaming writer left the placeholder and never came back: up to the end.
+    m_info.dataSize = DataBytesHeld(stated, m_info.dataOffset, m_info.fileLength, m_info.blockAlign);
     return true;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "platform/SourceFile.h"
+#include "wave/RiffChunks.h"
 #include "wave/WaveInfo.h"
 
 #include <QString>
+
+#include <memory>
 
 // Receives the progress of one WriteInterleaved call. Pump runs between blocks so that
 // the front end stays live; it is where a cancel request arrives.
@@ -14,6 +17,20 @@ public:
     virtual void SetBarPercent(int /*percent*/) {}
     virtual void HideBar() {}
     virtual void Pump() {}
+};
+
+// Outputs whose RIFF size would pass this are written as RF64.
+inline constexpr std::uint64_t kLargestRiffSize = 0xFFFFFFFF;
+
+// The bytes of the header that the writer puts before dataBytes of stereo frames: 44, or 80
+// for RF64.
+std::uint64_t StereoHeaderSize(std::uint64_t dataBytes, std::uint64_t largestRiffSize = kLargestRiffSize);
+
+// The writer's block buffers, kept from file to file: a batch of small files would
+// otherwise spend its time allocating and clearing them.
+struct BlockBuffers {
+    std::unique_ptr<char[]> left, right, interleaved;
+    qint64 capacity = 0;  // bytes of each side
 };
 
 // One source file, reused for file after file.
@@ -53,7 +70,13 @@ public:
     // Joins this (left) source and right into a two-channel file at outputPath. Returns
     // true when the file was written or the write was cancelled (nothing is left behind
     // then); false, after a message, when it could not be written.
-    bool WriteInterleaved(CWaveFile& right, const QString& outputPath, WriteObserver& observer);
+    // An output whose RIFF size would pass largestRiffSize is written as RF64.
+    bool WriteInterleaved(CWaveFile& right, const QString& outputPath, WriteObserver& observer,
+                          std::uint64_t largestRiffSize = kLargestRiffSize);
 
     bool m_bCancelRequested = false;
+
+private:
+    Rf64Sizes m_rf64;
+    BlockBuffers m_buffers;
 };

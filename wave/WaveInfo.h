@@ -1,10 +1,22 @@
 #pragma once
 
+#include <QString>
+
 #include <cstdint>
 
 inline constexpr std::uint16_t kFormatPcm = 1;
 inline constexpr std::uint16_t kFormatFloat = 3;
 inline constexpr std::uint16_t kFormatExtensible = 0xFFFE;
+
+// What kept the reader from the facts of a whole file.
+enum class ReadProblem : std::uint8_t {
+    None,
+    NotRegularFile,   // a folder, pipe or device: never opened
+    CannotOpen,
+    NoFormat,         // no readable "fmt " chunk
+    NoAudioData,      // no "data" chunk
+    Rf64WithoutDs64,  // says RF64 or BW64, but its 64-bit sizes cannot be read
+};
 
 // The format facts of one WAV source.
 struct WaveInfo {
@@ -18,18 +30,39 @@ struct WaveInfo {
     std::uint64_t dataSize = 0;      // whole frames that the file really holds
     std::uint64_t dataOffset = 0;
     std::uint64_t fileLength = 0;
+    ReadProblem problem = ReadProblem::None;
 };
+
+// Why one half cannot be part of any pair; the first rule broken wins.
+enum class SourceFault {
+    None,
+    NotRegularFile,
+    Unreadable,       // cannot be opened, or has no readable format
+    NoAudioData,
+    Rf64WithoutDs64,
+    NotMono,
+    NoSubFormat,      // extensible, without the sub-format that names its samples
+    Compressed,       // neither PCM nor IEEE float
+    ZeroSampleRate,
+    SampleSize,       // bits per sample and block align that describe no plain sample
+};
+
+SourceFault CheckSource(const WaveInfo& info);
+
+// What is wrong with a half, to follow "left half " or "right half "; empty when nothing is.
+QString DescribeSourceFault(const WaveInfo& info);
+
+// "PCM", "IEEE float" or "format 0x0011".
+QString SampleFormatName(std::uint16_t tag);
 
 // Why two halves cannot be joined; the first rule broken wins.
 enum class Incompatibility {
     None,
-    LeftNotMono,
-    RightNotMono,
+    LeftFault,   // CheckSource of the left half says why
+    RightFault,
     SampleRate,
-    BitsPerSample,
-    BlockAlign,
+    BitsPerSample,  // with plain sample sizes, equal bits mean equal block aligns
     FormatTag,
-    ZeroBlockAlign,
 };
 
 Incompatibility CheckCompatible(const WaveInfo& left, const WaveInfo& right);

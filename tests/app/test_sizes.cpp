@@ -95,6 +95,15 @@ TEST_F(RequiredSizeTest, SumsEveryPairAndFollowsChangedFiles)
     EXPECT_EQ(ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache()), 40000092u);
 }
 
+TEST(OutputFileSize, CountsTheLargerHeaderOfRf64Outputs)
+{
+    // 36 + data fits the 32-bit RIFF size up to 0xFFFFFFFF; past it the file is RF64 with 80 bytes of header.
+    constexpr std::uint64_t kLargestRiffData = 0xFFFFFFFFull - 36 - 1;  // even, as stereo data always is
+    EXPECT_EQ(OutputFileSize(kLargestRiffData / 2, 0), 44 + kLargestRiffData);
+    EXPECT_EQ(OutputFileSize(0, kLargestRiffData / 2 + 1), 80 + kLargestRiffData + 2);
+    EXPECT_EQ(OutputFileSize(3000000000ull, 10), 80 + 6000000000ull);
+}
+
 TEST(GetFreeSpace, AnswersForAFolderThatExistsOnly)
 {
     QTemporaryDir folder;

@@ -8,8 +8,9 @@
 class MessageRecorder {
 public:
     MessageRecorder()
-        : m_previous(platform::SetMessageHandler([this](const QString& text, platform::MessageIcon) {
-              messages << text;
+        : m_previous(platform::SetMessageHandler([this](const platform::Message& message) {
+              messages << message.text;
+              details << message.detail;
           }))
     {
     }
@@ -18,6 +19,7 @@ public:
     MessageRecorder& operator=(const MessageRecorder&) = delete;
 
     QStringList messages;
+    QStringList details;  // one per message, empty where it has none
 
 private:
     platform::MessageHandler m_previous;

@@ -23,6 +23,11 @@ QByteArray LE32(std::uint32_t value)
     return QByteArray(reinterpret_cast<const char*>(bytes), 4);
 }
 
+QByteArray LE64(std::uint64_t value)
+{
+    return LE32(std::uint32_t(value)) + LE32(std::uint32_t(value >> 32));
+}
+
 }  // namespace
 
 WavBuilder& WavBuilder::Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
@@ -55,13 +60,32 @@ WavBuilder& WavBuilder::Data(const QByteArray& samples, bool pad)
 
 WavBuilder& WavBuilder::DataWithSizeField(const QByteArray& samples, std::uint32_t sizeField)
 {
-    m_chunks += QByteArray("data", 4) + LE32(sizeField) + samples;
-    return *this;
+    return ChunkWithSizeField("data", samples, sizeField);
 }
 
 WavBuilder& WavBuilder::Fact(std::uint32_t frames)
 {
     return Chunk("fact", LE32(frames));
+}
+
+WavBuilder& WavBuilder::Ds64(std::uint64_t riffSize, std::uint64_t dataSize, std::uint64_t sampleCount,
+                             const QList<QPair<QByteArray, std::uint64_t>>& table)
+{
+    QByteArray body = LE64(riffSize) + LE64(dataSize) + LE64(sampleCount) + LE32(std::uint32_t(table.size()));
+    for (const auto& [id, size] : table)
+        body += id.left(4) + LE64(size);
+    return Chunk("ds64", body);
+}
+
+WavBuilder& WavBuilder::ChunkWithSizeField(const char* id, const QByteArray& body, std::uint32_t sizeField)
+{
+    m_chunks += QByteArray(id, 4) + LE32(sizeField) + body;
+    return *this;
+}
+
+QByteArray WavBuilder::BuildRf64(const char* form) const
+{
+    return QByteArray(form, 4) + LE32(0xFFFFFFFF) + QByteArray("WAVE", 4) + m_chunks;
 }
 
 QByteArray WavBuilder::Build() const

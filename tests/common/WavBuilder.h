@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QPair>
 #include <QString>
 
 #include <cstdint>
@@ -17,8 +19,15 @@ public:
     WavBuilder& Data(const QByteArray& samples, bool pad = true);
     WavBuilder& DataWithSizeField(const QByteArray& samples, std::uint32_t sizeField);
     WavBuilder& Fact(std::uint32_t frames);
+    // The 64-bit sizes of RF64, with a table entry per other chunk whose size field is 0xFFFFFFFF.
+    WavBuilder& Ds64(std::uint64_t riffSize, std::uint64_t dataSize, std::uint64_t sampleCount,
+                     const QList<QPair<QByteArray, std::uint64_t>>& table = {});
+    // Any chunk with its size field as given, whatever the body holds.
+    WavBuilder& ChunkWithSizeField(const char* id, const QByteArray& body, std::uint32_t sizeField);
 
     QByteArray Build() const;
+    // form is "RF64" or "BW64"; the 32-bit RIFF size reads 0xFFFFFFFF.
+    QByteArray BuildRf64(const char* form = "RF64") const;
 
 private:
     QByteArray m_chunks;

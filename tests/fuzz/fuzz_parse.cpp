@@ -29,7 +29,7 @@ void Require(bool condition)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static const bool quiet = [] {
-        platform::SetMessageHandler([](const QString&, platform::MessageIcon) {});
+        platform::SetMessageHandler([](const platform::Message&) {});
         return true;
     }();
     (void)quiet;

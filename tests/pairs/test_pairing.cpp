@@ -130,7 +130,7 @@ TEST_F(PartnerTest, FindsAPartnerSpelledInAnotherCase)
     EXPECT_EQ(row.m_nRightDataSize, 1200u);
 }
 
-TEST_F(PartnerTest, TwoSpellingsOfAPartnerFindNeither)
+TEST_F(PartnerTest, TwoSpellingsOfAPartnerFindNeitherAndSayWhich)
 {
     Put(QStringLiteral("Take L.wav"), MonoWav(16, SampleBytes(100, 1)));
     Put(QStringLiteral("take r.wav"), MonoWav(16, SampleBytes(100, 2)));
@@ -138,6 +138,7 @@ TEST_F(PartnerTest, TwoSpellingsOfAPartnerFindNeither)
     const PairEntry row = Pair(QStringLiteral("Take L.wav"));
     EXPECT_FALSE(row.m_bRightFound);
     EXPECT_FALSE(row.m_bValid);
+    EXPECT_EQ(DescribeInvalidRow(row), QStringLiteral("right half is ambiguous: both TAKE R.WAV and take r.wav exist"));
 }
 
 TEST_F(PartnerTest, MissingHalvesKeepWhatIsKnown)
@@ -184,7 +185,24 @@ TEST_F(PartnerTest, JudgesWhetherTheHalvesCanBeJoined)
         {"PCM and float of equal width", MonoWav(32, s, 48000, 1), MonoWav(32, s, 48000, 3), false,
          "sample formats differ (left PCM, right IEEE float)", 1},
         {"frames of no bytes", WavBuilder().Fmt(1, 1, 48000, 0).Data(s).Build(),
-         WavBuilder().Fmt(1, 1, 48000, 0).Data(s).Build(), false, "block align is 0", 1},
+         WavBuilder().Fmt(1, 1, 48000, 0).Data(s).Build(), false, "left half has 0-bit PCM samples in 0-byte frames", 1},
+        {"20-bit samples in 3 bytes", WavBuilder().Fmt(1, 1, 48000, 20).Data(s).Build(),
+         WavBuilder().Fmt(0xFFFE, 1, 48000, 20, 40, 1).Data(s).Build(), true, "", 1},
+        {"ADPCM", WavBuilder().Fmt(2, 1, 48000, 4).Data(s).Build(), WavBuilder().Fmt(2, 1, 48000, 4).Data(s).Build(),
+         false, "left half is in compressed format 0x0002", 2},
+        {"IMA ADPCM right", MonoWav(16, s), WavBuilder().Fmt(0x11, 1, 48000, 16).Data(s).Build(), false,
+         "right half is in compressed format 0x0011", 1},
+        {"extensible without its sub-format", WavBuilder().Fmt(0xFFFE, 1, 48000, 16, 18).Data(s).Build(),
+         MonoWav(16, s), false, "left half is extensible without a known sub-format", 0xFFFE},
+        {"sample rate 0", MonoWav(16, s, 0), MonoWav(16, s, 0), false, "left half has sample rate 0", 1},
+        {"40-bit PCM", WavBuilder().Fmt(1, 1, 48000, 40).Data(s).Build(),
+         WavBuilder().Fmt(1, 1, 48000, 40).Data(s).Build(), false, "left half has 40-bit PCM samples in 5-byte frames", 1},
+        {"16-bit float", MonoWav(16, s, 48000, 3), MonoWav(16, s, 48000, 3), false,
+         "left half has 16-bit IEEE float samples in 2-byte frames", 3},
+        {"no data chunk in the right half", MonoWav(16, s), WavBuilder().Fmt(1, 1, 48000, 16).Build(), false,
+         "right half has no audio data", 1},
+        {"RF64 left without ds64", WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField(s, 0xFFFFFFFF).BuildRf64(),
+         MonoWav(16, s), false, "left half is RF64 without a usable ds64 chunk", 1},
         {"unreadable right half", MonoWav(16, s), QByteArray("text, not sound"), false,
          "right half is not a readable WAV file", 1},
     };

@@ -4,9 +4,17 @@
 #include "wave/WaveFile.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <fcntl.h>
+#include <future>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -54,6 +62,19 @@ std::vector<ReaderCase> ReaderCases()
          WavBuilder().Chunk("bext", SampleBytes(602, 3)).Fmt(1, 1, 48000, 24).Chunk("iXML", SampleBytes(77, 4))
              .Data(SampleBytes(999, 5)).Chunk("LIST", odd).Build(),
          Facts(1, 1, 24, 999, 12 + 610 + 24 + 8 + 78 + 8)},
+        {"unpadded odd iXML before data: the padded offset reads \"ata@\"",
+         WavBuilder().Fmt(1, 1, 48000, 24).Chunk("iXML", SampleBytes(77, 12), false).Data(SampleBytes(72000, 13)).Build(),
+         Facts(1, 1, 24, 72000, 12 + 24 + 8 + 77 + 8)},
+        {"RF64: the data size comes from ds64, and the chunk after the data is no audio",
+         WavBuilder().Ds64(0, 1000, 500).Fmt(1, 1, 48000, 16).DataWithSizeField(s, 0xFFFFFFFF).Chunk("LIST", odd)
+             .BuildRf64(),
+         Facts(1, 1, 16, 1000, 12 + 36 + 24 + 8)},
+        {"BW64 with a chunk sized by the ds64 table",
+         WavBuilder().Ds64(0, 1000, 500, {{"JUNK", 10}}).ChunkWithSizeField("JUNK", QByteArray(10, '\0'), 0xFFFFFFFF)
+             .Fmt(1, 1, 48000, 16).DataWithSizeField(s, 0xFFFFFFFF).Chunk("LIST", odd).BuildRf64("BW64"),
+         Facts(1, 1, 16, 1000, 12 + 48 + 18 + 24 + 8)},
+        {"RF64 whose data chunk states its own size", WavBuilder().Ds64(0, 0, 0).Fmt(1, 1, 48000, 16).Data(s).BuildRf64(),
+         Facts(1, 1, 16, 1000, 12 + 36 + 24 + 8)},
         {"18-byte fmt", WavBuilder().Fmt(3, 1, 44100, 32, 18).Data(s).Build(), Facts(3, 3, 32, 1000, 46, 44100)},
         {"40-byte extensible fmt with fact",
          WavBuilder().Fmt(0xFFFE, 1, 96000, 24, 40, 1).Fact(333).Data(SampleBytes(999, 6)).Build(),
@@ -112,6 +133,59 @@ TEST_F(ReaderTest, ReadsTheFactsOfEachKindOfFile)
         EXPECT_FALSE(file.IsOpen());
     }
     EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join(u'\n').toStdString();
+}
+
+TEST_F(ReaderTest, SaysWhatKeepsAFileFromBeingASource)
+{
+    const QByteArray s = SampleBytes(1000, 1);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        ReadProblem problem;
+    } cases[] = {
+        {"canonical", MonoWav(16, s), ReadProblem::None},
+        {"a format but no data chunk", WavBuilder().Fmt(1, 1, 48000, 16).Chunk("LIST", s).Build(), ReadProblem::NoAudioData},
+        {"data but no format", WavBuilder().Data(s).Build(), ReadProblem::NoFormat},
+        {"RF64 without ds64", WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField(s, 0xFFFFFFFF).BuildRf64(),
+         ReadProblem::Rf64WithoutDs64},
+        {"RF64 with a ds64 too short for its sizes",
+         WavBuilder().Chunk("ds64", SampleBytes(16, 2)).Fmt(1, 1, 48000, 16).DataWithSizeField(s, 0xFFFFFFFF).BuildRf64(),
+         ReadProblem::Rf64WithoutDs64},
+        {"not a WAV file", QByteArray("just some notes"), ReadProblem::NoFormat},
+    };
+    MessageRecorder messages;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CWaveFile file;
+        file.SetFileName(Write(c.bytes));
+        EXPECT_EQ(file.Info().problem, c.problem);
+    }
+    EXPECT_TRUE(messages.messages.isEmpty());
+}
+
+TEST_F(ReaderTest, APipeIsNeverOpened)
+{
+    const QString pipe = m_folder.filePath(QStringLiteral("pipe R.wav"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    // Should the reader wait for a writer, this one frees it after two seconds so the test fails, not hangs.
+    std::promise<void> finished;
+    std::thread rescuer([&pipe, done = finished.get_future()] {
+        if (done.wait_for(std::chrono::seconds(2)) == std::future_status::ready)
+            return;
+        const int fd = ::open(QFile::encodeName(pipe).constData(), O_WRONLY | O_NONBLOCK);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    MessageRecorder messages;
+    const auto start = std::chrono::steady_clock::now();
+    CWaveFile file;
+    file.SetFileName(pipe);
+    finished.set_value();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(file.Info().problem, ReadProblem::NotRegularFile);
+    EXPECT_EQ(CheckSource(file.Info()), SourceFault::NotRegularFile);
+    EXPECT_FALSE(file.IsOpen());
+    rescuer.join();
 }
 
 TEST_F(ReaderTest, TruncatedFilesNeverClaimBytesTheyDoNotHold)

@@ -7,6 +7,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -56,11 +58,22 @@ const WriterCase kWriterCases[] = {
     {"16-bit, exactly two blocks, right short", 1, 16, 16, 0, 614400, 1000, SF_FORMAT_PCM_16, 1},
     {"24-bit extensible, right longer", 0xFFFE, 24, 40, 1, 200000, 300001, SF_FORMAT_PCM_24, 1},
     {"32-bit PCM", 1, 32, 16, 0, 1000, 1000, SF_FORMAT_PCM_32, 1},
+    {"20 bits in 3 bytes, stated as 24", 1, 20, 16, 0, 3000, 2999, SF_FORMAT_PCM_24, 1},
     {"32-bit float, 18-byte fmt, sizes differ", 3, 32, 18, 0, 1000, 1200, SF_FORMAT_FLOAT, 3},
     {"32-bit float extensible", 0xFFFE, 32, 40, 3, 4000, 4000, SF_FORMAT_FLOAT, 3},
     {"64-bit float", 3, 64, 18, 0, 3000, 2000, SF_FORMAT_DOUBLE, 3},
     {"empty sources", 1, 16, 16, 0, 0, 0, SF_FORMAT_PCM_16, 1},
 };
+
+// Whole frames of what libsndfile reads of a half, or the bytes put in where it refuses the half.
+QByteArray HalfAsOthersReadIt(const QString& path, const QByteArray& putIn, int frameSize)
+{
+    const SndfileView view = ReadWithSndfile(path);
+    if (!view.opened)
+        return putIn;
+    // libsndfile's raw read takes an odd data chunk's pad byte along.
+    return view.data.left(view.data.size() - view.data.size() % frameSize);
+}
 
 class WriterTest : public ::testing::Test {
 protected:
@@ -96,14 +109,18 @@ TEST_F(WriterTest, JoinsEveryFormatIntoAStereoFileOthersRead)
 {
     for (const WriterCase& c : kWriterCases) {
         SCOPED_TRACE(c.name);
-        const int frameSize = c.bits / 8;
+        const int frameSize = (c.bits + 7) / 8;
         const QByteArray left = SampleBytes(c.leftFrames * frameSize, 1);
         const QByteArray right = SampleBytes(c.rightFrames * frameSize, 2);
         RecordingObserver observer;
-        ASSERT_TRUE(Write(WriteSource(QStringLiteral("in L.wav"), c, left), WriteSource(QStringLiteral("in R.wav"), c, right),
-                          Path(QStringLiteral("out.wav")), observer));
+        const QString leftPath = WriteSource(QStringLiteral("in L.wav"), c, left);
+        const QString rightPath = WriteSource(QStringLiteral("in R.wav"), c, right);
+        ASSERT_TRUE(Write(leftPath, rightPath, Path(QStringLiteral("out.wav")), observer));
 
-        const QByteArray expected = InterleavedFrames(left, right, frameSize, c.bits == 8 ? char(0x80) : char(0));
+        const char silence = c.bits == 8 ? char(0x80) : char(0);
+        const QByteArray expected = InterleavedFrames(left, right, frameSize, silence);
+        EXPECT_TRUE(expected == InterleavedFrames(HalfAsOthersReadIt(leftPath, left, frameSize),
+                                                  HalfAsOthersReadIt(rightPath, right, frameSize), frameSize, silence));
         const QByteArray written = ReadBytes(Path(QStringLiteral("out.wav")));
         ASSERT_EQ(written.size(), 44 + expected.size());
         const auto* header = reinterpret_cast<const unsigned char*>(written.constData());
@@ -116,7 +133,7 @@ TEST_F(WriterTest, JoinsEveryFormatIntoAStereoFileOthersRead)
         EXPECT_EQ(ReadLE32(header + 24), 44100u);
         EXPECT_EQ(ReadLE32(header + 28), 44100u * 2 * frameSize);
         EXPECT_EQ(ReadLE16(header + 32), 2 * frameSize);
-        EXPECT_EQ(ReadLE16(header + 34), c.bits);
+        EXPECT_EQ(ReadLE16(header + 34), 8 * frameSize);
         EXPECT_EQ(written.mid(36, 4), "data");
         EXPECT_EQ(ReadLE32(header + 40), std::uint32_t(expected.size()));
         EXPECT_TRUE(written.mid(44) == expected);
@@ -139,30 +156,53 @@ TEST_F(WriterTest, JoinsEveryFormatIntoAStereoFileOthersRead)
     }
 }
 
-TEST_F(WriterTest, BlocksHoldWholeFramesOfAnyWidth)
+TEST_F(WriterTest, WritesNothingForHalvesNoStereoHeaderCanDescribe)
 {
-    // 40-bit samples: five-byte frames, which 614400 is no multiple of.
-    const WriterCase c{"40-bit", 1, 40, 16, 0, 130001, 129000, 0, 1};
-    const QByteArray left = SampleBytes(c.leftFrames * 5, 3);
-    const QByteArray right = SampleBytes(c.rightFrames * 5, 4);
-    RecordingObserver observer;
-    ASSERT_TRUE(Write(WriteSource(QStringLiteral("w L.wav"), c, left), WriteSource(QStringLiteral("w R.wav"), c, right),
-                      Path(QStringLiteral("w.wav")), observer));
-    EXPECT_TRUE(ReadBytes(Path(QStringLiteral("w.wav"))).mid(44) == InterleavedFrames(left, right, 5, 0));
-    EXPECT_GE(observer.pumps, 2);
+    const QByteArray s = SampleBytes(6000, 3);
+    const QByteArray good = MonoWav(16, s);
+    const struct {
+        const char* name;
+        QByteArray left;
+        const char* message;
+    } cases[] = {
+        {"40-bit PCM", WavBuilder().Fmt(1, 1, 48000, 40).Data(s).Build(), "has 40-bit PCM samples in 5-byte frames"},
+        {"IMA ADPCM", WavBuilder().Fmt(0x11, 1, 48000, 16).Data(s).Build(), "is in compressed format 0x0011"},
+        {"extensible without its sub-format", WavBuilder().Fmt(0xFFFE, 1, 48000, 16, 18).Data(s).Build(),
+         "is extensible without a known sub-format"},
+        {"sample rate 0", MonoWav(16, s, 0), "has sample rate 0"},
+        {"no data chunk", WavBuilder().Fmt(1, 1, 48000, 16).Build(), "has no audio data"},
+    };
+    const QString right = Path(QStringLiteral("x R.wav"));
+    ASSERT_TRUE(WriteBytes(right, good));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageRecorder messages;
+        const QString left = Path(QStringLiteral("x L.wav"));
+        const QString output = Path(QStringLiteral("x.wav"));
+        ASSERT_TRUE(WriteBytes(left, c.left));
+        RecordingObserver observer;
+        EXPECT_FALSE(Write(left, right, output, observer));
+        EXPECT_EQ(messages.messages,
+                  QStringList{QStringLiteral("Couldn't join %1 - its left half %2").arg(output, QLatin1String(c.message))});
+        EXPECT_FALSE(QFile::exists(output));
+    }
 }
 
-TEST_F(WriterTest, DamagedSourcesGiveRefusalsOrConsistentFiles)
+TEST_F(WriterTest, DamagedSourcesGiveRefusalsOrWhatTheirHalvesHold)
 {
     MessageRecorder messages;
+    const QByteArray samples = SampleBytes(3000, 8);
     const QByteArray whole = WavBuilder()
                                  .Chunk("bext", SampleBytes(31, 7))
                                  .Fmt(0xFFFE, 1, 48000, 24, 40, 1)
-                                 .Data(SampleBytes(3000, 8))
+                                 .Data(samples)
                                  .Chunk("LIST", SampleBytes(21, 9))
                                  .Build();
+    const qsizetype dataOffset = whole.indexOf("data") + 8;
     const QString right = Path(QStringLiteral("d R.wav"));
     ASSERT_TRUE(WriteBytes(right, whole));
+    const QByteArray rightHeld = HalfAsOthersReadIt(right, samples, 3);
+    ASSERT_TRUE(rightHeld == samples);
     for (qsizetype length = 0; length <= whole.size(); length += 11) {
         SCOPED_TRACE(length);
         const QString left = Path(QStringLiteral("d L.wav"));
@@ -170,16 +210,21 @@ TEST_F(WriterTest, DamagedSourcesGiveRefusalsOrConsistentFiles)
         QFile::remove(output);
         ASSERT_TRUE(WriteBytes(left, whole.left(length)));
         RecordingObserver observer;
-        if (!Write(left, right, output, observer)) {
+        const bool written = Write(left, right, output, observer);
+        // A half cut before its data holds no audio: joining it would report silence as written.
+        EXPECT_EQ(written, length >= dataOffset);
+        if (!written) {
             EXPECT_FALSE(QFile::exists(output));
             continue;
         }
-        const QByteArray written = ReadBytes(output);
-        ASSERT_GE(written.size(), 44);
-        const auto* header = reinterpret_cast<const unsigned char*>(written.constData());
-        EXPECT_EQ(ReadLE32(header + 4), std::uint32_t(written.size() - 8));
-        EXPECT_EQ(ReadLE32(header + 40), std::uint32_t(written.size() - 44));
-        EXPECT_EQ(ReadWithSndfile(output).frames, 1000);
+        const QByteArray putIn = samples.left(std::max<qsizetype>(0, length - dataOffset));
+        const QByteArray leftHeld = HalfAsOthersReadIt(left, putIn.left(putIn.size() - putIn.size() % 3), 3);
+        const SndfileView view = ReadWithSndfile(output);
+        ASSERT_TRUE(view.opened);
+        EXPECT_EQ(view.channels, 2);
+        EXPECT_TRUE(view.data == InterleavedFrames(leftHeld, rightHeld, 3, 0));
+        const QByteArray bytes = ReadBytes(output);
+        EXPECT_EQ(ReadLE32(reinterpret_cast<const unsigned char*>(bytes.constData()) + 4), std::uint32_t(bytes.size() - 8));
     }
 }
 
@@ -262,23 +307,58 @@ TEST_F(CancelAndFailureTest, ASourceThatShrinksMidWayFailsTheFile)
     EXPECT_EQ(ReadBytes(m_output), "the user's earlier file");
 }
 
-TEST_F(WriterTest, RefusesAnOutputTooLargeForRiffBeforeCreatingIt)
+TEST_F(WriterTest, WritesRf64WhenTheRiffSizeWouldPassItsLimit)
 {
-    // Sparse sources of 2.2 GB: twice that overflows the 32-bit sizes of the header.
-    const QString left = Path(QStringLiteral("huge L.wav"));
-    const QString right = Path(QStringLiteral("huge R.wav"));
-    for (const QString& path : {left, right}) {
-        ASSERT_TRUE(WriteBytes(path, WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField({}, 2200000000u).Build()));
-        ASSERT_TRUE(QFile(path).resize(44 + 2200000000ll));
+    const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+    ASSERT_FALSE(sox.isEmpty()) << "the set-up script installs sox";
+    const WriterCase c{"24-bit", 1, 24, 16, 0, 5000, 4000, SF_FORMAT_PCM_24, 1};
+    const QByteArray left = SampleBytes(5000 * 3, 11);
+    const QByteArray right = SampleBytes(4000 * 3, 12);
+    const QString leftPath = WriteSource(QStringLiteral("r L.wav"), c, left);
+    const QString rightPath = WriteSource(QStringLiteral("r R.wav"), c, right);
+    const QByteArray expected = InterleavedFrames(left, right, 3, 0);
+    const std::uint64_t riffSize = 36 + expected.size();
+    // The limit stands in for 4 GiB: at the limit the file stays RIFF, one byte below it it becomes RF64.
+    for (const std::uint64_t limit : {riffSize, riffSize - 1}) {
+        const bool rf64 = limit < riffSize;
+        SCOPED_TRACE(rf64 ? "RF64" : "RIFF");
+        const QString output = Path(QStringLiteral("r.wav"));
+        RecordingObserver observer;
+        m_left.SetFileName(leftPath);
+        m_right.SetFileName(rightPath);
+        ASSERT_TRUE(m_left.WriteInterleaved(m_right, output, observer, limit));
+        const QByteArray written = ReadBytes(output);
+        const std::uint64_t headerSize = StereoHeaderSize(expected.size(), limit);
+        EXPECT_EQ(headerSize, rf64 ? 80u : 44u);
+        ASSERT_EQ(std::uint64_t(written.size()), headerSize + expected.size());
+        EXPECT_TRUE(written.mid(qsizetype(headerSize)) == expected);
+        const auto* header = reinterpret_cast<const unsigned char*>(written.constData());
+        if (rf64) {
+            EXPECT_EQ(written.left(4), "RF64");
+            EXPECT_EQ(ReadLE32(header + 4), 0xFFFFFFFFu);
+            EXPECT_EQ(written.mid(8, 8), "WAVEds64");
+            EXPECT_EQ(ReadLE32(header + 16), 28u);
+            EXPECT_EQ(ReadLE32(header + 20), std::uint32_t(written.size() - 8));
+            EXPECT_EQ(ReadLE32(header + 28), std::uint32_t(expected.size()));
+            EXPECT_EQ(ReadLE32(header + 36), 5000u);
+            EXPECT_EQ(written.mid(72, 4), "data");
+            EXPECT_EQ(ReadLE32(header + 76), 0xFFFFFFFFu);
+        }
+        const SndfileView view = ReadWithSndfile(output);
+        ASSERT_TRUE(view.opened);
+        EXPECT_EQ(view.format, (rf64 ? SF_FORMAT_RF64 : SF_FORMAT_WAV) | SF_FORMAT_PCM_24);
+        EXPECT_EQ(view.frames, 5000);
+        EXPECT_TRUE(view.data == expected);
+        // Our own reader, and sox, take it as one stereo file of 5000 frames.
+        CWaveFile again;
+        again.SetFileName(output);
+        EXPECT_EQ(again.Info().problem, ReadProblem::None);
+        EXPECT_EQ(again.Info().dataSize, std::uint64_t(expected.size()));
+        QProcess soxi;
+        soxi.start(sox, {QStringLiteral("--i"), QStringLiteral("-s"), output});
+        ASSERT_TRUE(soxi.waitForFinished(30000));
+        EXPECT_EQ(soxi.readAllStandardOutput().trimmed(), "5000");
     }
-    MessageRecorder messages;
-    RecordingObserver observer;
-    const QString output = Path(QStringLiteral("huge.wav"));
-    EXPECT_FALSE(Write(left, right, output, observer));
-    ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_TRUE(messages.messages[0].startsWith(output));
-    EXPECT_FALSE(QFile::exists(output));
-    EXPECT_TRUE(observer.events.isEmpty());
 }
 
 TEST_F(WriterTest, ReportsAnOutputThatCannotBeCreated)
@@ -289,7 +369,9 @@ TEST_F(WriterTest, ReportsAnOutputThatCannotBeCreated)
     EXPECT_FALSE(Write(WriteSource(QStringLiteral("a L.wav"), c, SampleBytes(20, 1)),
                        WriteSource(QStringLiteral("a R.wav"), c, SampleBytes(20, 2)),
                        Path(QStringLiteral("no such folder/a.wav")), observer));
+    // The window shows the text alone; the command line adds the file and the system's reason.
     EXPECT_EQ(messages.messages, QStringList{QStringLiteral("Problem creating the New File")});
+    EXPECT_EQ(messages.details, QStringList{Path(QStringLiteral("no such folder/a.wav")) + QStringLiteral(" - No such file or directory")});
 }
 
 TEST_F(WriterTest, RefusesSourcesThatNoLongerMatch)
