@@ -24,19 +24,37 @@ private:
     int m_item;
 };
 
-bool SameFile(const QString& a, const QString& b)
-{
-    const QFileInfo first(a);
-    const QFileInfo second(b);
-    return first.exists() && second.exists() && first.canonicalFilePath() == second.canonicalFilePath();
-}
-
 }  // namespace
 
 bool RunReport::AllWritten() const
 {
     return !notEnoughSpace && !cancelled
         && std::all_of(outcomes.begin(), outcomes.end(), [](ItemOutcome o) { return o == ItemOutcome::Written; });
+}
+
+int RunReport::SkippedCount() const
+{
+    return int(std::count(outcomes.begin(), outcomes.end(), ItemOutcome::NotReached));
+}
+
+SourceFiles::SourceFiles(const std::vector<PairEntry>& rows)
+{
+    auto add = [this](const QString& path) {
+        if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path))
+            m_sources.insert(*identity, path);
+    };
+    for (const PairEntry& row : rows) {
+        if (row.m_bLeftFound)
+            add(row.GetLeftPath());
+        if (row.m_bRightFound)
+            add(row.GetRightPath());
+    }
+}
+
+QString SourceFiles::SourceAt(const QString& path) const
+{
+    const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path);
+    return identity ? m_sources.value(*identity) : QString();
 }
 
 QString MakeOutputPath(const PairEntry& pair, const QString& destination)
@@ -50,6 +68,11 @@ QString ShortenPath(const QString& text, qsizetype maximum)
         return text;
     const qsizetype keep = (maximum - 3) / 2;
     return text.left(keep) + QStringLiteral("...") + text.right(keep);
+}
+
+QString OverwriteMessage(const QString& outputPath)
+{
+    return ShortenPath(outputPath, kShortPathLength) + QStringLiteral(" already exists!");
 }
 
 void ProcessingRun::CancelRun()
@@ -84,6 +107,7 @@ RunReport ProcessingRun::Run(const std::vector<PairEntry>& rows, const QString& 
                                   .arg(FormatNumber(std::int64_t(freeBytes))));
         report.notEnoughSpace = true;
     } else {
+        const SourceFiles sources(rows);
         bool yesToAll = false;
         bool stopRun = false;
         for (int item = 0; item < count; ++item) {
@@ -101,19 +125,26 @@ RunReport ProcessingRun::Run(const std::vector<PairEntry>& rows, const QString& 
                 continue;
 
             QString outputPath = MakeOutputPath(pair, destination);
+            // Replacing it would destroy a file the list reads, maybe before its own pair is written.
+            if (const QString source = sources.SourceAt(outputPath); !source.isEmpty()) {
+                platform::ShowMessage(QStringLiteral("%1 was not written: it is the source file %2.").arg(outputPath, source));
+                report.outcomes[size_t(item)] = ItemOutcome::Failed;
+                continue;
+            }
+            bool renamed = false;
             if (!yesToAll && QFileInfo::exists(outputPath)) {
-                switch (view.AskOverwrite(ShortenPath(outputPath, kShortPathLength) + QStringLiteral(" already exists!"))) {
+                switch (view.AskOverwrite(outputPath)) {
                 case OverwriteChoice::YesToAll: yesToAll = true; break;
                 case OverwriteChoice::Yes: break;
                 case OverwriteChoice::Rename:
                     if (const std::optional<QString> chosen = view.AskNewName(outputPath)) {
-                        // Writing over a source of the pair would destroy what is being read.
-                        if (SameFile(*chosen, pair.GetLeftPath()) || SameFile(*chosen, pair.GetRightPath())) {
+                        if (const QString source = sources.SourceAt(*chosen); !source.isEmpty()) {
                             platform::ShowMessage(
-                                QStringLiteral("%1 is a source of this pair and can't be replaced.").arg(*chosen));
+                                QStringLiteral("%1 is the source file %2 and can't be replaced.").arg(*chosen, source));
                             stopRun = true;
                         } else {
                             outputPath = *chosen;
+                            renamed = true;
                         }
                     } else {
                         stopRun = true;
@@ -129,10 +160,13 @@ RunReport ProcessingRun::Run(const std::vector<PairEntry>& rows, const QString& 
 
             const bool written = WritePair(pair, outputPath, item, view);
             // A cancelled file was discarded; its item stays as it was.
-            if (m_bRunCancelled)
+            if (m_bRunCancelled) {
+                report.outcomes[size_t(item)] = ItemOutcome::Discarded;
+                report.discardedOutput = outputPath;
                 continue;
+            }
             if (written) {
-                view.SetItemStatus(item, QStringLiteral("Processed"));
+                view.ItemProcessed(item, outputPath, renamed);
                 report.outcomes[size_t(item)] = ItemOutcome::Written;
             } else {
                 report.outcomes[size_t(item)] = ItemOutcome::Failed;

@@ -2,8 +2,10 @@
 
 #include "app/OverwriteChoice.h"
 #include "pairs/PairEntry.h"
+#include "platform/SourceFile.h"
 #include "wave/WaveFile.h"
 
+#include <QHash>
 #include <QString>
 
 #include <cstdint>
@@ -22,14 +24,16 @@ public:
 
     virtual void SetItemBold(int item, bool bold) = 0;
     virtual void EnsureItemVisible(int item) = 0;
-    virtual void SetItemStatus(int item, const QString& status) = 0;
+    // The item's pair was written: its status reads "Processed". renamed: outputPath is
+    // the name the user gave in place of the existing file.
+    virtual void ItemProcessed(int item, const QString& outputPath, bool renamed) = 0;
 
     virtual void ShowItemBar(int item) = 0;
     virtual void SetItemBarPercent(int item, int percent) = 0;
     virtual void HideItemBar(int item) = 0;
 
-    // messageText names the file: "<path> already exists!".
-    virtual OverwriteChoice AskOverwrite(const QString& messageText) = 0;
+    // outputPath exists: replace it? (OverwriteMessage says it in the window's words.)
+    virtual OverwriteChoice AskOverwrite(const QString& outputPath) = 0;
     // Another name for the output; nothing when the user gives up.
     virtual std::optional<QString> AskNewName(const QString& outputPath) = 0;
 
@@ -44,14 +48,30 @@ enum class ItemOutcome {
     Written,
     Failed,      // a message said why; the item keeps its status
     Declined,    // the existing output was kept, and the run stopped there
+    Discarded,   // cancelled while it was written: nothing of it is left
 };
 
 struct RunReport {
     bool notEnoughSpace = false;
     bool cancelled = false;
+    QString discardedOutput;            // the file being written when Cancel came
     std::vector<ItemOutcome> outcomes;  // one per item
 
     bool AllWritten() const;
+    // Valid items that the run did not write because it ended or was cancelled first.
+    int SkippedCount() const;
+};
+
+// Every source file of a list, known by what it is on disk, so that no output replaces
+// one, whatever link or second name leads to it.
+class SourceFiles {
+public:
+    explicit SourceFiles(const std::vector<PairEntry>& rows);
+    // The source that path is or leads to; empty when it is none.
+    QString SourceAt(const QString& path) const;
+
+private:
+    QHash<platform::FileIdentity, QString> m_sources;
 };
 
 // The processing run: the free-space check, then every valid pair written into the
@@ -78,3 +98,6 @@ QString MakeOutputPath(const PairEntry& pair, const QString& destination);
 
 // text, or its first and last (maximum - 3) / 2 characters around "..." when longer than maximum.
 QString ShortenPath(const QString& text, qsizetype maximum);
+
+// The window's overwrite question: the path shortened to 50 characters, then " already exists!".
+QString OverwriteMessage(const QString& outputPath);

@@ -1,70 +1,178 @@
 #!/usr/bin/env bash
 # Measures braidwell-cli against the I/O floor and against other tools that merge mono
-# files, in one run, and prints the ratios. Work files go to BENCH_DIR (default: a new
-# temporary folder, removed afterwards).
+# files, in one run, and prints the ratios (ours / peer). Work files go to BENCH_DIR
+# (default: a new temporary folder, removed afterwards); BENCH_RUNS (default 3) sets how
+# many runs each median is taken over.
 set -euo pipefail
+export LC_ALL=C
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-missing=""
-command -v /usr/bin/time >/dev/null || missing="time"
-if [ -n "$missing" ]; then
-  sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
-  $sudo apt-get install -y -qq "$missing"
+sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
+missing=()
+command -v /usr/bin/time >/dev/null || missing+=(time)
+command -v bc >/dev/null || missing+=(bc)
+command -v strace >/dev/null || missing+=(strace)
+command -v python3 >/dev/null || missing+=(python3)
+if [ ${#missing[@]} -gt 0 ]; then
+  $sudo apt-get update -qq
+  $sudo apt-get install -y -qq "${missing[@]}"
 fi
+# perf is optional: its counters are added when it works here.
+command -v perf >/dev/null || $sudo apt-get install -y -qq linux-perf >/dev/null 2>&1 || true
 scripts/build.sh build-bench -DBRAIDWELL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
-cli="$PWD/build-bench/cli/braidwell-cli"
 
-work=${BENCH_DIR:-$(mktemp -d)}
-[ -n "${BENCH_DIR:-}" ] || trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/in" "$work/out"
+# The timed commands are shell strings run by sh -c; they find these in the environment.
+export CLI="$PWD/build-bench/cli/braidwell-cli"
+export WORK=${BENCH_DIR:-$(mktemp -d)}
+work=$WORK
 runs=${BENCH_RUNS:-3}
 
-# Median wall time in seconds of a command run $runs times; "before" runs ahead of each.
-median() {
-  local before=$1; shift
-  local times=()
-  for _ in $(seq "$runs"); do
-    eval "$before"
-    local start end
-    start=$(date +%s.%N)
-    "$@" >/dev/null 2>&1
-    end=$(date +%s.%N)
-    times+=("$(echo "$end - $start" | bc -l)")
-  done
-  printf '%s\n' "${times[@]}" | sort -n | awk '{a[NR]=$1} END {print a[int((NR+1)/2)]}'
+# The sparse halves are several GB each: they go whatever happens, as does every output.
+cleanup() {
+  rm -f "$work/in/big L.wav" "$work/in/big R.wav" "$work/in/huge L.wav" "$work/in/huge R.wav"
+  rm -rf "$work/out"
+  [ -n "${BENCH_DIR:-}" ] || rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+rm -rf "$work/out"
+mkdir -p "$work/in" "$work/out"
+
+# Timing: bash's time keyword, in seconds to the millisecond: real, then user and system
+# time of the command and every child it waited for.
+TIMEFORMAT='%3R %3U %3S'
+run_count=0
+
+# One run of the shell command $1, which writes into OUT: a new empty folder made before
+# the clock starts (after a sync, so earlier write-back stays out of it). Sets run_wall
+# and run_cpu (user + system). The folder stays for the caller to look at and remove.
+timed_run() {
+  sync
+  export OUT="$work/out/run$((++run_count))"
+  mkdir "$OUT"
+  if ! { time sh -c "$1" >/dev/null 2>"$work/stderr"; } 2>"$work/times"; then
+    echo "failed: $1" >&2
+    cat "$work/stderr" >&2
+    return 1
+  fi
+  local user sys
+  read -r run_wall user sys <"$work/times"
+  run_cpu=$(echo "$user + $sys" | bc)
 }
 
-ratio() { echo "scale=2; $1 / $2" | bc -l; }
-clean_out='rm -f "$work"/out/*'
+median_of() { printf '%s\n' "$@" | sort -g | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
+
+# Runs the shell command $1 $runs times (each into its own new folder, removed off the
+# clock) and sets wall and cpu to the medians.
+measure() {
+  local walls=() cpus=()
+  for _ in $(seq "$runs"); do
+    timed_run "$1"
+    walls+=("$run_wall"); cpus+=("$run_cpu")
+    rm -rf "$OUT"
+  done
+  wall=$(median_of "${walls[@]}")
+  cpu=$(median_of "${cpus[@]}")
+}
+
+# The "Name : value" lines of standard input whose name matches $1, on one line.
+fields() {
+  awk -v names="^($1) *:" '$0 ~ names {name = $0; sub(/ *:.*/, "", name); value = $0; sub(/^[^:]*: */, "", value)
+                            printf "%s%s %s", sep, name, value; sep = ", "}'
+}
+
+ratio() { printf '%.2f' "$(echo "scale=4; $1 / $2" | bc -l)"; }
+
+# A 16-bit mono 48 kHz WAV file of $2 data bytes of silence: the header, then a truncate
+# that extends the file without writing the data (sparse).
+sparse_half() {
+  python3 - "$1" "$2" <<'PY'
+import struct, sys
+path, n = sys.argv[1], int(sys.argv[2])
+with open(path, "wb") as f:
+    f.write(b"RIFF" + struct.pack("<I", 36 + n) + b"WAVE")
+    f.write(b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, 48000, 96000, 2, 16))
+    f.write(b"data" + struct.pack("<I", n))
+    f.truncate(44 + n)
+PY
+}
 
 # About 100 MB per half: 16-bit and 24-bit white noise at 48 kHz.
-[ -f "$work/in/n16 L.wav" ] || {
+[ -f "$work/in/n24 R.wav" ] || {
   sox -n -r 48000 -b 16 -c 1 "$work/in/n16 L.wav" synth 1040 whitenoise
   sox -n -r 48000 -b 16 -c 1 "$work/in/n16 R.wav" synth 1040 whitenoise vol 0.5
   sox -n -r 48000 -b 24 -c 1 "$work/in/n24 L.wav" synth 694 whitenoise
   sox -n -r 48000 -b 24 -c 1 "$work/in/n24 R.wav" synth 694 whitenoise vol 0.5
 }
-
-# braidwell syncs each output before it takes its name; "-fsync" peers do the same.
-echo "== joining one pair (median of $runs runs, page cache warm)"
-printf '%-5s %9s %9s %9s %9s %10s %10s | %7s %8s %7s %8s %11s\n' pair braidwell dd dd-fsync "sox -M" \
-  sox-fsync interleave "vs dd" "vs dd-fs" "vs sox" "vs sox-fs" "vs interl."
-for pair in n16 n24; do
-  left="$work/in/$pair L.wav"; right="$work/in/$pair R.wav"
-  cat "$left" "$right" >/dev/null
-  ours=$(median "$clean_out" "$cli" -q -y -d "$work/out" "$left")
-  dd_plain=$(median "$clean_out" sh -c "cat '$left' '$right' | dd of='$work/out/dd.raw' bs=614400 iflag=fullblock 2>/dev/null")
-  dd_sync=$(median "$clean_out" sh -c "cat '$left' '$right' | dd of='$work/out/dd.raw' bs=614400 iflag=fullblock conv=fsync 2>/dev/null")
-  sox_m=$(median "$clean_out" sox -M "$left" "$right" "$work/out/sox.wav")
-  sox_sync=$(median "$clean_out" sh -c "sox -M '$left' '$right' '$work/out/sox.wav' && sync '$work/out/sox.wav'")
-  interleave=$(median "$clean_out" sndfile-interleave "$left" "$right" -o "$work/out/sf.wav")
-  printf '%-5s %8.3fs %8.3fs %8.3fs %8.3fs %9.3fs %9.3fs | %6sx %7sx %6sx %8sx %10sx\n' "$pair" "$ours" "$dd_plain" \
-    "$dd_sync" "$sox_m" "$sox_sync" "$interleave" "$(ratio "$ours" "$dd_plain")" "$(ratio "$ours" "$dd_sync")" \
-    "$(ratio "$ours" "$sox_m")" "$(ratio "$ours" "$sox_sync")" "$(ratio "$ours" "$interleave")"
+# 200 pairs of about 1 MB per half (7 s of 24-bit noise; sox seeds each file anew).
+mkdir -p "$work/batch"
+[ -f "$work/batch/take199 R.wav" ] || for i in $(seq -w 0 199); do
+  sox -n -r 48000 -b 24 -c 1 "$work/batch/take$i L.wav" synth 7 whitenoise
+  sox -n -r 48000 -b 24 -c 1 "$work/batch/take$i R.wav" synth 7 whitenoise vol 0.5
 done
-rm -f "$work"/out/*
 
-echo "== intake of 10,000 small files (5,000 pairs), --dry-run"
+# braidwell syncs each output before it takes its name; the "+sync" peers do the same.
+export OURS_BATCH='"$CLI" -q -y -d "$OUT" "$WORK/batch"'
+export LOOP_BATCH='
+for left in "$WORK"/batch/*" L.wav"; do
+  take=${left##*/}; take=${take%" L.wav"}
+  cat "$left" "$WORK/batch/$take R.wav" >"$OUT/$take.wav" && sync -d "$OUT/$take.wav" || exit 1
+done'
+
+echo "== batch: 200 pairs of ~1 MB 24-bit halves, one braidwell call vs a cat + sync -d loop (median of $runs runs)"
+cat "$work"/batch/* >/dev/null
+measure "$OURS_BATCH"; ours_wall=$wall; ours_cpu=$cpu
+measure "$LOOP_BATCH"; loop_wall=$wall; loop_cpu=$cpu
+printf '%-10s %8s %8s\n' "" wall cpu
+printf '%-10s %7.3fs %7.3fs\n' braidwell "$ours_wall" "$ours_cpu" "cat loop" "$loop_wall" "$loop_cpu"
+printf '%-10s %7sx %7sx   (after: wall <= 1.0x, cpu <= 0.6x)\n' ours/loop \
+  "$(ratio "$ours_wall" "$loop_wall")" "$(ratio "$ours_cpu" "$loop_cpu")"
+
+echo "== batch: time spent in fsync/fdatasync (strace -f -c -w, one run each)"
+sync_calls='fsync,fdatasync,sync_file_range,syncfs'
+for who in braidwell "cat loop"; do
+  cmd=$OURS_BATCH; [ "$who" = braidwell ] || cmd=$LOOP_BATCH
+  export TRACED=$cmd
+  timed_run "strace -f -c -w --seccomp-bpf -o \"\$WORK/strace\" -e trace=$sync_calls sh -c \"\$TRACED\""
+  files=$(find "$OUT" -name '*.wav' | wc -l)
+  rm -rf "$OUT"
+  read -r in_sync calls < <(awk '$NF ~ /^(fsync|fdatasync|sync_file_range|syncfs)$/ {s += $2; c += $4}
+                                 END {printf "%.3f %d\n", s, c}' "$work/strace")
+  printf '%-10s %4d calls, %7.3fs in them of %7.3fs wall under strace (%s%%), %d files written\n' "$who" \
+    "$calls" "$in_sync" "$run_wall" "$(printf '%.0f' "$(echo "100 * $in_sync / $run_wall" | bc -l)")" "$files"
+done
+if perf stat -e task-clock true >/dev/null 2>&1; then
+  for who in braidwell "cat loop"; do
+    cmd=$OURS_BATCH; [ "$who" = braidwell ] || cmd=$LOOP_BATCH
+    export TRACED=$cmd
+    timed_run "perf stat -x, -o \"\$WORK/perf\" -e task-clock,context-switches,cpu-migrations,page-faults sh -c \"\$TRACED\""
+    rm -rf "$OUT"
+    awk -F, -v who="$who" -v wall="$run_wall" '
+      $3 == "task-clock" {t = $1} $3 == "context-switches" {cs = $1} $3 == "page-faults" {pf = $1}
+      END {printf "%-10s perf stat: task-clock %.0f ms (%.2f CPUs over %.3fs wall), %d context switches, %d page faults\n",
+           who, t, t / 1000 / wall, wall, cs, pf}' "$work/perf"
+  done
+else
+  echo "perf stat does not work here: no perf counters"
+fi
+
+echo "== one large pair (~100 MB halves), median wall of $runs runs, page cache warm"
+printf '%-10s %10s %13s %10s %12s %16s\n' pair braidwell dd+fdatasync dd "sox -M+sync" "interleave+sync"
+for pair in n16 n24; do
+  export L="$work/in/$pair L.wav" R="$work/in/$pair R.wav"
+  cat "$L" "$R" >/dev/null
+  measure '"$CLI" -q -y -d "$OUT" "$L"'; ours=$wall
+  measure 'cat "$L" "$R" | dd of="$OUT/dd.raw" bs=1M iflag=fullblock conv=fdatasync'; dd_sync=$wall
+  measure 'cat "$L" "$R" | dd of="$OUT/dd.raw" bs=1M iflag=fullblock'; dd_plain=$wall
+  measure 'sox -M "$L" "$R" "$OUT/sox.wav" && sync -d "$OUT/sox.wav"'; sox_sync=$wall
+  measure 'sndfile-interleave "$L" "$R" -o "$OUT/sf.wav" && sync -d "$OUT/sf.wav"'; interleave=$wall
+  printf '%-10s %9.3fs %12.3fs %9.3fs %11.3fs %15.3fs\n' "$pair" "$ours" "$dd_sync" "$dd_plain" "$sox_sync" "$interleave"
+  printf '%-10s %10s %12sx %9sx %11sx %15sx\n' "  ours/peer" "" "$(ratio "$ours" "$dd_sync")" \
+    "$(ratio "$ours" "$dd_plain")" "$(ratio "$ours" "$sox_sync")" "$(ratio "$ours" "$interleave")"
+done
+echo "(after: braidwell / dd+fdatasync <= 1.2x)"
+
+echo "== intake of 10,000 small files (5,000 pairs), --dry-run (median of $runs runs)"
 mkdir -p "$work/many"
 if [ ! -f "$work/many/take4999 R.wav" ]; then
   sox -n -r 48000 -b 16 -c 1 "$work/seed.wav" synth 0.01 sine 440
@@ -73,25 +181,22 @@ if [ ! -f "$work/many/take4999 R.wav" ]; then
     cp "$work/seed.wav" "$work/many/take$i R.wav"
   done
 fi
-sync
-intake=$(median "" "$cli" -n -q -d "$work/out" "$work/many")
-floor=$(median "" sh -c "cat '$work'/many/* >/dev/null")
+measure '"$CLI" -n -q -d "$OUT" "$WORK/many"'; intake=$wall
+measure 'cat "$WORK"/many/* >/dev/null'; floor=$wall
 printf 'braidwell %.3fs, cat of every file %.3fs: %sx\n' "$intake" "$floor" "$(ratio "$intake" "$floor")"
 
 echo "== peak memory joining a 1 GB pair"
-for side in L R; do
-  head -c 44 "$work/in/n16 L.wav" >"$work/in/big $side.wav"
-  # A 500,000,000-byte data chunk: fix the size fields, then extend the file (sparse).
-  python3 - "$work/in/big $side.wav" <<'PY'
-import struct, sys
-n = 500_000_000
-with open(sys.argv[1], "r+b") as f:
-    f.seek(4); f.write(struct.pack("<I", 36 + n))
-    f.seek(40); f.write(struct.pack("<I", n))
-    f.truncate(44 + n)
-PY
-done
-/usr/bin/time -f '%M' -o "$work/rss" "$cli" -q -y -d "$work/out" "$work/in/big L.wav"
-rss_kb=$(cat "$work/rss")
-echo "output $(stat -c %s "$work/out/big.wav") bytes, peak resident set $((rss_kb / 1024)) MiB"
-rm -f "$work"/out/* "$work/in/big L.wav" "$work/in/big R.wav"
+for side in L R; do sparse_half "$work/in/big $side.wav" 500000000; done
+timed_run '/usr/bin/time -f %M -o "$WORK/rss" "$CLI" -q -y -d "$OUT" "$WORK/in/big L.wav"'
+echo "output $(stat -c %s "$OUT/big.wav") bytes, peak resident set $(($(cat "$work/rss") / 1024)) MiB"
+rm -rf "$OUT" "$work/in/big L.wav" "$work/in/big R.wav"
+
+echo "== one output above 4 GiB (RF64): two sparse 16-bit halves of 2.2 GB of data each, one run"
+for side in L R; do sparse_half "$work/in/huge $side.wav" 2200000000; done
+timed_run '"$CLI" -q -y -d "$OUT" "$WORK/in/huge L.wav"'
+huge="$OUT/huge.wav"
+printf 'braidwell %.3fs wall (%.3fs CPU), output %s bytes, first 4 bytes "%s"\n' "$run_wall" "$run_cpu" \
+  "$(stat -c %s "$huge")" "$(head -c 4 "$huge")"
+echo "sndfile-info: $(sndfile-info "$huge" | fields 'Frames|Channels|Sample Rate|Format|Duration')"
+echo "soxi: $(soxi "$huge" | fields 'Channels|Sample Rate|Precision|Duration')"
+rm -rf "$OUT" "$work/in/huge L.wav" "$work/in/huge R.wav"

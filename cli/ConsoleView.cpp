@@ -49,10 +49,12 @@ QString ConsoleView::NameOf(int item) const
     return m_jobs.Rows().at(size_t(m_order.at(size_t(item)))).m_strOutputName;
 }
 
-void ConsoleView::SetItemStatus(int item, const QString& status)
+void ConsoleView::ItemProcessed(int item, const QString& outputPath, bool renamed)
 {
-    if (!m_options.quiet)
-        std::printf("%s: %s\n", NameOf(item).toLocal8Bit().constData(), status.toLocal8Bit().constData());
+    if (m_options.quiet)
+        return;
+    const QString status = renamed ? QStringLiteral("Processed as %1").arg(outputPath) : QStringLiteral("Processed");
+    std::printf("%s: %s\n", NameOf(item).toLocal8Bit().constData(), status.toLocal8Bit().constData());
     std::fflush(stdout);
 }
 
@@ -79,8 +81,9 @@ void ConsoleView::HideItemBar(int)
         PrintError(QStringLiteral("\r\033[K"));
 }
 
-OverwriteChoice ConsoleView::AskOverwrite(const QString& messageText)
+OverwriteChoice ConsoleView::AskOverwrite(const QString& outputPath)
 {
+    const QString messageText = outputPath + QStringLiteral(" already exists!");
     if (m_options.yes)
         return OverwriteChoice::YesToAll;
     if (!m_interactive) {

@@ -21,11 +21,11 @@ public:
     int GetRowData(int item) override { return m_order.at(size_t(item)); }
     void SetItemBold(int, bool) override {}
     void EnsureItemVisible(int) override {}
-    void SetItemStatus(int item, const QString& status) override;
+    void ItemProcessed(int item, const QString& outputPath, bool renamed) override;
     void ShowItemBar(int item) override;
     void SetItemBarPercent(int item, int percent) override;
     void HideItemBar(int item) override;
-    OverwriteChoice AskOverwrite(const QString& messageText) override;
+    OverwriteChoice AskOverwrite(const QString& outputPath) override;
     std::optional<QString> AskNewName(const QString& outputPath) override;
     void Pump() override;
 

@@ -38,19 +38,55 @@ void CatchInterrupt()
     sigaction(SIGINT, &action, nullptr);
 }
 
-void PrintJobList(const JobList& jobs)
+// What the run will do with one row, as far as can be known before it starts.
+struct RowPlan {
+    QString status;
+    bool runsThrough = true;  // false: the row is not written, or stops a run that has no terminal
+};
+
+RowPlan PlanRow(const PairEntry& row, const QString& destination, const SourceFiles& sources, bool yes)
 {
-    for (int row : jobs.DisplayOrder()) {
-        const PairEntry& entry = jobs.Rows().at(size_t(row));
-        const QString channels = entry.m_bValid ? QString::number(entry.m_nChannels) : QStringLiteral("-");
-        QString line = QStringLiteral("%1  %2  %3")
-                           .arg(entry.m_strOutputName, -32)
-                           .arg(channels, 2)
-                           .arg(entry.m_bValid ? QStringLiteral("Pending") : QStringLiteral("Source invalid"));
-        if (!entry.m_bValid)
-            line += QStringLiteral(": ") + DescribeInvalidRow(entry);
+    if (!row.m_bValid)
+        return {QStringLiteral("Source invalid: ") + DescribeInvalidRow(row), false};
+    const QString outputPath = MakeOutputPath(row, destination);
+    if (const QString source = sources.SourceAt(outputPath); !source.isEmpty())
+        return {QStringLiteral("Refused: the output would replace the source file %1").arg(source), false};
+    if (QFileInfo::exists(outputPath)) {
+        if (yes)
+            return {QStringLiteral("Pending, exists: would replace")};
+        return {QStringLiteral("Pending, exists: would ask"), false};
+    }
+    return {QStringLiteral("Pending")};
+}
+
+// Prints every row with what the run will do; returns whether every row can be written
+// without a question.
+bool PrintJobList(const JobList& jobs, const QString& destination, bool yes, bool quiet)
+{
+    const SourceFiles sources(jobs.Rows());
+    bool allRunThrough = true;
+    for (int index : jobs.DisplayOrder()) {
+        const PairEntry& row = jobs.Rows().at(size_t(index));
+        const RowPlan plan = PlanRow(row, destination, sources, yes);
+        allRunThrough = allRunThrough && plan.runsThrough;
+        if (quiet)
+            continue;
+        const QString channels = row.m_bValid ? QString::number(row.m_nChannels) : QStringLiteral("-");
+        const QString line = QStringLiteral("%1  %2  %3").arg(row.m_strOutputName, -32).arg(channels, 2).arg(plan.status);
         std::printf("%s\n", line.toLocal8Bit().constData());
     }
+    return allRunThrough;
+}
+
+// Says what Ctrl-C left undone.
+void ReportInterruption(const RunReport& report)
+{
+    QString text = QStringLiteral("interrupted");
+    if (!report.discardedOutput.isEmpty())
+        text += QStringLiteral(": the unfinished %1 was discarded").arg(report.discardedOutput);
+    const int skipped = report.SkippedCount();
+    text += skipped == 1 ? QStringLiteral("; 1 more pair was not written") : QStringLiteral("; %1 more pairs were not written").arg(skipped);
+    PrintError(text);
 }
 
 }  // namespace
@@ -109,8 +145,13 @@ int main(int argc, char* argv[])
     for (const QString& path : parser.positionalArguments())
         items << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
     const DropIntake intake = CollectDroppedPaths(items);
-    for (const QString& refused : intake.refused)
-        PrintError(QStringLiteral("not a WAV file, a folder or a link to one: %1").arg(refused));
+    for (const RefusedItem& refused : intake.refused)
+        PrintError(QStringLiteral("%1 %2").arg(refused.item, refused.reason));
+    for (const QString& folder : intake.foldersWithoutLeftHalves)
+        PrintError(QStringLiteral("no \"* L.wav\" files in %1 (folders are searched for the \"Name L.wav\" halves "
+                                  "only; name other halves one by one)")
+                       .arg(folder));
+    const bool everyItemTaken = intake.refused.isEmpty() && intake.foldersWithoutLeftHalves.isEmpty();
 
     JobList jobs;
     jobs.m_arrNewPaths = intake.paths;
@@ -122,8 +163,9 @@ int main(int argc, char* argv[])
     const bool destinationExists = QFileInfo(destination).isDir();
     if (destinationExists)
         GetFreeSpace(destination, available);
+    const bool yes = parser.isSet(yesOption);
+    const bool runsThrough = PrintJobList(jobs, destination, yes, quiet);
     if (!quiet) {
-        PrintJobList(jobs);
         std::printf("Required:  %s bytes\nAvailable: %s bytes\n", FormatNumber(std::int64_t(required)).toLocal8Bit().constData(),
                     FormatNumber(std::int64_t(available)).toLocal8Bit().constData());
         std::fflush(stdout);
@@ -132,15 +174,17 @@ int main(int argc, char* argv[])
         PrintError(QStringLiteral("the destination %1 is not an existing folder").arg(destination));
         return kNotAllWritten;
     }
-    const bool everyRowValid = jobs.InvalidCount() == 0 && intake.refused.isEmpty();
+    // The status that a run without a terminal would end with.
     if (parser.isSet(dryRunOption))
-        return everyRowValid && required <= available ? kAllWritten : kNotAllWritten;
+        return runsThrough && everyItemTaken && required <= available ? kAllWritten : kNotAllWritten;
 
     CatchInterrupt();
     ProcessingRun run;
-    ConsoleView view(jobs, run, {parser.isSet(yesOption), quiet});
+    ConsoleView view(jobs, run, {yes, quiet});
     const RunReport report = run.Run(jobs.Rows(), destination, required, view);
-    if (ConsoleView::s_interrupted)
+    if (ConsoleView::s_interrupted) {
+        ReportInterruption(report);
         return kInterrupted;
-    return report.AllWritten() && intake.refused.isEmpty() ? kAllWritten : kNotAllWritten;
+    }
+    return report.AllWritten() && everyItemTaken ? kAllWritten : kNotAllWritten;
 }

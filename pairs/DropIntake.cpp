@@ -50,12 +50,23 @@ QString DesktopLinkTarget(const QString& path)
     return isLink ? target : QString();
 }
 
-void AddLeftHalvesOfFolder(const QString& folder, QStringList& paths)
+// False when the folder holds none.
+bool AddLeftHalvesOfFolder(const QString& folder, QStringList& paths)
 {
     const QStringList names = QDir(folder).entryList({QStringLiteral("* L.wav")}, QDir::Files | QDir::Hidden,
                                                      QDir::Name);
     for (const QString& name : names)
         paths << JoinPath(folder, name);
+    return !names.isEmpty();
+}
+
+QString WhyRefused(const QString& item, const QString& target)
+{
+    if (!QFileInfo(item).isSymLink() && !QFileInfo::exists(item))
+        return QStringLiteral("does not exist");
+    if (!QFileInfo::exists(target))
+        return QStringLiteral("leads to %1, which does not exist").arg(target);
+    return QStringLiteral("is not a WAV file, a folder or a link to one");
 }
 
 }  // namespace
@@ -66,7 +77,8 @@ DropIntake CollectDroppedPaths(const QStringList& items)
     for (const QString& item : items) {
         QString path = FollowSymLinks(item);
         if (QFileInfo(path).isDir()) {
-            AddLeftHalvesOfFolder(path, intake.paths);
+            if (!AddLeftHalvesOfFolder(path, intake.paths))
+                intake.foldersWithoutLeftHalves << path;
             continue;
         }
         if (EndsWithIgnoringCase(path, u".desktop")) {
@@ -77,7 +89,7 @@ DropIntake CollectDroppedPaths(const QStringList& items)
         if (EndsWithIgnoringCase(path, u".wav"))
             intake.paths << path;
         else
-            intake.refused << item;
+            intake.refused << RefusedItem{item, WhyRefused(item, path)};
     }
     return intake;
 }

@@ -1,11 +1,20 @@
 #pragma once
 
+#include <QList>
 #include <QStringList>
+
+// A dropped item that gives no WAV file, and why.
+struct RefusedItem {
+    QString item;
+    QString reason;  // "does not exist", "is not a WAV file, a folder or a link to one", ...
+    bool operator==(const RefusedItem&) const = default;
+};
 
 // What a drop (or the command line's paths) brings to the job list.
 struct DropIntake {
-    QStringList paths;    // WAV files to add
-    QStringList refused;  // items that are neither WAV files, nor folders, nor links to them
+    QStringList paths;                     // WAV files to add
+    QList<RefusedItem> refused;            // items that are neither WAV files, nor folders, nor links to them
+    QStringList foldersWithoutLeftHalves;  // folders that hold no "* L.wav" file
 };
 
 // Takes dropped items: a WAV file as it is; a folder searched (not its sub-folders) for

@@ -142,9 +142,6 @@ bool IsRegularFile(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-}  // namespace platform
-
-namespace platform {
 
 FileStamp StampOf(const QString& path)
 {
@@ -154,6 +151,15 @@ FileStamp StampOf(const QString& path)
     return {true, qint64(info.st_size),
             qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec),
             quint64(info.st_ino)};
+}
+
+
+std::optional<FileIdentity> IdentityOf(const QString& path)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return std::nullopt;
+    return FileIdentity{quint64(info.st_dev), quint64(info.st_ino)};
 }
 
 }  // namespace platform

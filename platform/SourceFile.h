@@ -3,7 +3,10 @@
 #include "platform/FileErrorCause.h"
 
 #include <QString>
+#include <QHashFunctions>
 #include <QtGlobal>
+
+#include <optional>
 
 #include <vector>
 
@@ -51,9 +54,6 @@ bool PathExists(const QString& path);
 // A file, not a folder, pipe or device (links followed).
 bool IsRegularFile(const QString& path);
 
-}  // namespace platform
-
-namespace platform {
 
 // What tells whether a file changed since it was last read.
 struct FileStamp {
@@ -65,5 +65,20 @@ struct FileStamp {
 };
 
 FileStamp StampOf(const QString& path);
+
+// What a path is on disk, links followed: two paths with one identity are one file.
+struct FileIdentity {
+    quint64 device = 0;
+    quint64 inode = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+inline size_t qHash(const FileIdentity& identity, size_t seed = 0)
+{
+    return ::qHash(identity.inode, seed) ^ ::qHash(identity.device, seed);
+}
+
+// Nothing when no file is there.
+std::optional<FileIdentity> IdentityOf(const QString& path);
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# Sets everything up, builds and starts Braidwell with the arguments given.
+# Sets everything up, builds and starts Braidwell with the arguments given. Relative paths
+# in the arguments are taken from the folder the command was called from.
 set -euo pipefail
-cd "$(dirname "$0")/.."
-scripts/setup.sh
-scripts/build.sh build -DBRAIDWELL_TESTS=OFF >/dev/null
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/setup.sh"
+"$root/scripts/build.sh" build -DBRAIDWELL_TESTS=OFF >/dev/null
 if [ $# -eq 0 ]; then
-  exec build/cli/braidwell-cli --help
+  exec "$root/build/cli/braidwell-cli" --help
 fi
-exec build/cli/braidwell-cli "$@"
+exec "$root/build/cli/braidwell-cli" "$@"

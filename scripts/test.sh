@@ -18,3 +18,6 @@ ctest --test-dir build-asan --output-on-failure -j2
 echo "== all tests"
 scripts/build.sh build -DBRAIDWELL_TESTS=ON
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
+
+echo "== the start command"
+tests/scripts/test_start.sh

@@ -27,7 +27,11 @@ public:
     int GetRowData(int item) override { return m_order.at(size_t(item)); }
     void SetItemBold(int item, bool isBold) override { bold[item] = isBold; }
     void EnsureItemVisible(int item) override { visited.push_back(item); }
-    void SetItemStatus(int item, const QString& text) override { status[item] = text; }
+    void ItemProcessed(int item, const QString& outputPath, bool renamed) override
+    {
+        status[item] = QStringLiteral("Processed");
+        written[item] = renamed ? QStringLiteral("renamed ") + outputPath : outputPath;
+    }
     void ShowItemBar(int item) override
     {
         barItem = item;
@@ -36,9 +40,9 @@ public:
     void SetItemBarPercent(int, int percent) override { lastPercent = percent; }
     void HideItemBar(int) override { barItem = -1; }
 
-    OverwriteChoice AskOverwrite(const QString& messageText) override
+    OverwriteChoice AskOverwrite(const QString& outputPath) override
     {
-        questions << messageText;
+        questions << outputPath;
         if (overwriteAnswers.empty())
             return OverwriteChoice::No;
         const OverwriteChoice answer = overwriteAnswers.front();
@@ -70,6 +74,7 @@ public:
     QStringList renameAskedFor;
     std::map<int, bool> bold;
     std::map<int, QString> status;
+    std::map<int, QString> written;  // the path each item was written to, "renamed " before a new name
     std::vector<int> visited;
     int barItem = -1;
     int pumpsInItem = 0;
@@ -172,7 +177,7 @@ TEST_F(ProcessingRunTest, YesToAllAsksOnce)
     PutEarlierOutputs({QStringLiteral("A.wav"), QStringLiteral("B.wav"), QStringLiteral("C.wav")});
     const RunReport report = Run([](ScriptedView& view) { view.overwriteAnswers = {OverwriteChoice::YesToAll}; });
     EXPECT_TRUE(report.AllWritten());
-    EXPECT_EQ(m_view->questions, QStringList{ShortenPath(Out(QStringLiteral("A.wav")), 50) + QStringLiteral(" already exists!")});
+    EXPECT_EQ(m_view->questions, QStringList{Out(QStringLiteral("A.wav"))});
     EXPECT_TRUE(IsJoined(QStringLiteral("C.wav")));
 }
 
@@ -203,6 +208,8 @@ TEST_F(ProcessingRunTest, RenameWritesUnderTheNewNameAndAsksAgainLater)
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))), kEarlier);
     EXPECT_TRUE(IsJoined(QStringLiteral("A renamed.wav")));
     EXPECT_TRUE(IsJoined(QStringLiteral("B.wav")));
+    EXPECT_EQ(m_view->written[0], QStringLiteral("renamed ") + Out(QStringLiteral("A renamed.wav")));
+    EXPECT_EQ(m_view->written[1], Out(QStringLiteral("B.wav")));
 }
 
 TEST_F(ProcessingRunTest, RenameOntoASourceOrGivenUpStopsTheRun)
@@ -237,8 +244,10 @@ TEST_F(ProcessingRunTest, CancelDuringTheSecondPairKeepsItsEarlierFileAndSkipsTh
         };
     });
     EXPECT_TRUE(report.cancelled);
-    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Written, ItemOutcome::NotReached,
+    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Written, ItemOutcome::Discarded,
                                                          ItemOutcome::NotReached}));
+    EXPECT_EQ(report.discardedOutput, Out(QStringLiteral("B.wav")));
+    EXPECT_EQ(report.SkippedCount(), 1);
     EXPECT_EQ(m_view->status, (std::map<int, QString>{{0, QStringLiteral("Processed")}}));
     EXPECT_TRUE(IsJoined(QStringLiteral("A.wav")));
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("B.wav"))), kEarlier);
@@ -249,6 +258,59 @@ TEST_F(ProcessingRunTest, CancelDuringTheSecondPairKeepsItsEarlierFileAndSkipsTh
     m_view->onPump = nullptr;
     m_view->overwriteAnswers = {OverwriteChoice::YesToAll};
     EXPECT_TRUE(Run(*m_view, 0).AllWritten());
+}
+
+TEST_F(ProcessingRunTest, AnOutputThatIsASourceIsNeverWritten)
+{
+    // A: its output is a link to its own right half. X L.L.wav + X L.R.wav give X L.wav, the
+    // left half of X, listed after it; both outputs are refused, the rest is written.
+    PutPair(QStringLiteral("A"), 1);
+    PutPair(QStringLiteral("B"), 2);
+    ASSERT_TRUE(QFile::link(In(QStringLiteral("A R.wav")), Out(QStringLiteral("A.wav"))));
+    WriteBytes(In(QStringLiteral("X L.L.wav")), MonoWav(16, SampleBytes(kHalfBytes, 5)));
+    WriteBytes(In(QStringLiteral("X L.R.wav")), MonoWav(16, SampleBytes(kHalfBytes, 6)));
+    WriteBytes(In(QStringLiteral("X L.wav")), MonoWav(16, SampleBytes(kHalfBytes, 7)));
+    WriteBytes(In(QStringLiteral("X R.wav")), MonoWav(16, SampleBytes(kHalfBytes, 8)));
+    m_jobs.m_arrNewPaths << In(QStringLiteral("X L.L.wav")) << In(QStringLiteral("X L.wav"));
+    const QByteArray sourceA = ReadBytes(In(QStringLiteral("A R.wav")));
+    const QByteArray sourceX = ReadBytes(In(QStringLiteral("X L.wav")));
+
+    m_jobs.AddNewPaths();
+    m_view.emplace(m_jobs, m_run);
+    m_view->overwriteAnswers = {OverwriteChoice::YesToAll};
+    const RunReport first = Run(*m_view, ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache()));
+    EXPECT_EQ(first.outcomes[0], ItemOutcome::Failed);
+    EXPECT_EQ(first.outcomes[1], ItemOutcome::Written);
+    EXPECT_EQ(ReadBytes(In(QStringLiteral("A R.wav"))), sourceA);
+    EXPECT_TRUE(QFileInfo(Out(QStringLiteral("A.wav"))).isSymLink());
+    EXPECT_EQ(m_messages.messages,
+              QStringList{QStringLiteral("%1 was not written: it is the source file %2.")
+                              .arg(Out(QStringLiteral("A.wav")), In(QStringLiteral("A R.wav")))});
+    EXPECT_TRUE(m_view->questions.isEmpty());
+
+    // Into the sources' own folder, where "X L.wav" is the left half of X.
+    m_messages.messages.clear();
+    const RunReport second = m_run.Run(m_jobs.Rows(), In(QString()), 0, *m_view);
+    EXPECT_EQ(ReadBytes(In(QStringLiteral("X L.wav"))), sourceX);
+    EXPECT_EQ(m_messages.messages.filter(QStringLiteral("X L.wav was not written: it is the source file")).size(), 1);
+    EXPECT_EQ(std::count(second.outcomes.begin(), second.outcomes.end(), ItemOutcome::Failed), 1);
+}
+
+TEST_F(ProcessingRunTest, RenameOntoASourceOfAnotherPairStopsTheRun)
+{
+    PutThreePairs();
+    PutEarlierOutputs({QStringLiteral("A.wav")});
+    const QByteArray source = ReadBytes(In(QStringLiteral("C L.wav")));
+    ASSERT_TRUE(QFile::link(In(QStringLiteral("C L.wav")), Out(QStringLiteral("link to C.wav"))));
+    const RunReport report = Run([this](ScriptedView& view) {
+        view.overwriteAnswers = {OverwriteChoice::Rename};
+        view.newName = Out(QStringLiteral("link to C.wav"));
+    });
+    EXPECT_EQ(report.outcomes[0], ItemOutcome::Declined);
+    EXPECT_EQ(ReadBytes(In(QStringLiteral("C L.wav"))), source);
+    EXPECT_EQ(m_messages.messages,
+              QStringList{QStringLiteral("%1 is the source file %2 and can't be replaced.")
+                              .arg(Out(QStringLiteral("link to C.wav")), In(QStringLiteral("C L.wav")))});
 }
 
 TEST_F(ProcessingRunTest, RefusesToStartWithoutRoom)

@@ -44,6 +44,13 @@ TEST(ShortenPath, KeepsBothEndsOfALongPath)
     EXPECT_EQ(shortened, longPath.left(23) + QStringLiteral("...") + longPath.right(23));
 }
 
+TEST(OverwriteMessage, NamesTheFileInAtMostFiftyCharacters)
+{
+    EXPECT_EQ(OverwriteMessage(QStringLiteral("/out/Take.wav")), QStringLiteral("/out/Take.wav already exists!"));
+    const QString longPath = QStringLiteral("/home/someone/recordings/2026/field/forest/dawn chorus take 12.wav");
+    EXPECT_EQ(OverwriteMessage(longPath), ShortenPath(longPath, 50) + QStringLiteral(" already exists!"));
+}
+
 TEST(MakeOutputPath, JoinsTheDestinationAndTheOutputName)
 {
     PairEntry pair;

@@ -118,6 +118,71 @@ TEST_F(CliTest, DryRunListsThePairsAndWritesNothing)
     EXPECT_TRUE(valid.out.isEmpty());
 }
 
+TEST_F(CliTest, DryRunSaysWhatTheRunWouldDoAndEndsAsItWould)
+{
+    PutPair(QStringLiteral("Old"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+    PutPair(QStringLiteral("New"), MonoWav(16, SampleBytes(100, 3)), MonoWav(16, SampleBytes(100, 4)));
+    WriteBytes(Out(QStringLiteral("Old.wav")), "keep me");
+    struct Case {
+        QStringList options;
+        const char* oldStatus;
+        int exitCode;
+    } cases[] = {
+        {{}, "Pending, exists: would ask", 1},
+        {{QStringLiteral("--yes")}, "Pending, exists: would replace", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.oldStatus);
+        const Result result = Cli(c.options + QStringList{QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("out"),
+                                                          In(QStringLiteral("Old L.wav")), In(QStringLiteral("New R.wav"))});
+        EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
+        const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_GE(lines.size(), 2) << result.out.toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QStringLiteral("New.wav ")) && lines[0].endsWith(QStringLiteral(" 2  Pending")))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Old.wav ")) && lines[1].endsWith(QString::fromUtf8(c.oldStatus)))
+            << lines[1].toStdString();
+        EXPECT_EQ(ReadBytes(Out(QStringLiteral("Old.wav"))), "keep me");
+    }
+    // What the dry run foretold: without a terminal the run stops at the existing file.
+    EXPECT_EQ(Cli({QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Old L.wav")),
+                   In(QStringLiteral("New R.wav"))}).exitCode, 1);
+}
+
+TEST_F(CliTest, DryRunRefusesAnOutputThatIsASource)
+{
+    PutPair(QStringLiteral("X"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+    WriteBytes(In(QStringLiteral("X L.L.wav")), MonoWav(16, SampleBytes(100, 3)));
+    WriteBytes(In(QStringLiteral("X L.R.wav")), MonoWav(16, SampleBytes(100, 4)));
+    const Result result = Cli({QStringLiteral("-n"), QStringLiteral("-y"), QStringLiteral("-d"), In(QString()),
+                               In(QStringLiteral("X L.L.wav")), In(QStringLiteral("X R.wav"))});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Refused: the output would replace the source file %1").arg(In(QStringLiteral("X L.wav")))))
+        << result.out.toStdString();
+}
+
+TEST_F(CliTest, MessagesSayWhatHappened)
+{
+    PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+    WriteBytes(In(QStringLiteral("Dup L.wav")), MonoWav(16, SampleBytes(100, 3)));
+    WriteBytes(In(QStringLiteral("dup r.wav")), MonoWav(16, SampleBytes(100, 4)));
+    WriteBytes(In(QStringLiteral("DUP R.WAV")), MonoWav(16, SampleBytes(100, 5)));
+    QDir().mkdir(m_folder.filePath(QStringLiteral("dotted")));
+    WriteBytes(m_folder.filePath(QStringLiteral("dotted/Mix.L.wav")), MonoWav(16, SampleBytes(100, 6)));
+    // A folder stands where Take's output goes, so it cannot be created.
+    QDir().mkdir(Out(QStringLiteral("Take.wav")));
+    const Result result = Cli({QStringLiteral("-y"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Take L.wav")),
+                               In(QStringLiteral("Dup L.wav")), QStringLiteral("dotted"), QStringLiteral("missing")});
+    EXPECT_EQ(result.exitCode, 1);
+    const auto expectIn = [](const QString& text, const QString& part) {
+        EXPECT_TRUE(text.contains(part)) << "wanted: " << part.toStdString() << "\nin: " << text.toStdString();
+    };
+    expectIn(result.err, QStringLiteral("braidwell-cli: %1 does not exist").arg(m_folder.filePath(QStringLiteral("missing"))));
+    expectIn(result.err, QStringLiteral("braidwell-cli: no \"* L.wav\" files in %1").arg(m_folder.filePath(QStringLiteral("dotted"))));
+    expectIn(result.out, QStringLiteral("right half is ambiguous: both DUP R.WAV and dup r.wav exist"));
+    expectIn(result.err, QStringLiteral("braidwell-cli: Problem creating the New File: %1 - ").arg(Out(QStringLiteral("Take.wav"))));
+}
+
 TEST_F(CliTest, JoinsWhatSoxWouldJoin)
 {
     const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
@@ -255,7 +320,10 @@ TEST_F(CliTest, AsksOnATerminal)
     ASSERT_TRUE(process.waitForFinished(60000));
     const QString shown = QString::fromLocal8Bit(process.readAllStandardOutput());
     EXPECT_EQ(process.exitCode(), 0) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(QStringLiteral("Mix.wav already exists! Overwrite this file? [y]es, [a]ll, [n]o, [r]ename, [c]ancel:")));
+    EXPECT_TRUE(shown.contains(Out(QStringLiteral("Mix.wav"))
+                               + QStringLiteral(" already exists! Overwrite this file? [y]es, [a]ll, [n]o, [r]ename, [c]ancel:")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Mix.wav: Processed as %1").arg(Out(QStringLiteral("New.wav")))));
+    EXPECT_TRUE(shown.contains(QStringLiteral("Take.wav: Processed\r\n")));
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("Mix.wav"))), "keep me");
     EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("New.wav"))).channels, 2);
     EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("Take.wav"))).channels, 2);
@@ -292,6 +360,9 @@ TEST_F(CliTest, CtrlCDiscardsTheUnfinishedFile)
     ::kill(pid_t(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 130);
+    EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()),
+              QStringLiteral("braidwell-cli: interrupted: the unfinished %1 was discarded; 0 more pairs were not written\n")
+                  .arg(Out(QStringLiteral("Long.wav"))));
     EXPECT_TRUE(QDir(Out(QString())).isEmpty()) << QDir(Out(QString())).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
 }
 

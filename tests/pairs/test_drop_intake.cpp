@@ -40,23 +40,32 @@ TEST_F(DropIntakeTest, AFolderGivesItsLeftHalvesOfTheBlankConvention)
     const DropIntake intake = CollectDroppedPaths({m_folder.filePath(QStringLiteral("takes"))});
     EXPECT_EQ(intake.paths, (QStringList{takeLeft, lowerCase}));
     EXPECT_TRUE(intake.refused.isEmpty());
+    EXPECT_TRUE(intake.foldersWithoutLeftHalves.isEmpty());
 }
 
-TEST_F(DropIntakeTest, AFolderOfRightHalvesGivesNothingAndRefusesNothing)
+TEST_F(DropIntakeTest, AFolderWithoutBlankLeftHalvesIsNamedAndRefusesNothing)
 {
     Put(QStringLiteral("rights/Take R.wav"));
-    const DropIntake intake = CollectDroppedPaths({m_folder.filePath(QStringLiteral("rights"))});
+    Put(QStringLiteral("rights/Mix.L.wav"));
+    const QString folder = m_folder.filePath(QStringLiteral("rights"));
+    const DropIntake intake = CollectDroppedPaths({folder});
     EXPECT_TRUE(intake.paths.isEmpty());
     EXPECT_TRUE(intake.refused.isEmpty());
+    EXPECT_EQ(intake.foldersWithoutLeftHalves, QStringList{folder});
 }
 
-TEST_F(DropIntakeTest, TakesWavFilesAndRefusesTheRest)
+TEST_F(DropIntakeTest, TakesWavFilesAndSaysWhyItRefusesTheRest)
 {
     const QString text = Put(QStringLiteral("notes.txt"), "notes");
     const QString upper = Put(QStringLiteral("TAKE L.WAV"));
-    const DropIntake intake = CollectDroppedPaths({text, upper});
+    const QString missing = m_folder.filePath(QStringLiteral("no such take"));
+    const QString dangling = Link(m_folder.filePath(QStringLiteral("gone")), QStringLiteral("dangling"));
+    const DropIntake intake = CollectDroppedPaths({text, upper, missing, dangling});
     EXPECT_EQ(intake.paths, QStringList{upper});
-    EXPECT_EQ(intake.refused, QStringList{text});
+    EXPECT_EQ(intake.refused,
+              (QList<RefusedItem>{{text, QStringLiteral("is not a WAV file, a folder or a link to one")},
+                                  {missing, QStringLiteral("does not exist")},
+                                  {dangling, QStringLiteral("leads to %1, which does not exist").arg(m_folder.filePath(QStringLiteral("gone")))}}));
 }
 
 TEST_F(DropIntakeTest, FollowsSymbolicLinksAndDesktopLinks)
@@ -74,7 +83,8 @@ TEST_F(DropIntakeTest, FollowsSymbolicLinksAndDesktopLinks)
     const DropIntake intake = CollectDroppedPaths({fileLink, chained, desktop, application, folderLink});
     const QString store = m_folder.filePath(QStringLiteral("store"));
     EXPECT_EQ(intake.paths, (QStringList{target, target, target, store + QStringLiteral("/Other L.wav"), target}));
-    EXPECT_EQ(intake.refused, QStringList{application});
+    ASSERT_EQ(intake.refused.size(), 1);
+    EXPECT_EQ(intake.refused[0].item, application);
 }
 
 }  // namespace
