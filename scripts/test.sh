@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the fuzzer over the WAV reader, the core tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, then the whole suite.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the whole suite, then the start command.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh

@@ -6,6 +6,7 @@
 #include "wave/WaveFile.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -41,9 +42,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     platform::SourceFile file;
     FileErrorCause cause;
     Require(file.Open(path, cause));
+    const Rf64Sizes sizes = ReadRf64Sizes(file);
     for (const char* id : {"fmt ", "data", "LIST"}) {
-        const qint64 offset = FindChunk(file, kFirstChunkOffset, id);
+        const qint64 offset = FindChunk(file, kFirstChunkOffset, id, sizes);
         Require(offset == 0 || (offset >= kFirstChunkOffset && offset + 4 <= qint64(size)));
+        Require(offset == 0 || std::memcmp(data + offset, id, 4) == 0);
     }
 
     CWaveFile wave;
@@ -53,5 +56,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(info.dataOffset + info.dataSize <= size);
     Require(info.blockAlign == 0 || info.dataSize % info.blockAlign == 0);
     Require(!wave.IsOpen());
+    // A half that may be joined has its samples in a "data" chunk and a format a plain header can state.
+    if (CheckSource(info) == SourceFault::None) {
+        Require(info.dataOffset >= std::uint64_t(kFirstChunkOffset + kChunkHeaderSize));
+        Require(std::memcmp(data + info.dataOffset - kChunkHeaderSize, "data", 4) == 0);
+        Require(info.channels == 1 && info.sampleRate > 0 && info.blockAlign >= 1 && info.blockAlign <= 8);
+    }
     return 0;
 }
