@@ -227,12 +227,13 @@ TEST_F(CliTest, JoinsWhatFfmpegSoxAndLibsndfileWrite)
     const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
     ASSERT_FALSE(ffmpeg.isEmpty() || sox.isEmpty()) << "the set-up script installs ffmpeg and sox";
     // Each writes a one-second left half and a longer right half, so the join pads the left.
-    auto withFfmpeg = [&](const char* codec) {
+    auto withFfmpeg = [&](const char* codec, QStringList options = {}) {
         return [=](const QString& path, double seconds) {
-            return QProcess::execute(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                                              QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                              QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
-                                              QStringLiteral("-c:a"), QString::fromLatin1(codec), path}) == 0;
+            return QProcess::execute(ffmpeg, QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                                         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                         QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
+                                                         QStringLiteral("-c:a"), QString::fromLatin1(codec)}
+                                                 + options + QStringList{path}) == 0;
         };
     };
     auto withSox = [&](QStringList encoding) {
@@ -244,11 +245,11 @@ TEST_F(CliTest, JoinsWhatFfmpegSoxAndLibsndfileWrite)
                                                             QStringLiteral("sine"), QStringLiteral("300")}) == 0;
         };
     };
-    auto withLibsndfile = [](int subtype, int frameSize) {
+    auto withLibsndfile = [](int format, int frameSize) {
         return [=](const QString& path, double seconds) {
             const qsizetype frames = qsizetype(seconds * 22050);
             const QByteArray samples = frameSize == 4 ? FloatSampleBytes(frames, 1) : SampleBytes(frames * frameSize, 2);
-            return WriteWithSndfile(path, subtype, 22050, samples);
+            return WriteWithSndfile(path, format, 22050, samples);
         };
     };
     struct Case {
@@ -258,10 +259,12 @@ TEST_F(CliTest, JoinsWhatFfmpegSoxAndLibsndfileWrite)
     } cases[] = {
         {"ffmpeg pcm24", withFfmpeg("pcm_s24le"), 3},
         {"ffmpeg float", withFfmpeg("pcm_f32le"), 4},
+        {"ffmpeg rf64", withFfmpeg("pcm_s24le", {QStringLiteral("-rf64"), QStringLiteral("always")}), 3},
         {"sox pcm24", withSox({QStringLiteral("-b"), QStringLiteral("24")}), 3},
         {"sox float", withSox({QStringLiteral("-e"), QStringLiteral("floating-point"), QStringLiteral("-b"), QStringLiteral("32")}), 4},
-        {"libsndfile pcm16", withLibsndfile(SF_FORMAT_PCM_16, 2), 2},
-        {"libsndfile float", withLibsndfile(SF_FORMAT_FLOAT, 4), 4},
+        {"libsndfile pcm16", withLibsndfile(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2), 2},
+        {"libsndfile float", withLibsndfile(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 4), 4},
+        {"libsndfile rf64", withLibsndfile(SF_FORMAT_RF64 | SF_FORMAT_PCM_24, 3), 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stem);
@@ -282,6 +285,36 @@ TEST_F(CliTest, JoinsWhatFfmpegSoxAndLibsndfileWrite)
         // libsndfile's raw read takes an odd data chunk's pad byte along; only whole frames count.
         auto frames = [&](const QByteArray& data) { return data.left(data.size() - data.size() % c.frameSize); };
         EXPECT_TRUE(ours.data == InterleavedFrames(frames(leftView.data), frames(rightView.data), c.frameSize, 0));
+    }
+}
+
+TEST_F(CliTest, RefusesWhatToolsWriteCompressed)
+{
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    ASSERT_FALSE(ffmpeg.isEmpty()) << "the set-up script installs ffmpeg";
+    const struct {
+        const char* codec;
+        const char* reason;
+    } cases[] = {
+        {"adpcm_ima_wav", "compressed format 0x0011"},
+        {"adpcm_ms", "compressed format 0x0002"},
+        {"pcm_mulaw", "compressed format 0x0007"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.codec);
+        const QString stem = QString::fromLatin1(c.codec);
+        for (const QString& side : {QStringLiteral(" L.wav"), QStringLiteral(" R.wav")}) {
+            ASSERT_EQ(QProcess::execute(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                                 QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                                 QStringLiteral("sine=duration=0.5"), QStringLiteral("-c:a"), stem,
+                                                 In(stem + side)}),
+                      0);
+        }
+        const Result result = Cli({QStringLiteral("-y"), QStringLiteral("-d"), QStringLiteral("out"), In(stem + QStringLiteral(" L.wav"))});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.out.contains(QStringLiteral("Source invalid: left half is in ") + QLatin1String(c.reason)))
+            << result.out.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(Out(stem + QStringLiteral(".wav"))));
     }
 }
 

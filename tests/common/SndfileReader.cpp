@@ -26,12 +26,12 @@ SndfileView ReadWithSndfile(const QString& path)
     return view;
 }
 
-bool WriteWithSndfile(const QString& path, int subtype, int sampleRate, const QByteArray& samples)
+bool WriteWithSndfile(const QString& path, int format, int sampleRate, const QByteArray& samples)
 {
     SF_INFO info{};
     info.samplerate = sampleRate;
     info.channels = 1;
-    info.format = SF_FORMAT_WAV | subtype;
+    info.format = format;
     SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
     if (!file)
         return false;

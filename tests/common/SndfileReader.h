@@ -15,5 +15,6 @@ struct SndfileView {
 
 SndfileView ReadWithSndfile(const QString& path);
 
-// Writes a mono WAV file with libsndfile: format is an SF_FORMAT_* subtype, samples its raw data.
-bool WriteWithSndfile(const QString& path, int subtype, int sampleRate, const QByteArray& samples);
+// Writes a mono file with libsndfile: format is an SF_FORMAT_* major format and subtype,
+// samples its raw data.
+bool WriteWithSndfile(const QString& path, int format, int sampleRate, const QByteArray& samples);
