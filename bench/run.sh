@@ -99,16 +99,16 @@ PY
 
 # About 100 MB per half: 16-bit and 24-bit white noise at 48 kHz.
 [ -f "$work/in/n24 R.wav" ] || {
-  sox -n -r 48000 -b 16 -c 1 "$work/in/n16 L.wav" synth 1040 whitenoise
-  sox -n -r 48000 -b 16 -c 1 "$work/in/n16 R.wav" synth 1040 whitenoise vol 0.5
-  sox -n -r 48000 -b 24 -c 1 "$work/in/n24 L.wav" synth 694 whitenoise
-  sox -n -r 48000 -b 24 -c 1 "$work/in/n24 R.wav" synth 694 whitenoise vol 0.5
+  sox -V1 -n -r 48000 -b 16 -c 1 "$work/in/n16 L.wav" synth 1040 whitenoise
+  sox -V1 -n -r 48000 -b 16 -c 1 "$work/in/n16 R.wav" synth 1040 whitenoise vol 0.5
+  sox -V1 -n -r 48000 -b 24 -c 1 "$work/in/n24 L.wav" synth 694 whitenoise
+  sox -V1 -n -r 48000 -b 24 -c 1 "$work/in/n24 R.wav" synth 694 whitenoise vol 0.5
 }
 # 200 pairs of about 1 MB per half (7 s of 24-bit noise; sox seeds each file anew).
 mkdir -p "$work/batch"
 [ -f "$work/batch/take199 R.wav" ] || for i in $(seq -w 0 199); do
-  sox -n -r 48000 -b 24 -c 1 "$work/batch/take$i L.wav" synth 7 whitenoise
-  sox -n -r 48000 -b 24 -c 1 "$work/batch/take$i R.wav" synth 7 whitenoise vol 0.5
+  sox -V1 -n -r 48000 -b 24 -c 1 "$work/batch/take$i L.wav" synth 7 whitenoise
+  sox -V1 -n -r 48000 -b 24 -c 1 "$work/batch/take$i R.wav" synth 7 whitenoise vol 0.5
 done
 
 # braidwell syncs each output before it takes its name; the "+sync" peers do the same.
@@ -125,7 +125,7 @@ measure "$OURS_BATCH"; ours_wall=$wall; ours_cpu=$cpu
 measure "$LOOP_BATCH"; loop_wall=$wall; loop_cpu=$cpu
 printf '%-10s %8s %8s\n' "" wall cpu
 printf '%-10s %7.3fs %7.3fs\n' braidwell "$ours_wall" "$ours_cpu" "cat loop" "$loop_wall" "$loop_cpu"
-printf '%-10s %7sx %7sx   (after: wall <= 1.0x, cpu <= 0.6x)\n' ours/loop \
+printf '%-10s %7sx %7sx   (targets: wall <= 1.0x, cpu <= 0.6x)\n' ours/loop \
   "$(ratio "$ours_wall" "$loop_wall")" "$(ratio "$ours_cpu" "$loop_cpu")"
 
 echo "== batch: time spent in fsync/fdatasync (strace -f -c -w, one run each)"
@@ -170,12 +170,12 @@ for pair in n16 n24; do
   printf '%-10s %10s %12sx %9sx %11sx %15sx\n' "  ours/peer" "" "$(ratio "$ours" "$dd_sync")" \
     "$(ratio "$ours" "$dd_plain")" "$(ratio "$ours" "$sox_sync")" "$(ratio "$ours" "$interleave")"
 done
-echo "(after: braidwell / dd+fdatasync <= 1.2x)"
+echo "(targets: braidwell / dd+fdatasync <= 1.2x)"
 
 echo "== intake of 10,000 small files (5,000 pairs), --dry-run (median of $runs runs)"
 mkdir -p "$work/many"
 if [ ! -f "$work/many/take4999 R.wav" ]; then
-  sox -n -r 48000 -b 16 -c 1 "$work/seed.wav" synth 0.01 sine 440
+  sox -V1 -n -r 48000 -b 16 -c 1 "$work/seed.wav" synth 0.01 sine 440
   for i in $(seq 0 4999); do
     cp "$work/seed.wav" "$work/many/take$i L.wav"
     cp "$work/seed.wav" "$work/many/take$i R.wav"
