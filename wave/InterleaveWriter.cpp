@@ -1,4 +1,5 @@
 #include "platform/MessageBox.h"
+#include "platform/WriteBack.h"
 #include "wave/LittleEndian.h"
 #include "wave/WaveFile.h"
 
@@ -230,10 +231,13 @@ CopyResult CopyFrames(SourceStream& left, SourceStream& right, const BlockBuffer
         if (!left.ReadBlock(buffers.left.get(), block) || !right.ReadBlock(buffers.right.get(), block))
             return CopyResult::Failed;
         Interleave(buffers.left.get(), buffers.right.get(), buffers.interleaved.get(), block, frameSize);
+        const qint64 at = output.pos();
         if (output.write(buffers.interleaved.get(), 2 * block) != 2 * block) {
             ReportWriteFailure(output.fileName(), output);
             return CopyResult::Failed;
         }
+        // The device writes this block while the next one is copied.
+        platform::StartWriteBack(output.handle(), at, 2 * block);
         done += std::uint64_t(block);
         const int now = int(done * 100 / total);
         if (now != percent) {
