@@ -157,9 +157,6 @@ void Interleave(const char* left, const char* right, char* out, qint64 bytes, qi
     case 2: InterleaveWords<std::uint16_t>(left, right, out, frames); return;
     case 3: InterleaveOverlapping<3>(left, right, out, frames); return;
     case 4: InterleaveWords<std::uint32_t>(left, right, out, frames); return;
-    case 5: InterleaveOverlapping<5>(left, right, out, frames); return;
-    case 6: InterleaveOverlapping<6>(left, right, out, frames); return;
-    case 7: InterleaveOverlapping<7>(left, right, out, frames); return;
     case 8: InterleaveWords<std::uint64_t>(left, right, out, frames); return;
     default:
         for (qint64 i = 0; i < frames; ++i) {
