@@ -310,7 +310,8 @@ TEST_F(CancelAndFailureTest, ASourceThatShrinksMidWayFailsTheFile)
 TEST_F(WriterTest, WritesRf64WhenTheRiffSizeWouldPassItsLimit)
 {
     const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
-    ASSERT_FALSE(sox.isEmpty()) << "the set-up script installs sox";
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    ASSERT_FALSE(sox.isEmpty() || ffmpeg.isEmpty()) << "the set-up script installs sox and ffmpeg";
     const WriterCase c{"24-bit", 1, 24, 16, 0, 5000, 4000, SF_FORMAT_PCM_24, 1};
     const QByteArray left = SampleBytes(5000 * 3, 11);
     const QByteArray right = SampleBytes(4000 * 3, 12);
@@ -358,6 +359,11 @@ TEST_F(WriterTest, WritesRf64WhenTheRiffSizeWouldPassItsLimit)
         soxi.start(sox, {QStringLiteral("--i"), QStringLiteral("-s"), output});
         ASSERT_TRUE(soxi.waitForFinished(30000));
         EXPECT_EQ(soxi.readAllStandardOutput().trimmed(), "5000");
+        QProcess decoder;
+        decoder.start(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-i"), output,
+                               QStringLiteral("-f"), QStringLiteral("s24le"), QStringLiteral("-")});
+        ASSERT_TRUE(decoder.waitForFinished(30000));
+        EXPECT_TRUE(decoder.readAllStandardOutput() == expected);
     }
 }
 
