@@ -59,8 +59,8 @@ RowPlan PlanRow(const PairEntry& row, const QString& destination, const SourceFi
     return {QStringLiteral("Pending")};
 }
 
-// Prints every row with what the run will do; returns whether every row can be written
-// without a question.
+// Prints every row with what the run will do; returns whether a run without a terminal
+// would write every row.
 bool PrintJobList(const JobList& jobs, const QString& destination, bool yes, bool quiet)
 {
     const SourceFiles sources(jobs.Rows());
