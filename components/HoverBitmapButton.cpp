@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QPainter>
+#include <QStyleOptionButton>
 
 namespace {
 
@@ -26,6 +27,12 @@ QPixmap LoadPicture(const QString& name)
 CHoverBitmapButton::CHoverBitmapButton(const QString& text, QWidget* parent)
     : QPushButton(text, parent), m_strXPPrefix(QStringLiteral("XP"))
 {
+}
+
+CHoverBitmapButton::CHoverBitmapButton(const QString& text, const QString& accessibleName, QWidget* parent)
+    : CHoverBitmapButton(text, parent)
+{
+    setAccessibleName(accessibleName);
 }
 
 bool CHoverBitmapButton::AttachToControl(CButtonTheme* theme)
@@ -71,6 +78,9 @@ int CHoverBitmapButton::ThemeState() const
         return isDown() ? CButtonTheme::Pressed : CButtonTheme::Hot;
     if (!isEnabled())
         return CButtonTheme::Disabled;
+    // Held down from the keyboard: the face goes down as it does under the mouse.
+    if (isDown())
+        return CButtonTheme::Pressed;
     return hasFocus() ? CButtonTheme::Default : CButtonTheme::Normal;
 }
 
@@ -83,17 +93,14 @@ void CHoverBitmapButton::paintEvent(QPaintEvent*)
 {
     if (m_normal.pixmap.isNull())
         return;
-    const QPixmap& picture = ChosenPicture();
     QPainter painter(this);
     if (!m_bXPBitmaps) {
-        painter.drawPixmap(0, 0, picture);
+        painter.drawPixmap(0, 0, ChosenPicture());
         return;
     }
-    if (m_pTheme)
-        m_pTheme->DrawThemedFace(painter, CButtonTheme::kPushButtonPart, ThemeState(), rect());
-    // White in the picture leaves the face as it is; the drawing darkens it.
-    painter.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
-    painter.drawPixmap(0, 0, picture);
+    QStyleOptionButton face;
+    initStyleOption(&face);
+    m_pTheme->DrawThemedFace(painter, CButtonTheme::kPushButtonPart, ThemeState(), face, ChosenPicture());
 }
 
 void CHoverBitmapButton::enterEvent(QEnterEvent* event)

@@ -6,13 +6,16 @@
 class CButtonTheme;
 
 // A push button that shows pictures instead of text: the classic set carries its own
-// face; the XP set, drawn on white, is laid over the style's themed face, which lights
-// up under the mouse.
+// face; the XP set, drawn on transparency, is laid over the style's own push-button
+// face, which lights up under the mouse.
 class CHoverBitmapButton : public QPushButton {
     Q_OBJECT
 
 public:
+    // The text is the stem of the pictures' names and is never shown, so a button that
+    // people use needs its accessible name: what a screen reader says for it.
     explicit CHoverBitmapButton(const QString& text, QWidget* parent = nullptr);
+    CHoverBitmapButton(const QString& text, const QString& accessibleName, QWidget* parent = nullptr);
 
     // Loads the pictures named after the button's text (":/pictures/<stem><letter>.png",
     // stem prefixed with "XP" in the XP look). True when the normal picture exists; the
