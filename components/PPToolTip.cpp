@@ -1,16 +1,18 @@
 #include "components/PPToolTip.h"
 
 #include <QApplication>
+#include <QBitmap>
+#include <QCursor>
 #include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPainterPath>
 #include <QScreen>
 
 namespace {
 
 constexpr int kRuleHeight = 9;
 constexpr int kFadeStep = 20;
+const QColor kBorder(0x70, 0x70, 0x80);
 
 int LineHeight(const MarkupLine& line)
 {
@@ -32,7 +34,12 @@ int LineWidth(const MarkupLine& line)
 
 }  // namespace
 
-CPPToolTip::CPPToolTip() : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint)
+// The pointer's events pass through the tip to whatever lies beneath it. A tooltip stays on
+// top anyway; saying so from the start keeps Qt's X11 window from being made anew at the first
+// show, and the new window would take the pointer's events again.
+CPPToolTip::CPPToolTip()
+    : QWidget(nullptr,
+              Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -99,19 +106,40 @@ void CPPToolTip::SetTransparency(int percent)
         setWindowOpacity(m_nFadeLevel / 100.0 * (1.0 - m_nTransparency / 100.0));
 }
 
+bool CPPToolTip::IsTool(QObject* object) const
+{
+    QWidget* widget = qobject_cast<QWidget*>(object);
+    return widget && m_toolTexts.contains(widget);
+}
+
+QWidget* CPPToolTip::ToolOf(QObject* object) const
+{
+    for (QWidget* widget = qobject_cast<QWidget*>(object); widget; widget = widget->parentWidget()) {
+        if (m_toolTexts.contains(widget))
+            return widget;
+    }
+    return nullptr;
+}
+
+// While the tip shows, every event of the application passes here as well, those of the
+// windows among them.
 bool CPPToolTip::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
     case QEvent::MouseMove: {
-        QWidget* tool = nullptr;
-        for (QWidget* w = qobject_cast<QWidget*>(watched); w && !tool; w = w->parentWidget()) {
-            if (m_toolTexts.contains(w))
-                tool = w;
+        const QPoint globalPos = static_cast<QMouseEvent*>(event)->globalPosition().toPoint();
+        if (QWidget* tool = ToolOf(watched)) {
+            Rest(tool, globalPos);
+        } else if (globalPos != m_restPos) {
+            m_restTimer.stop();
+            HideTip();
         }
-        if (tool)
-            Rest(tool, static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
         break;
     }
+    case QEvent::Enter:
+    case QEvent::Leave:
+        PointerMayHaveLeft(watched);
+        break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
@@ -119,16 +147,23 @@ bool CPPToolTip::eventFilter(QObject* watched, QEvent* event)
         m_restTimer.stop();
         HideTip();
         break;
-    case QEvent::Leave:
-        if (m_toolTexts.contains(qobject_cast<QWidget*>(watched))) {
-            m_restTimer.stop();
-            m_bHiddenOverTool = false;
-            HideTip();
-        }
-        break;
     default: break;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+// The window system reports crossings also when a window appears under a pointer that stays
+// put, as the tip itself does: only a pointer that has left the place where it rested ends
+// the rest.
+void CPPToolTip::PointerMayHaveLeft(QObject* watched)
+{
+    const bool tool = IsTool(watched);
+    if ((!tool && !isVisible()) || QCursor::pos() == m_restPos)
+        return;
+    m_restTimer.stop();
+    if (tool)
+        m_bHiddenOverTool = false;
+    HideTip();
 }
 
 void CPPToolTip::Rest(QWidget* tool, const QPoint& globalPos)
@@ -221,47 +256,64 @@ void CPPToolTip::Place(const QPoint& anchor)
     m_body = QRect(QPoint(0, below ? pointer : 0), body);
     m_anchor = anchor;
     setGeometry(QRect(anchor - m_pointerTip, window));
+
+    const qreal radius = kCornerEllipse / 2.0;
+    m_balloon = QPainterPath();
+    m_balloon.addRoundedRect(QRectF(m_body).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
+    if (m_bBalloon) {
+        // The pointer: a wedge from the balloon's edge to the anchor. Its straight side runs
+        // through pixel centres, as the balloon's sides do, so that its border is one pixel wide.
+        const int edge = below ? m_body.top() : m_body.bottom();
+        const int toward = leftward ? -1 : 1;
+        const qreal side = m_pointerTip.x() + toward * 0.5;
+        QPainterPath wedge;
+        wedge.moveTo(side, edge + (below ? 1 : -1) * radius);
+        wedge.lineTo(side, m_pointerTip.y());
+        wedge.lineTo(side + toward * kPointerLength, edge);
+        wedge.lineTo(side + toward * kPointerLength, edge + (below ? 1 : -1) * radius);
+        wedge.closeSubpath();
+        m_balloon = m_balloon.united(wedge);
+    }
+
+    // Without a compositing manager the window's transparent pixels show black: the window
+    // takes the balloon's shape, the pixels that its outline and border cover at least half.
+    QImage coverage(window, QImage::Format_ARGB32_Premultiplied);
+    coverage.fill(Qt::transparent);
+    QPainter cutter(&coverage);
+    cutter.setRenderHint(QPainter::Antialiasing);
+    cutter.fillPath(m_balloon, Qt::black);
+    cutter.strokePath(m_balloon, QPen(Qt::black, 1));
+    cutter.end();
+    setMask(QBitmap::fromImage(coverage.createAlphaMask()));
 }
 
 void CPPToolTip::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
+    // The shape's edge pixels are only partly inside the outline, and at a scale of 2 one of
+    // its pixels is four of the screen's: the border colour under everything leaves none of
+    // them transparent.
+    painter.setClipRegion(mask());
+    painter.fillRect(rect(), kBorder);
     painter.setRenderHint(QPainter::Antialiasing);
-
-    QPainterPath balloon;
-    const qreal radius = kCornerEllipse / 2.0;
-    balloon.addRoundedRect(QRectF(m_body).adjusted(0.5, 0.5, -0.5, -0.5), radius, radius);
-    if (m_bBalloon) {
-        // The pointer: a wedge from the balloon's edge to the anchor.
-        const bool below = m_pointerTip.y() == 0;
-        const int edge = below ? m_body.top() : m_body.bottom();
-        const int toward = m_pointerTip.x() <= width() / 2 ? 1 : -1;
-        QPainterPath wedge;
-        wedge.moveTo(m_pointerTip.x(), edge + (below ? 1 : -1) * radius);
-        wedge.lineTo(m_pointerTip);
-        wedge.lineTo(m_pointerTip.x() + toward * kPointerLength, edge);
-        wedge.lineTo(m_pointerTip.x() + toward * kPointerLength, edge + (below ? 1 : -1) * radius);
-        wedge.closeSubpath();
-        balloon = balloon.united(wedge);
-    }
 
     // Three-colour shading; the "metal" effect adds fine streaks of the given granularity.
     QLinearGradient shading(0, 0, 0, height());
     shading.setColorAt(0.0, m_begin);
     shading.setColorAt(0.5, m_middle);
     shading.setColorAt(1.0, m_end);
-    painter.fillPath(balloon, shading);
+    painter.fillPath(m_balloon, shading);
     if (m_nEffect == kEffectMetal && m_nGranularity > 0) {
         painter.save();
-        painter.setClipPath(balloon);
+        painter.setClipPath(m_balloon, Qt::IntersectClip);
         for (int y = 0; y < height(); y += 2) {
             const int shade = ((y * 7919) % (2 * m_nGranularity + 1)) - m_nGranularity;
             painter.fillRect(0, y, width(), 1, shade >= 0 ? QColor(255, 255, 255, 6 * shade) : QColor(0, 0, 0, -3 * shade));
         }
         painter.restore();
     }
-    painter.setPen(QPen(QColor(0x70, 0x70, 0x80), 1));
-    painter.drawPath(balloon);
+    painter.setPen(QPen(kBorder, 1));
+    painter.drawPath(m_balloon);
 
     int y = m_body.top() + kMargin;
     const int textWidth = m_body.width() - 2 * kMargin;

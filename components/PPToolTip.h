@@ -3,6 +3,7 @@
 #include "components/TooltipMarkup.h"
 
 #include <QColor>
+#include <QPainterPath>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -18,8 +19,10 @@ struct TooltipDisplayInfo {
 };
 
 // A pop-up tooltip that draws the small mark-up on a shaded, partly transparent balloon.
-// It shows once the pointer has rested on a tool for 500 ms, and hides on the next
-// pointer move, click or key press.
+// It shows once the pointer has rested on a tool for 500 ms, and hides when the pointer
+// leaves the place where it rested, or on a click, a turn of the wheel or a key press.
+// The window has the balloon's shape and lets the pointer's events through to what lies
+// beneath it.
 class CPPToolTip : public QWidget {
     Q_OBJECT
 
@@ -67,7 +70,10 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    bool IsTool(QObject* object) const;
+    QWidget* ToolOf(QObject* object) const;
     void Rest(QWidget* tool, const QPoint& globalPos);
+    void PointerMayHaveLeft(QObject* watched);
     void ShowTip();
     void HideTip();
     void Place(const QPoint& anchor);
@@ -99,5 +105,6 @@ private:
     std::vector<MarkupLine> m_lines;
     QPoint m_anchor;
     QPoint m_pointerTip;
-    QRect m_body;  // the balloon without its pointer, in the tip's coordinates
+    QRect m_body;            // the balloon without its pointer, in the tip's coordinates
+    QPainterPath m_balloon;  // its outline, pointer included
 };

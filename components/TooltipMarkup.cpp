@@ -75,7 +75,7 @@ private:
             Break();
         } else if (bare == u"hr") {
             // A rule takes a line of its own.
-            if (!m_line.runs.empty())
+            if (!m_line.runs.empty() || m_line.rule.isValid())
                 Break();
             m_line.rule = RuleColour(tag);
         } else if (bare == u"center") {
@@ -95,6 +95,12 @@ private:
     {
         if (text.isEmpty())
             return;
+        if (m_line.rule.isValid()) {
+            // Blanks beside a rule show nothing; other text goes on the line below it.
+            if (text.trimmed().isEmpty())
+                return;
+            Break();
+        }
         QFont font = m_heading == 2 ? NamedFont(QStringLiteral("Verdana"), 13, true)
             : m_heading == 3        ? NamedFont(QStringLiteral("Arial"), 12, true)
                                     : MarkupBodyFont();

@@ -7,7 +7,7 @@
 #include <vector>
 
 // The small mark-up of the rich tooltip: <td>, <center>, <h2>, <h3>, <br>, <hr color=...>,
-// <b>, <i>; a newline character breaks the line as <br> does.
+// <b>, <i>; a newline character breaks the line as <br> does, and a rule takes a line of its own.
 struct MarkupRun {
     QString text;
     QFont font;

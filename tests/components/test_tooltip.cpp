@@ -52,6 +52,43 @@ TEST(TooltipMarkup, NewlinesBreakLinesAndStylesNest)
     EXPECT_FALSE(lines[5].centred);
 }
 
+// Each line as its text, a rule as "<hr" and its colour ">".
+QStringList Outline(const std::vector<MarkupLine>& lines)
+{
+    QStringList outline;
+    for (const MarkupLine& line : lines) {
+        QString text = line.rule.isValid() ? QStringLiteral("<hr %1>").arg(line.rule.name()) : QString();
+        for (const MarkupRun& run : line.runs)
+            text += run.text;
+        outline.append(text);
+    }
+    return outline;
+}
+
+TEST(TooltipMarkup, ARuleTakesALineOfItsOwn)
+{
+    const struct {
+        const char* markup;
+        QStringList lines;
+    } cases[] = {
+        {"a<hr>b", {"a", "<hr #008000>", "b"}},
+        {"<hr color=red>b<br>c", {"<hr #ff0000>", "b", "c"}},
+        {"<hr><br>b", {"<hr #008000>", "b"}},
+        {"<hr> <br>b", {"<hr #008000>", "b"}},
+        {"<hr><hr color=blue>", {"<hr #008000>", "<hr #0000ff>"}},
+        {"a<hr>", {"a", "<hr #008000>"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.markup);
+        EXPECT_EQ(Outline(ParseMarkup(QString::fromLatin1(c.markup))), c.lines);
+    }
+    // Text after a rule keeps the styles that were open.
+    const std::vector<MarkupLine> lines = ParseMarkup(QStringLiteral("<center><b>a<hr>b</b></center>"));
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_TRUE(lines[2].centred);
+    EXPECT_TRUE(lines[2].runs[0].font.bold());
+}
+
 class TooltipTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -83,6 +120,25 @@ protected:
     }
 
     bool ShowsWithin(int milliseconds) { return QTest::qWaitFor([this] { return m_tip.IsShown(); }, milliseconds); }
+
+    // The window has the balloon's shape: none of it at the corners or beside the pointer.
+    void ExpectTheBalloonsShape()
+    {
+        const QRegion shape = m_tip.mask();
+        const int right = m_tip.width() - 1;
+        const int bottom = m_tip.height() - 1;
+        for (const QPoint& corner : {QPoint(0, 0), QPoint(right, 0), QPoint(0, bottom), QPoint(right, bottom)}) {
+            EXPECT_FALSE(shape.contains(corner)) << "corner " << corner.x() << "," << corner.y();
+        }
+        EXPECT_TRUE(shape.contains(m_tip.rect().center()));
+        // Four rows from its point the pointer is a few pixels wide, leaning to the balloon's near edge.
+        const QPoint point = m_tip.PointerTip();
+        const int row = point.y() == 0 ? 3 : point.y() - 4;
+        const int toward = point.x() < m_tip.width() / 2 ? 1 : -1;
+        EXPECT_TRUE(shape.intersects(QRect(point.x() - 2, row, 5, 1)));
+        EXPECT_FALSE(shape.contains(QPoint(point.x() - toward * 4, row)));
+        EXPECT_FALSE(shape.contains(QPoint(point.x() + toward * 8, row)));
+    }
 
     QWidget m_window;
     QWidget* m_tool = nullptr;
@@ -119,6 +175,7 @@ TEST_F(TooltipTest, UsesTheReplacedTextAndMovedAnchor)
     // Above the point, the pointer 16 pixels from the tip's left edge touching it.
     EXPECT_EQ(m_tip.geometry().topLeft() + m_tip.PointerTip(), anchor);
     EXPECT_EQ(m_tip.PointerTip(), QPoint(CPPToolTip::kPointerOffset, m_tip.height()));
+    ExpectTheBalloonsShape();
 }
 
 TEST_F(TooltipTest, AnEmptyTextShowsNothing)
@@ -176,6 +233,7 @@ TEST_F(TooltipTest, AnotherPlacementPrefersBelow)
     ASSERT_TRUE(ShowsWithin(3000));
     EXPECT_EQ(m_tip.PointerTip(), QPoint(CPPToolTip::kPointerOffset, 0));
     EXPECT_EQ(m_tip.geometry().topLeft() + m_tip.PointerTip(), m_tip.AnchorPoint());
+    ExpectTheBalloonsShape();
 }
 
 TEST_F(TooltipTest, FlipsToStayOnTheScreen)
@@ -191,6 +249,51 @@ TEST_F(TooltipTest, FlipsToStayOnTheScreen)
     EXPECT_EQ(m_tip.geometry().topLeft() + m_tip.PointerTip(), m_tip.AnchorPoint());
     EXPECT_LE(m_tip.geometry().right(), screen.right());
     EXPECT_GE(m_tip.geometry().top(), screen.top());
+    ExpectTheBalloonsShape();
+}
+
+// Without a compositing manager a transparent pixel of the window shows black, and the shape is
+// cut on whole pixels of the program, two of the screen's at a scale of 2.
+TEST_F(TooltipTest, EveryPixelOfTheShapeIsOpaqueAndNoneBesideIt)
+{
+    MoveTo(QPoint(50, 150));
+    ASSERT_TRUE(ShowsWithin(3000));
+    const QRegion shape = m_tip.mask();
+    for (const int scale : {1, 2}) {
+        QImage image(m_tip.size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(scale);
+        image.fill(Qt::transparent);
+        m_tip.render(&image);
+        int wrong = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const int alpha = qAlpha(image.pixel(x, y));
+                wrong += shape.contains(QPoint(x / scale, y / scale)) ? alpha != 255 : alpha != 0;
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "at a scale of " << scale;
+    }
+}
+
+// The pointer of the offscreen platform is moved for real here: the tip appearing under it gets
+// an Enter, and leaving the window gives the tool a Leave.
+TEST_F(TooltipTest, CrossingsEndItOnlyOnceThePointerHasMoved)
+{
+    m_replyShift = QPoint(-30, 30);
+    const QPoint rest = m_tool->mapToGlobal(QPoint(50, 150));
+    QCursor::setPos(rest);
+    ASSERT_TRUE(ShowsWithin(3000));
+    ASSERT_TRUE(m_tip.geometry().contains(rest));
+    // A window system that cannot let the pointer through the tip also tells the tool that the
+    // pointer left it for the tip.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(m_tool, &leave);
+    QTest::qWait(300);
+    EXPECT_TRUE(m_tip.IsShown());
+    EXPECT_EQ(m_notifications.size(), 1u);
+
+    QCursor::setPos(m_window.geometry().bottomRight() + QPoint(20, 20));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_tip.IsShown(); }, 1000));
 }
 
 }  // namespace
