@@ -9,6 +9,8 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <algorithm>
+
 const QString CCellListCtrl::kEmptyText = QStringLiteral("There are no items to show in this view.");
 
 namespace {
@@ -16,7 +18,14 @@ namespace {
 constexpr int kRowDataRole = Qt::UserRole;
 constexpr int kBarShownRole = Qt::UserRole + 1;
 constexpr int kBarPercentRole = Qt::UserRole + 2;
+constexpr int kBarInset = 2;
 constexpr int kEmptyTextTop = 10;
+
+// A little of the text's colour in the base's.
+float Blend(float base, float text)
+{
+    return base + (text - base) * 0.15f;
+}
 
 // Draws a cell's progress bar, in the style's own look, in place of its text.
 class CellDelegate : public QStyledItemDelegate {
@@ -29,14 +38,22 @@ public:
             QStyledItemDelegate::paint(painter, option, index);
             return;
         }
-        const QWidget* widget = option.widget;
+        QStyleOptionViewItem cell(option);
+        initStyleOption(&cell, index);
+        const QWidget* widget = cell.widget;
         QStyle* style = widget ? widget->style() : QApplication::style();
-        const QVariant background = index.data(Qt::BackgroundRole);
-        if (background.canConvert<QBrush>())
-            painter->fillRect(option.rect, background.value<QBrush>());
+        // The cell's own background, or the selection's, as its text cells have.
+        style->drawPrimitive(QStyle::PE_PanelItemViewItem, &cell, painter, widget);
         QStyleOptionProgressBar bar;
         bar.initFrom(widget);
-        bar.rect = option.rect.adjusted(1, 1, -1, -1);
+        // The empty part of the bar in a shade of its own: in the style's colour, the list's
+        // base, it would vanish into the cell on a dark palette.
+        const QColor base = bar.palette.color(QPalette::Base);
+        const QColor text = bar.palette.color(QPalette::Text);
+        bar.palette.setColor(QPalette::Base, QColor::fromRgbF(Blend(base.redF(), text.redF()),
+                                                              Blend(base.greenF(), text.greenF()),
+                                                              Blend(base.blueF(), text.blueF())));
+        bar.rect = cell.rect.adjusted(kBarInset, kBarInset, -kBarInset, -kBarInset);
         bar.minimum = 0;
         bar.maximum = 100;
         bar.progress = index.data(kBarPercentRole).toInt();
@@ -45,6 +62,18 @@ public:
         style->drawControl(QStyle::CE_ProgressBar, &bar, painter, widget);
     }
 };
+
+// A header image without a visible pixel shows nothing, so it takes no room from the text.
+QIcon HeaderImage(const QPixmap& image)
+{
+    const QImage pixels = image.toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+        if (std::any_of(line, line + pixels.width(), [](QRgb pixel) { return qAlpha(pixel) != 0; }))
+            return QIcon(image);
+    }
+    return QIcon();
+}
 
 }  // namespace
 
@@ -80,6 +109,7 @@ int CCellListCtrl::InsertColumn(int column, const QString& text, int width, Qt::
 void CCellListCtrl::SetFullRowSelect(bool fullRow)
 {
     setSelectionBehavior(fullRow ? QAbstractItemView::SelectRows : QAbstractItemView::SelectItems);
+    setAllColumnsShowFocus(fullRow);
 }
 
 bool CCellListCtrl::IsRowSelected(int row) const
@@ -146,7 +176,7 @@ void CCellListCtrl::SetHeaderImageList(const QPixmap& strip, const QColor& trans
     for (int left = 0; size > 0 && left + size <= strip.width(); left += size) {
         QPixmap image = strip.copy(left, 0, size, size);
         image.setMask(image.createMaskFromColor(transparent, Qt::MaskInColor));
-        m_headerImages.emplace_back(image);
+        m_headerImages.push_back(HeaderImage(image));
     }
 }
 
@@ -245,6 +275,8 @@ bool CCellListCtrl::SetCellBold(int row, int column, bool bold)
     QTreeWidgetItem* item = Cell(row, column);
     if (!item)
         return false;
+    // The cell's font sets the weight alone; family and size come from the list's font when
+    // the cell is drawn, whenever the list gets its font.
     QFont font = item->font(column);
     font.setBold(bold);
     item->setFont(column, font);

@@ -27,6 +27,7 @@ public:
 
     // The report-list requests.
     int InsertColumn(int column, const QString& text, int width, Qt::Alignment alignment = Qt::AlignLeft);
+    // Whole rows are selected, and the focus frame runs across the whole row.
     void SetFullRowSelect(bool fullRow);
     // Keeps the rows ascending by first-column text, ignoring case, as a file manager sorts.
     void SetSortedByText(bool sorted) { m_bSorted = sorted; }
@@ -41,6 +42,7 @@ public:
     // The header item's rectangle in the list's own coordinates.
     QRect GetHeaderItemRect(int column) const;
     // Cuts a strip of square images; pixels of the transparent colour become see-through.
+    // An image left without a visible pixel shows nothing and takes no room from the text.
     void SetHeaderImageList(const QPixmap& strip, const QColor& transparent);
     bool SetHeaderItemImage(int column, int image);
 

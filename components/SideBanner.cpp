@@ -5,6 +5,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace {
 
 QFont BannerFont(qreal points, bool bold)
@@ -39,8 +41,20 @@ bool KCSideBanner::Attach(QWidget* host, Edge edge, int childId, int thickness)
                 control->move(control->pos() + shift);
         }
     }
+    // A window whose size is fixed or limited is given room for the banner too, or its
+    // controls would be pushed out of it. Limits it does not have stay unset, so that a
+    // layout keeps deciding them.
+    const QSize grow(shift.x(), shift.y());
+    // Taken first: a raised minimum may resize the window on its own.
+    const QSize grown = host->size() + grow;
+    const auto raised = [](int limit, int by, int unset) {
+        return limit == unset ? limit : std::min(limit + by, QWIDGETSIZE_MAX);
+    };
+    host->setMaximumSize(raised(host->maximumWidth(), grow.width(), QWIDGETSIZE_MAX),
+                         raised(host->maximumHeight(), grow.height(), QWIDGETSIZE_MAX));
+    host->setMinimumSize(raised(host->minimumWidth(), grow.width(), 0), raised(host->minimumHeight(), grow.height(), 0));
     setParent(host);
-    host->resize(host->size() + QSize(shift.x(), shift.y()));
+    host->resize(grown);
     host->installEventFilter(this);
     FitToHost();
     show();
@@ -112,9 +126,9 @@ void KCSideBanner::paintEvent(QPaintEvent*)
     }
 
     QLinearGradient background(0, 0, length, 0);
-    background.setColorAt(0.0, QColor(0x12, 0x2a, 0x5c));
-    background.setColorAt(0.55, QColor(0x23, 0x55, 0xa8));
-    background.setColorAt(1.0, QColor(0x5a, 0x8f, 0xd6));
+    background.setColorAt(0.0, kFootColour);
+    background.setColorAt(0.55, kMiddleColour);
+    background.setColorAt(1.0, kHeadColour);
     painter.fillRect(QRect(0, 0, length, across), background);
     // A thin light line where the strip meets the window.
     painter.fillRect(QRect(0, across - 1, length, 1), QColor(255, 255, 255, 70));
@@ -140,13 +154,13 @@ void KCSideBanner::paintEvent(QPaintEvent*)
 
     const QFont titleFont = BannerFont(11, true);
     painter.setFont(titleFont);
-    painter.setPen(Qt::white);
+    painter.setPen(kTitleColour);
     const QRect textArea(x, m_nEdgeAcross, length - x - m_nEdgeAlong, across - 2 * m_nEdgeAcross);
     QRect titleBounds;
     painter.drawText(textArea, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_strTitle, &titleBounds);
 
     painter.setFont(BannerFont(8.5, false));
-    painter.setPen(QColor(0xdc, 0xe8, 0xff));
+    painter.setPen(kCaptionColour);
     const int captionLeft = m_strTitle.isEmpty() ? x : titleBounds.right() + m_nTextBetween;
     painter.drawText(QRect(captionLeft, textArea.top(), length - captionLeft - m_nEdgeAlong, textArea.height()),
                      Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_strCaption);

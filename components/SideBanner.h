@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QPixmap>
 #include <QWidget>
 
@@ -12,6 +13,14 @@ class KCSideBanner : public QWidget {
 public:
     enum Edge { LeftEdge, TopEdge };
     static constexpr int kDefaultThickness = 50;
+    // The banner's own colours: its gradient from the foot of the strip (where the icon
+    // sits) to its head, and the texts on it, which stay readable (4.5:1 at least) on
+    // every part of the gradient.
+    static constexpr QColor kFootColour{0x12, 0x2a, 0x5c};
+    static constexpr QColor kMiddleColour{0x1f, 0x4a, 0x94};
+    static constexpr QColor kHeadColour{0x33, 0x62, 0xa8};
+    static constexpr QColor kTitleColour{0xff, 0xff, 0xff};
+    static constexpr QColor kCaptionColour{0xe4, 0xee, 0xff};
 
     explicit KCSideBanner(QWidget* parent = nullptr);
 

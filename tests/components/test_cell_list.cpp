@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 const QColor kWhite(255, 255, 255);
@@ -180,6 +182,51 @@ TEST_F(CellListTest, ABarFillsItsShareOfTheCellAndHidesTheText)
     EXPECT_EQ(PixelAt(QPoint(cell.left() + cell.width() / 4, cell.center().y())), plain);
 }
 
+TEST_F(CellListTest, ASelectedRowsBarLiesOnTheSelectionColour)
+{
+    m_list.InsertRow(0, QStringLiteral(" Take.wav"));
+    m_list.SetCellText(0, 1, QStringLiteral("2"));
+    m_list.ShowCellBar(0, 2);
+    m_list.SetCellBarPercent(0, 2, 50);
+    m_list.SelectRow(0);
+    // Without the focus frame, which lies over the row's edges.
+    m_list.clearFocus();
+    const QImage shown = m_list.grab().toImage();
+    const QRect text = Cell(0, 1);
+    const QColor highlight = m_list.palette().color(QPalette::Highlight);
+    // The cell's edges, around the bar, against the row's text cell at the same height.
+    const QRect bar = Cell(0, 2);
+    for (const QPoint& edge : {QPoint(bar.left(), bar.center().y()), QPoint(bar.right(), bar.center().y()),
+                               QPoint(bar.center().x(), bar.top()), QPoint(bar.center().x(), bar.bottom())}) {
+        SCOPED_TRACE(testing::Message() << edge.x() << ", " << edge.y());
+        const QColor selection = shown.pixelColor(text.left() + 2, edge.y());
+        EXPECT_EQ(shown.pixelColor(edge), selection);
+        EXPECT_LE(std::abs(selection.hue() - highlight.hue()), 4);
+        EXPECT_LE(std::abs(selection.lightness() - highlight.lightness()), 8);
+    }
+}
+
+TEST_F(CellListTest, TheEmptyPartOfABarStandsApartFromTheCellInLightAndDarkPalettes)
+{
+    m_list.InsertRow(0, QStringLiteral(" Take.wav"));
+    m_list.ShowCellBar(0, 2);
+    m_list.SetCellBarPercent(0, 2, 25);
+    QPalette dark = m_list.palette();
+    dark.setColor(QPalette::Window, QColor(0x2d, 0x2f, 0x33));
+    dark.setColor(QPalette::Base, QColor(0x1e, 0x1f, 0x22));
+    dark.setColor(QPalette::Text, QColor(0xe6, 0xe6, 0xe6));
+    const QRect cell = Cell(0, 2);
+    for (const QPalette& palette : {m_list.palette(), dark}) {
+        SCOPED_TRACE(palette.color(QPalette::Base).name().toStdString());
+        m_list.setPalette(palette);
+        const QImage shown = m_list.grab().toImage();
+        const QColor background = shown.pixelColor(cell.left(), cell.center().y());
+        EXPECT_EQ(background, palette.color(QPalette::Base));
+        const QColor empty = shown.pixelColor(cell.left() + cell.width() * 3 / 4, cell.center().y());
+        EXPECT_GE(std::abs(empty.lightness() - background.lightness()), 20);
+    }
+}
+
 TEST_F(CellListTest, SelectsDeletesAndFindsSelectedRows)
 {
     for (const char* text : {"a", "b", "c", "d"})
@@ -217,6 +264,83 @@ TEST_F(CellListTest, GeometryOfCellsAndHeader)
     EXPECT_EQ(m_list.GetHorizontalScrollPosition(), 0);
 }
 
+TEST_F(CellListTest, TheFocusFrameRunsAcrossTheWholeRow)
+{
+    for (const char* text : {" a.wav", " b.wav", " c.wav"}) {
+        const int row = m_list.InsertRow(m_list.GetItemCount(), QString::fromLatin1(text));
+        m_list.SetCellText(row, 1, QStringLiteral("2"));
+        m_list.SetCellText(row, 2, QStringLiteral("Pending"));
+    }
+    m_list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_list));
+    m_list.SelectRow(1);
+    m_list.clearFocus();
+    const QImage unfocused = m_list.grab().toImage();
+    m_list.setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(m_list.hasFocus());
+    const QImage focused = m_list.grab().toImage();
+
+    // The frame is what focus adds; it reaches both ends of the row.
+    auto framed = [&](const QRect& cell) {
+        int changed = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                changed += focused.pixelColor(x, y) != unfocused.pixelColor(x, y);
+        return changed;
+    };
+    for (int column = 0; column < 3; ++column) {
+        SCOPED_TRACE(column);
+        EXPECT_GE(framed(Cell(1, column)), Cell(1, column).width());
+    }
+    EXPECT_EQ(framed(Cell(0, 2)), 0);
+}
+
+TEST_F(CellListTest, BoldCellsAreDrawnInTheListsFont)
+{
+    QWidget window;
+    window.resize(520, 260);
+    m_list.setParent(&window);
+    m_list.setGeometry(0, 0, 520, 260);
+    m_list.show();
+    const QString text = QStringLiteral("Dialogue.wav");
+    for (int row = 0; row < 3; ++row)
+        m_list.InsertRow(row, text);
+    // Before and after the window sets its own font.
+    m_list.SetCellBold(0, 0, true);
+    QFont font(QStringLiteral("DejaVu Serif"));
+    font.setPointSize(15);
+    window.setFont(font);
+    m_list.SetCellBold(1, 0, true);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    const QImage shown = m_list.grab().toImage();
+
+    // How far the text's ink runs across its cell.
+    auto inkWidth = [&](int row) {
+        const QRect cell = Cell(row, 0);
+        int first = -1;
+        int last = -1;
+        for (int x = cell.left(); x <= cell.right(); ++x) {
+            for (int y = cell.top(); y <= cell.bottom(); ++y) {
+                if (shown.pixelColor(x, y).lightness() < 128) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                    break;
+                }
+            }
+        }
+        return first < 0 ? 0 : last - first + 1;
+    };
+    QFont bold = font;
+    bold.setBold(true);
+    const int expected = QFontMetrics(bold).boundingRect(text).width();
+    EXPECT_GT(expected, QFontMetrics(font).boundingRect(text).width());
+    EXPECT_NEAR(inkWidth(0), expected, 4);
+    EXPECT_EQ(inkWidth(1), inkWidth(0));
+    EXPECT_NEAR(inkWidth(2), QFontMetrics(font).boundingRect(text).width(), 4);
+    m_list.setParent(nullptr);
+}
+
 TEST_F(CellListTest, HeaderImagesDropTheirMagenta)
 {
     QPixmap strip(48, 16);
@@ -247,6 +371,47 @@ TEST_F(CellListTest, AnEmptyListSaysSo)
     EXPECT_GT(darkPixelsIn(empty, band), 20);
     m_list.InsertRow(0, QString());
     EXPECT_EQ(darkPixelsIn(m_list.grab().toImage(), band), 0);
+}
+
+// The window's two lists, laid out as the window does: the list's width in pixels from its
+// width in dialog units and the dialog font, every column but the last its share of
+// 64ths, the last the rest, and the blank header image beside every text.
+TEST(CellListHeader, TextsFitTheColumnsOfTheWindowInTheWindowsFont)
+{
+    const struct {
+        int dialogUnits;
+        std::vector<std::pair<const char*, int>> columns;  // text, share (0: the rest)
+    } lists[] = {{297, {{"File", 30}, {"Channels", 10}, {"Pct", 0}}},
+                 {290, {{"Select", 12}, {"Convention", 15}, {"Example", 0}}}};
+    QPixmap strip(48, 16);
+    strip.fill(Qt::magenta);
+    QPainter painter(&strip);
+    painter.drawRect(16 + 2, 2, 11, 11);
+    painter.end();
+
+    for (const auto& list : lists) {
+        QWidget window;
+        window.setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
+        auto* view = new CCellListCtrl(&window);
+        view->resize(list.dialogUnits * QFontMetrics(window.font()).averageCharWidth() / 4, 200);
+        const int width = view->width() - 2;
+        int used = 0;
+        for (int column = 0; column < int(list.columns.size()); ++column) {
+            const auto& [text, share] = list.columns[size_t(column)];
+            const int columnWidth = share ? share * width / 64 : width - used - 2;
+            used += columnWidth;
+            view->InsertColumn(column, QString::fromLatin1(text), columnWidth);
+        }
+        view->SetHeaderImageList(strip, Qt::magenta);
+        for (int column = 0; column < view->columnCount(); ++column)
+            EXPECT_TRUE(view->SetHeaderItemImage(column, 0));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        for (int column = 0; column < view->columnCount(); ++column) {
+            SCOPED_TRACE(view->headerItem()->text(column).toStdString());
+            EXPECT_LE(view->header()->sectionSizeHint(column), view->header()->sectionSize(column));
+        }
+    }
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 
 #include <QImage>
 #include <QLabel>
+#include <QTest>
 #include <QVBoxLayout>
+
+#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -85,6 +88,95 @@ TEST(SideBanner, DrawsItsTextAndIconOnItsGradient)
         for (int x = 0; x < 50; ++x)
             changed += drawn.pixelColor(x, y) != plain.pixelColor(x, y);
     EXPECT_GT(changed, 200);
+}
+
+TEST(SideBanner, AWindowOfLimitedSizeGrowsByTheThicknessAndKeepsItsControlsInside)
+{
+    enum Limit { FixedSize, FixedSizeWithLayout, FixedByItsLayout, MaximumSize, MinimumSize };
+    const struct {
+        Limit limit;
+        KCSideBanner::Edge edge;
+    } cases[] = {{FixedSize, KCSideBanner::LeftEdge},           {FixedSize, KCSideBanner::TopEdge},
+                 {FixedSizeWithLayout, KCSideBanner::LeftEdge}, {FixedByItsLayout, KCSideBanner::TopEdge},
+                 {FixedByItsLayout, KCSideBanner::LeftEdge},    {MaximumSize, KCSideBanner::TopEdge},
+                 {MinimumSize, KCSideBanner::LeftEdge}};
+    for (const auto& [limit, edge] : cases) {
+        SCOPED_TRACE(testing::Message() << "limit " << limit << ", edge " << edge);
+        QWidget window;
+        if (limit == FixedSize || limit == MaximumSize || limit == MinimumSize) {
+            // Controls placed by hand up to the window's edges.
+            auto* first = new QLabel(QStringLiteral("first"), &window);
+            first->setGeometry(0, 0, 120, 20);
+            auto* last = new QLabel(QStringLiteral("last"), &window);
+            last->setGeometry(180, 180, 120, 20);
+            if (limit != MinimumSize)
+                window.setMaximumSize(300, 200);
+            if (limit != MaximumSize)
+                window.setMinimumSize(300, 200);
+            window.resize(300, 200);
+        } else {
+            auto* layout = new QVBoxLayout(&window);
+            layout->addWidget(new QLabel(QStringLiteral("first")));
+            layout->addWidget(new QLabel(QStringLiteral("last")));
+            if (limit == FixedByItsLayout)
+                layout->setSizeConstraint(QLayout::SetFixedSize);
+            else
+                window.setFixedSize(window.minimumSizeHint());
+            layout->activate();
+        }
+        const QSize before = window.size();
+        auto* banner = new KCSideBanner;
+        ASSERT_TRUE(banner->Attach(&window, edge, 0xFFF0));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QSize grown = edge == KCSideBanner::LeftEdge ? QSize(banner->Thickness(), 0) : QSize(0, banner->Thickness());
+        EXPECT_EQ(window.size(), before + grown);
+        EXPECT_EQ(banner->geometry().size(),
+                  edge == KCSideBanner::LeftEdge ? QSize(banner->Thickness(), window.height())
+                                                 : QSize(window.width(), banner->Thickness()));
+        for (const QLabel* control : window.findChildren<QLabel*>()) {
+            SCOPED_TRACE(control->text().toStdString());
+            EXPECT_TRUE(window.rect().contains(control->geometry()));
+            EXPECT_FALSE(control->geometry().intersects(banner->geometry()));
+            EXPECT_GE(control->width(), control->minimumSizeHint().width());
+        }
+    }
+}
+
+// The WCAG contrast ratio of two colours, from their relative luminance.
+double ContrastRatio(const QColor& one, const QColor& other)
+{
+    auto luminance = [](const QColor& colour) {
+        auto linear = [](double channel) {
+            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+    };
+    const double lighter = std::max(luminance(one), luminance(other));
+    const double darker = std::min(luminance(one), luminance(other));
+    return (lighter + 0.05) / (darker + 0.05);
+}
+
+TEST(SideBanner, ItsTextsAreReadableAlongTheWholeGradient)
+{
+    EXPECT_NEAR(ContrastRatio(Qt::white, Qt::black), 21.0, 1e-9);
+    EXPECT_NEAR(ContrastRatio(QColor(0x76, 0x76, 0x76), Qt::white), 4.54, 0.01);
+
+    QWidget window;
+    window.resize(300, 400);
+    auto* banner = new KCSideBanner;
+    banner->Attach(&window, KCSideBanner::LeftEdge, 0xFFF0);
+    const QImage drawn = banner->grab().toImage();
+    // Along the strip's outer edge, where neither text nor icon lies, from its head to its foot.
+    double lowest = 21;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const QColor background = drawn.pixelColor(1, y);
+        lowest = std::min({lowest, ContrastRatio(KCSideBanner::kTitleColour, background),
+                           ContrastRatio(KCSideBanner::kCaptionColour, background)});
+    }
+    EXPECT_GE(lowest, 4.5);
+    EXPECT_NEAR(ContrastRatio(drawn.pixelColor(1, 0), KCSideBanner::kHeadColour), 1.0, 0.05);
+    EXPECT_NEAR(ContrastRatio(drawn.pixelColor(1, drawn.height() - 1), KCSideBanner::kFootColour), 1.0, 0.05);
 }
 
 }  // namespace

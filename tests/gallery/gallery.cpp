@@ -1,5 +1,7 @@
 // Renders each window component in its interesting states, and every picture, to PNG
-// files:  gallery FOLDER
+// files:  gallery FOLDER [dark]
+// The sheets keep the screen's device pixel ratio, so that a run with QT_SCALE_FACTOR=2
+// gives true 2x pictures; "dark" renders on a dark palette.
 
 #include "components/ButtonTheme.h"
 #include "components/CellListCtrl.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QEnterEvent>
+#include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,6 +20,8 @@
 #include <QTest>
 
 #include <cstdio>
+#include <tuple>
+#include <vector>
 
 namespace {
 
@@ -30,61 +35,161 @@ bool Save(const QImage& image, const QDir& folder, const QString& name)
     return saved;
 }
 
-// Puts images side by side on a light background, with gaps.
+// A sheet of the given size in logical pixels, at the images' device pixel ratio, on the
+// palette's window colour.
+QImage Sheet(const QSizeF& size, const std::vector<QImage>& images)
+{
+    qreal ratio = 1;
+    for (const QImage& image : images)
+        ratio = std::max(ratio, image.devicePixelRatio());
+    QImage sheet((size * ratio).toSize(), QImage::Format_ARGB32);
+    sheet.setDevicePixelRatio(ratio);
+    sheet.fill(QApplication::palette().color(QPalette::Window));
+    return sheet;
+}
+
+// Puts images side by side, with gaps.
 QImage Row(const std::vector<QImage>& images, int gap = 8)
 {
-    int width = gap;
-    int height = 0;
+    qreal width = gap;
+    qreal height = 0;
     for (const QImage& image : images) {
-        width += image.width() + gap;
-        height = std::max(height, image.height());
+        width += image.deviceIndependentSize().width() + gap;
+        height = std::max(height, image.deviceIndependentSize().height());
     }
-    QImage row(width, height + 2 * gap, QImage::Format_ARGB32);
-    row.fill(QColor(0xee, 0xee, 0xf2));
+    QImage row = Sheet(QSizeF(width, height + 2 * gap), images);
     QPainter painter(&row);
-    int x = gap;
+    qreal x = gap;
     for (const QImage& image : images) {
-        painter.drawImage(x, gap, image);
-        x += image.width() + gap;
+        painter.drawImage(QPointF(x, gap), image);
+        x += image.deviceIndependentSize().width() + gap;
     }
     return row;
 }
 
 QImage Column(const std::vector<QImage>& images)
 {
-    int width = 0;
-    int height = 0;
+    qreal width = 0;
+    qreal height = 0;
     for (const QImage& image : images) {
-        width = std::max(width, image.width());
-        height += image.height();
+        width = std::max(width, image.deviceIndependentSize().width());
+        height += image.deviceIndependentSize().height();
     }
-    QImage column(width, height, QImage::Format_ARGB32);
-    column.fill(QColor(0xee, 0xee, 0xf2));
+    QImage column = Sheet(QSizeF(width, height), images);
     QPainter painter(&column);
-    int y = 0;
+    qreal y = 0;
     for (const QImage& image : images) {
-        painter.drawImage(0, y, image);
-        y += image.height();
+        painter.drawImage(QPointF(0, y), image);
+        y += image.deviceIndependentSize().height();
     }
     return column;
 }
 
-CCellListCtrl* JobList(QWidget* parent)
+QPalette DarkPalette()
 {
-    auto* list = new CCellListCtrl(parent);
-    list->resize(420, 170);
-    list->InsertColumn(0, QStringLiteral("File"), 230);
-    list->InsertColumn(1, QStringLiteral("Channels"), 70, Qt::AlignHCenter);
-    list->InsertColumn(2, QStringLiteral("Pct"), 100);
+    QPalette palette;
+    const QColor window(0x2d, 0x2f, 0x33);
+    const QColor base(0x1e, 0x1f, 0x22);
+    const QColor text(0xe6, 0xe6, 0xe6);
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, text);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::AlternateBase, window);
+    palette.setColor(QPalette::Text, text);
+    palette.setColor(QPalette::Button, window);
+    palette.setColor(QPalette::ButtonText, text);
+    palette.setColor(QPalette::ToolTipBase, base);
+    palette.setColor(QPalette::ToolTipText, text);
+    palette.setColor(QPalette::PlaceholderText, QColor(0x8a, 0x8a, 0x8a));
+    palette.setColor(QPalette::BrightText, Qt::white);
+    palette.setColor(QPalette::Light, window.lighter(160));
+    palette.setColor(QPalette::Midlight, window.lighter(130));
+    palette.setColor(QPalette::Mid, window.darker(130));
+    palette.setColor(QPalette::Dark, window.darker(160));
+    palette.setColor(QPalette::Shadow, Qt::black);
+    palette.setColor(QPalette::Highlight, QColor(0x3d, 0x7a, 0xd6));
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, QColor(0x6c, 0xa8, 0xff));
+    palette.setColor(QPalette::LinkVisited, QColor(0xb0, 0x8c, 0xf0));
+    for (const QPalette::ColorRole role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(QPalette::Disabled, role, QColor(0x80, 0x80, 0x80));
+    return palette;
+}
+
+// The program's windows are laid out in dialog units of their font.
+QFont WindowFont()
+{
+    return QFont(QStringLiteral("MS Shell Dlg"), 8);
+}
+
+QSize DialogUnits(int across, int down)
+{
+    const QFontMetrics metrics(WindowFont());
+    return QSize(across * metrics.averageCharWidth() / 4, down * metrics.height() / 8);
+}
+
+// The window's column rule: each column but the last its share of 64ths of the list's
+// width less 2, the last the rest less 2; every header item shows the blank image.
+void LayOutColumns(CCellListCtrl* list, const std::vector<std::tuple<QString, int, Qt::Alignment>>& columns)
+{
+    const int width = list->width() - 2;
+    int used = 0;
+    for (int column = 0; column < int(columns.size()); ++column) {
+        const auto& [text, share, alignment] = columns[size_t(column)];
+        const int columnWidth = share ? share * width / 64 : width - used - 2;
+        used += columnWidth;
+        list->InsertColumn(column, text, columnWidth, alignment);
+    }
+    const QIcon strip(QStringLiteral(":/pictures/header.png"));
+    list->SetHeaderImageList(strip.pixmap(QSize(48, 16), list->devicePixelRatioF()), Qt::magenta);
+    for (int column = 0; column < int(columns.size()); ++column)
+        list->SetHeaderItemImage(column, 0);
     list->SetFullRowSelect(true);
+}
+
+// A list at its size in the window, alone in a window of the window's font.
+struct ListWindow {
+    explicit ListWindow(int unitsAcross, int unitsDown)
+    {
+        window.setFont(WindowFont());
+        list = new CCellListCtrl(&window);
+        list->resize(DialogUnits(unitsAcross, unitsDown));
+        window.resize(list->size());
+    }
+
+    // With the keyboard focus on the list, as after tabbing to it.
+    QImage Focused()
+    {
+        window.show();
+        window.activateWindow();
+        if (!QTest::qWaitForWindowActive(&window)) {
+            std::fprintf(stderr, "gallery: the list's window did not become active\n");
+            return {};
+        }
+        list->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        return list->grab().toImage();
+    }
+
+    QWidget window;
+    CCellListCtrl* list = nullptr;
+};
+
+void JobListColumns(CCellListCtrl* list)
+{
+    LayOutColumns(list, {{QStringLiteral("File"), 30, Qt::AlignLeft},
+                         {QStringLiteral("Channels"), 10, Qt::AlignHCenter},
+                         {QStringLiteral("Pct"), 0, Qt::AlignHCenter}});
     list->SetSortedByText(true);
-    return list;
 }
 
 bool ListGallery(const QDir& folder)
 {
-    QWidget window;
-    CCellListCtrl* list = JobList(&window);
+    // The job list during a run: a row written, one being written (selected, with the
+    // focus), one that cannot be, two waiting.
+    ListWindow jobs(297, 138);
+    CCellListCtrl* list = jobs.list;
+    JobListColumns(list);
     const char* names[] = {" Take 2.wav", " notes.wav", " Take 10.wav", " Ambience.wav", " Dialogue.wav"};
     for (int i = 0; i < 5; ++i) {
         const QString text = QString::fromLatin1(names[i]);
@@ -102,17 +207,20 @@ bool ListGallery(const QDir& folder)
     list->SetCellBold(1, 0, true);
     list->ShowCellBar(1, 2);
     list->SetCellBarPercent(1, 2, 50);
-    window.resize(list->size());
-    window.show();
+    list->SelectRow(1);
+    const QImage running = jobs.Focused();
 
-    QWidget conventionsWindow;
-    auto* conventions = new CCellListCtrl(&conventionsWindow);
-    conventions->resize(420, 80);
-    conventions->InsertColumn(0, QStringLiteral("Select"), 60);
-    conventions->InsertColumn(1, QStringLiteral("Convention"), 120);
-    conventions->InsertColumn(2, QStringLiteral("Example"), 220);
-    conventions->SetHeaderImageList(QPixmap(QStringLiteral(":/pictures/header.png")), Qt::magenta);
-    conventions->SetHeaderItemImage(0, 2);
+    // The same list, the bar's row not selected, without the focus.
+    list->clearSelection();
+    list->clearFocus();
+    QApplication::processEvents();
+    const QImage idle = list->grab().toImage();
+
+    ListWindow conventionsWindow(290, 34);
+    CCellListCtrl* conventions = conventionsWindow.list;
+    LayOutColumns(conventions, {{QStringLiteral("Select"), 12, Qt::AlignHCenter},
+                                {QStringLiteral("Convention"), 15, Qt::AlignLeft},
+                                {QStringLiteral("Example"), 0, Qt::AlignLeft}});
     const char* rows[][2] = {{"*.L/.R", "Example.L.Wav, Example.R.Wav"}, {"* L/ R", "Example L.Wav, Example R.Wav"}};
     for (int i = 0; i < 2; ++i) {
         conventions->InsertRow(i, QString());
@@ -120,16 +228,17 @@ bool ListGallery(const QDir& folder)
         conventions->SetCellText(i, 2, QString::fromLatin1(rows[i][1]));
         conventions->SetCellCheck(i, 0, i == 0);
     }
-    conventionsWindow.resize(conventions->size());
-    conventionsWindow.show();
+    conventions->SelectRow(0);
+    const QImage conventionsShown = conventionsWindow.Focused();
 
-    QWidget emptyWindow;
-    CCellListCtrl* empty = JobList(&emptyWindow);
-    emptyWindow.resize(empty->size());
-    emptyWindow.show();
+    ListWindow emptyWindow(297, 138);
+    JobListColumns(emptyWindow.list);
+    emptyWindow.window.show();
     QApplication::processEvents();
-    return Save(Column({list->grab().toImage(), conventions->grab().toImage(), empty->grab().toImage()}), folder,
-                QStringLiteral("list"));
+    const QImage empty = emptyWindow.list->grab().toImage();
+    if (running.isNull() || conventionsShown.isNull())
+        return false;
+    return Save(Column({running, idle, conventionsShown, empty}), folder, QStringLiteral("list"));
 }
 
 QImage TooltipShowing(const QString& text)
@@ -177,18 +286,29 @@ bool TooltipGallery(const QDir& folder)
     return Save(Row(tips), folder, QStringLiteral("tooltip"));
 }
 
-// A window with one control and a banner on the given edge, set up as the program does.
-QImage BannerOn(KCSideBanner::Edge edge, const QSize& size, const QString& title, const QString& caption)
+// A picture of the resources at the screen's scale.
+QPixmap Picture(const QString& name, int width, int height)
+{
+    return QIcon(QStringLiteral(":/pictures/") + name).pixmap(QSize(width, height), qApp->devicePixelRatio());
+}
+
+// A window of fixed size, as the program's windows are, with controls up to its edges and a
+// banner on the given edge, set up as the program does.
+QImage BannerOn(KCSideBanner::Edge edge, const QSize& unitsSize, const QString& title, const QString& caption)
 {
     QWidget window;
-    window.resize(size);
-    auto* label = new QLabel(QStringLiteral("The window's controls make room"), &window);
-    label->move(12, 12);
+    window.setFont(WindowFont());
+    window.setFixedSize(DialogUnits(unitsSize.width(), unitsSize.height()));
+    auto* first = new QLabel(QStringLiteral("The window's first control"), &window);
+    first->move(8, 8);
+    auto* last = new QLabel(QStringLiteral("and its last"), &window);
+    last->adjustSize();
+    last->move(window.width() - last->width() - 8, window.height() - last->height() - 8);
     auto* banner = new KCSideBanner;
     banner->Attach(&window, edge, 0xFFF0);
     banner->SetCaption(caption);
     banner->SetTitle(title);
-    banner->SetIcon(QPixmap(QStringLiteral(":/pictures/app-32.png")));
+    banner->SetIcon(Picture(QStringLiteral("app-32.png"), 32, 32));
     banner->SetEdgeMargins(5, 15);
     banner->SetTextMargins(4, 20);
     window.show();
@@ -198,9 +318,10 @@ QImage BannerOn(KCSideBanner::Edge edge, const QSize& size, const QString& title
 
 bool BannerGallery(const QDir& folder)
 {
-    return Save(Row({BannerOn(KCSideBanner::LeftEdge, QSize(380, 420), QStringLiteral("Braidwell"),
+    // The main window and the About box.
+    return Save(Row({BannerOn(KCSideBanner::LeftEdge, QSize(320, 302), QStringLiteral("Braidwell"),
                               QStringLiteral("Interleave multiple mono sound files")),
-                     BannerOn(KCSideBanner::TopEdge, QSize(300, 140), QStringLiteral("  Braidwell Version 1.0"), {})}),
+                     BannerOn(KCSideBanner::TopEdge, QSize(235, 81), QStringLiteral("  Braidwell Version 1.0"), {})}),
                 folder, QStringLiteral("banner"));
 }
 
@@ -221,8 +342,11 @@ QImage ButtonStates(QWidget& window, CButtonTheme& theme)
             }
             if (which == u"pressed")
                 button->setDown(true);
-            if (which == u"focused")
-                button->setFocus();
+            // Focus from the keyboard: the style only marks that kind.
+            if (which == u"focused") {
+                window.setAttribute(Qt::WA_KeyboardFocusChange);
+                button->setFocus(Qt::TabFocusReason);
+            }
             if (which == u"disabled")
                 button->setEnabled(false);
             states.push_back(button->grab().toImage());
@@ -258,10 +382,10 @@ bool IconGallery(const QDir& folder)
 {
     std::vector<QImage> icons;
     for (int size : {16, 32, 48, 256})
-        icons.emplace_back(QStringLiteral(":/pictures/app-%1.png").arg(size));
+        icons.push_back(Picture(QStringLiteral("app-%1.png").arg(size), size, size).toImage());
     for (int size : {16, 32})
-        icons.emplace_back(QStringLiteral(":/pictures/warning-%1.png").arg(size));
-    icons.emplace_back(QStringLiteral(":/pictures/header.png"));
+        icons.push_back(Picture(QStringLiteral("warning-%1.png").arg(size), size, size).toImage());
+    icons.push_back(Picture(QStringLiteral("header.png"), 48, 16).toImage());
     return Save(Row(icons), folder, QStringLiteral("icons"));
 }
 
@@ -273,10 +397,13 @@ int main(int argc, char* argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: gallery FOLDER\n");
+    const bool dark = argc == 3 && qstrcmp(argv[2], "dark") == 0;
+    if (argc != 2 && !dark) {
+        std::fprintf(stderr, "usage: gallery FOLDER [dark]\n");
         return 2;
     }
+    if (dark)
+        QApplication::setPalette(DarkPalette());
     QDir folder(QString::fromLocal8Bit(argv[1]));
     if (!folder.mkpath(QStringLiteral(".")))
         return 1;
