@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/ProcessingRun.h"
+#include "run/ProcessingRun.h"
 #include "pairs/JobList.h"
 
 #include <csignal>

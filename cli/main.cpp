@@ -1,6 +1,6 @@
 // braidwell-cli: joins split mono WAV files into stereo files from the command line.
 
-#include "app/Sizes.h"
+#include "run/Sizes.h"
 #include "cli/ConsoleView.h"
 #include "pairs/DropIntake.h"
 #include "pairs/InvalidReason.h"

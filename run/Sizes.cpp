@@ -1,4 +1,4 @@
-#include "app/Sizes.h"
+#include "run/Sizes.h"
 
 #include "pairs/SourceCache.h"
 #include "wave/WaveFile.h"

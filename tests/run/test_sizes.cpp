@@ -1,6 +1,6 @@
 #include "tests/common/QtPrinting.h"
-#include "app/ProcessingRun.h"
-#include "app/Sizes.h"
+#include "run/ProcessingRun.h"
+#include "run/Sizes.h"
 #include "pairs/JobList.h"
 #include "tests/common/WavBuilder.h"
 

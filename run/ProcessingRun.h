@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/OverwriteChoice.h"
+#include "run/OverwriteChoice.h"
 #include "pairs/PairEntry.h"
 #include "platform/SourceFile.h"
 #include "wave/WaveFile.h"

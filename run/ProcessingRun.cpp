@@ -1,6 +1,6 @@
-#include "app/ProcessingRun.h"
+#include "run/ProcessingRun.h"
 
-#include "app/Sizes.h"
+#include "run/Sizes.h"
 #include "pairs/PathText.h"
 #include "platform/MessageBox.h"
 
