@@ -28,7 +28,7 @@ private:
 
 bool RunReport::AllWritten() const
 {
-    return !notEnoughSpace && !cancelled
+    return !destinationMissing && !notEnoughSpace && !cancelled && !outputFailed
         && std::all_of(outcomes.begin(), outcomes.end(), [](ItemOutcome o) { return o == ItemOutcome::Written; });
 }
 
@@ -81,7 +81,7 @@ void ProcessingRun::CancelRun()
     m_leftSource.m_bCancelRequested = true;
 }
 
-bool ProcessingRun::WritePair(const PairEntry& pair, const QString& outputPath, int item, RunView& view)
+WriteResult ProcessingRun::WritePair(const PairEntry& pair, const QString& outputPath, int item, RunView& view)
 {
     CWaveFile rightSource;
     m_leftSource.SetFileName(pair.GetLeftPath());
@@ -101,7 +101,11 @@ RunReport ProcessingRun::Run(const std::vector<PairEntry>& rows, const QString& 
     std::uint64_t freeBytes = 0;
     if (!GetFreeSpace(destination, freeBytes))
         freeBytes = 0;
-    if (requiredSize > freeBytes) {
+    // A folder that is not there has no free bytes, but "not enough space" would mislead.
+    if (!QFileInfo(destination).isDir()) {
+        platform::ShowMessage(QStringLiteral("The destination folder does not exist:\n%1").arg(destination));
+        report.destinationMissing = true;
+    } else if (requiredSize > freeBytes) {
         platform::ShowMessage(QStringLiteral("There's not enough disk space on the destination drive\n\r"
                                              " - it only has %1 bytes available.")
                                   .arg(FormatNumber(std::int64_t(freeBytes))));
@@ -158,19 +162,26 @@ RunReport ProcessingRun::Run(const std::vector<PairEntry>& rows, const QString& 
                 break;
             }
 
-            const bool written = WritePair(pair, outputPath, item, view);
-            // A cancelled file was discarded; its item stays as it was.
-            if (m_bRunCancelled) {
-                report.outcomes[size_t(item)] = ItemOutcome::Discarded;
-                report.discardedOutput = outputPath;
-                continue;
-            }
-            if (written) {
+            switch (WritePair(pair, outputPath, item, view)) {
+            case WriteResult::Written:
                 view.ItemProcessed(item, outputPath, renamed);
                 report.outcomes[size_t(item)] = ItemOutcome::Written;
-            } else {
+                break;
+            case WriteResult::Cancelled:
+                // The file was discarded; its item stays as it was.
+                report.outcomes[size_t(item)] = ItemOutcome::Discarded;
+                report.discardedOutput = outputPath;
+                break;
+            case WriteResult::NotWritten: report.outcomes[size_t(item)] = ItemOutcome::Failed; break;
+            case WriteResult::OutputFailed:
+                // A full or failing disk would fail every later file too: one message is enough.
                 report.outcomes[size_t(item)] = ItemOutcome::Failed;
+                report.outputFailed = true;
+                stopRun = true;
+                break;
             }
+            if (stopRun)
+                break;
         }
         if (stopRun) {
             for (int item = 0; item < count; ++item)

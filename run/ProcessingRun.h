@@ -52,8 +52,10 @@ enum class ItemOutcome {
 };
 
 struct RunReport {
+    bool destinationMissing = false;
     bool notEnoughSpace = false;
     bool cancelled = false;
+    bool outputFailed = false;          // an output broke mid-way (disk full): the run ended there
     QString discardedOutput;            // the file being written when Cancel came
     std::vector<ItemOutcome> outcomes;  // one per item
 
@@ -86,7 +88,7 @@ public:
     bool IsBusy() const { return m_bBusy; }
 
 private:
-    bool WritePair(const PairEntry& pair, const QString& outputPath, int item, RunView& view);
+    WriteResult WritePair(const PairEntry& pair, const QString& outputPath, int item, RunView& view);
 
     CWaveFile m_leftSource;
     bool m_bBusy = false;

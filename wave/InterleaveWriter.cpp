@@ -211,7 +211,7 @@ void ReportWriteFailure(const QString& outputPath, const QSaveFile& output)
     platform::ShowMessage(QStringLiteral("Couldn't write %1 - %2").arg(outputPath, output.errorString()));
 }
 
-enum class CopyResult { Complete, Cancelled, Failed };
+enum class CopyResult { Complete, Cancelled, ReadFailed, WriteFailed };
 
 // Copies total bytes of each source into alternating frames, block by block, pumping
 // before each block so that a cancel request is seen within one block.
@@ -226,12 +226,12 @@ CopyResult CopyFrames(SourceStream& left, SourceStream& right, const BlockBuffer
             return CopyResult::Cancelled;
         const qint64 block = qint64(std::min(total - done, std::uint64_t(blockSize)));
         if (!left.ReadBlock(buffers.left.get(), block) || !right.ReadBlock(buffers.right.get(), block))
-            return CopyResult::Failed;
+            return CopyResult::ReadFailed;
         Interleave(buffers.left.get(), buffers.right.get(), buffers.interleaved.get(), block, frameSize);
         const qint64 at = output.pos();
         if (output.write(buffers.interleaved.get(), 2 * block) != 2 * block) {
             ReportWriteFailure(output.fileName(), output);
-            return CopyResult::Failed;
+            return CopyResult::WriteFailed;
         }
         // The device writes this block while the next one is copied.
         platform::StartWriteBack(output.handle(), at, 2 * block);
@@ -252,8 +252,8 @@ std::uint64_t StereoHeaderSize(std::uint64_t dataBytes, std::uint64_t largestRif
     return kRiffHeaderSize - 8 + dataBytes > largestRiffSize ? kRf64HeaderSize : kRiffHeaderSize;
 }
 
-bool CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputPath, WriteObserver& observer,
-                                 std::uint64_t largestRiffSize)
+WriteResult CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputPath, WriteObserver& observer,
+                                        std::uint64_t largestRiffSize)
 {
     struct CloseBoth {
         CWaveFile& left;
@@ -266,7 +266,7 @@ bool CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputPath, Wr
     } closeBoth{*this, right};
 
     if (!OpenSource() || !right.OpenSource())
-        return false;
+        return WriteResult::NotWritten;
 
     const WaveInfo& info = m_info;
     // Checked again: the files may have changed since they were listed.
@@ -274,21 +274,21 @@ bool CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputPath, Wr
     case Incompatibility::None: break;
     case Incompatibility::LeftFault:
         platform::ShowMessage(QStringLiteral("Couldn't join %1 - its left half %2").arg(outputPath, DescribeSourceFault(info)));
-        return false;
+        return WriteResult::NotWritten;
     case Incompatibility::RightFault:
         platform::ShowMessage(
             QStringLiteral("Couldn't join %1 - its right half %2").arg(outputPath, DescribeSourceFault(right.Info())));
-        return false;
+        return WriteResult::NotWritten;
     default:
         platform::ShowMessage(QStringLiteral("The sources of %1 no longer match each other.").arg(outputPath));
-        return false;
+        return WriteResult::NotWritten;
     }
     const std::uint64_t total = std::max(info.dataSize, right.Info().dataSize);
     const qint64 frameSize = info.blockAlign;
     // Blocks no larger than the data: a small file needs no more memory than it holds.
     const qint64 wanted = WholeFrames(qint64(std::min(total, std::uint64_t(kBlockSize))), frameSize);
     if (!PrepareBuffers(m_buffers, wanted))
-        return false;
+        return WriteResult::NotWritten;
     const qint64 blockSize = WholeFrames(std::min(m_buffers.capacity, wanted), frameSize);
 
     // Written under a temporary name; it takes the final name only when complete, and is
@@ -297,12 +297,12 @@ bool CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputPath, Wr
     if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         platform::ShowMessage(QStringLiteral("Problem creating the New File"),
                               QStringLiteral("%1 - %2").arg(outputPath, output.errorString()));
-        return false;
+        return WriteResult::NotWritten;
     }
     const QByteArray header = StereoHeader(info, 2 * total, largestRiffSize);
     if (output.write(header) != header.size()) {
         ReportWriteFailure(outputPath, output);
-        return false;
+        return WriteResult::OutputFailed;
     }
 
     SourceStream leftStream(m_file, info, m_strFileName);
@@ -311,13 +311,15 @@ bool CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputPath, Wr
     const CopyResult result = CopyFrames(leftStream, rightStream, m_buffers, blockSize, frameSize, total, output,
                                          m_bCancelRequested, observer);
     observer.HideBar();
-    if (result == CopyResult::Cancelled)
-        return true;
-    if (result == CopyResult::Failed)
-        return false;
+    switch (result) {
+    case CopyResult::Cancelled: return WriteResult::Cancelled;
+    case CopyResult::ReadFailed: return WriteResult::NotWritten;
+    case CopyResult::WriteFailed: return WriteResult::OutputFailed;
+    case CopyResult::Complete: break;
+    }
     if (!output.commit()) {
         ReportWriteFailure(outputPath, output);
-        return false;
+        return WriteResult::OutputFailed;
     }
-    return true;
+    return WriteResult::Written;
 }

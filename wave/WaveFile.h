@@ -33,6 +33,14 @@ struct BlockBuffers {
     qint64 capacity = 0;  // bytes of each side
 };
 
+// How a WriteInterleaved call ended. Every way but Written and Cancelled has shown a message.
+enum class WriteResult {
+    Written,
+    Cancelled,     // nothing of the new file is left; an older file under its name is kept
+    NotWritten,    // a source could not be read or the output not be created: the next pair may still go
+    OutputFailed,  // the output broke while it was written (disk full, device gone); it was discarded
+};
+
 // One source file, reused for file after file.
 class CSoundFile {
 public:
@@ -67,11 +75,9 @@ public:
     bool ReadFmtChunk(qint64 offset);
     bool ReadDataChunk(qint64 offset);
 
-    // Joins this (left) source and right into a two-channel file at outputPath. Returns
-    // true when the file was written or the write was cancelled (nothing is left behind
-    // then); false, after a message, when it could not be written.
-    // An output whose RIFF size would pass largestRiffSize is written as RF64.
-    bool WriteInterleaved(CWaveFile& right, const QString& outputPath, WriteObserver& observer,
+    // Joins this (left) source and right into a two-channel file at outputPath. An output
+    // whose RIFF size would pass largestRiffSize is written as RF64.
+    WriteResult WriteInterleaved(CWaveFile& right, const QString& outputPath, WriteObserver& observer,
                           std::uint64_t largestRiffSize = kLargestRiffSize);
 
     bool m_bCancelRequested = false;

@@ -12,9 +12,11 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <deque>
 #include <functional>
 #include <map>
+#include <sys/resource.h>
 
 namespace {
 
@@ -332,17 +334,50 @@ TEST_F(ProcessingRunTest, RefusesToStartWithoutRoom)
     EXPECT_FALSE(m_run.IsBusy());
 }
 
-TEST_F(ProcessingRunTest, AMissingDestinationHasNoRoom)
+TEST_F(ProcessingRunTest, AMissingDestinationIsSaidAndNothingIsMade)
 {
     PutPair(QStringLiteral("A"), 1);
     m_jobs.AddNewPaths();
     ScriptedView view(m_jobs, m_run);
     const QString missing = m_folder.filePath(QStringLiteral("not there"));
     const RunReport report = m_run.Run(m_jobs.Rows(), missing, 100, view);
-    EXPECT_TRUE(report.notEnoughSpace);
-    EXPECT_EQ(m_messages.messages,
-              QStringList{QStringLiteral("There's not enough disk space on the destination drive\n\r - it only has 0 bytes available.")});
+    EXPECT_TRUE(report.destinationMissing);
+    EXPECT_FALSE(report.notEnoughSpace);
+    EXPECT_EQ(m_messages.messages, QStringList{QStringLiteral("The destination folder does not exist:\n%1").arg(missing)});
+    EXPECT_TRUE(view.visited.empty());
     EXPECT_FALSE(QFileInfo::exists(missing));
+    EXPECT_FALSE(m_run.IsBusy());
+}
+
+TEST_F(ProcessingRunTest, AWriteErrorEndsTheRunWithOneMessageAndKeepsTheOlderFile)
+{
+    PutThreePairs();
+    PutEarlierOutputs({QStringLiteral("A.wav")});
+    m_jobs.AddNewPaths();
+    m_view.emplace(m_jobs, m_run);
+    m_view->overwriteAnswers = {OverwriteChoice::YesToAll};
+    const std::uint64_t required = ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache());
+    // A file-size limit stands in for a disk that fills up during the first file.
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit previous{};
+    getrlimit(RLIMIT_FSIZE, &previous);
+    rlimit limited = previous;
+    limited.rlim_cur = 1 << 20;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    const RunReport report = Run(*m_view, required);
+    setrlimit(RLIMIT_FSIZE, &previous);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_TRUE(report.outputFailed);
+    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::NotReached,
+                                                         ItemOutcome::NotReached}));
+    ASSERT_EQ(m_messages.messages.size(), 1) << m_messages.messages.join(u'\n').toStdString();
+    EXPECT_TRUE(m_messages.messages[0].startsWith(QStringLiteral("Couldn't write %1 - ").arg(Out(QStringLiteral("A.wav")))));
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))), kEarlier);
+    EXPECT_EQ(OutputFolder(), QStringList{QStringLiteral("A.wav")});
+    EXPECT_EQ(m_view->visited, std::vector<int>{0});
+    EXPECT_EQ(m_view->bold, (std::map<int, bool>{{0, false}, {1, false}, {2, false}}));
+    EXPECT_FALSE(m_run.IsBusy());
 }
 
 TEST_F(ProcessingRunTest, SkipsInvalidRowsWithoutAsking)

@@ -91,7 +91,7 @@ protected:
         return Path(name);
     }
 
-    bool Write(const QString& left, const QString& right, const QString& output, RecordingObserver& observer)
+    WriteResult Write(const QString& left, const QString& right, const QString& output, RecordingObserver& observer)
     {
         m_left.SetFileName(left);
         m_right.SetFileName(right);
@@ -115,7 +115,7 @@ TEST_F(WriterTest, JoinsEveryFormatIntoAStereoFileOthersRead)
         RecordingObserver observer;
         const QString leftPath = WriteSource(QStringLiteral("in L.wav"), c, left);
         const QString rightPath = WriteSource(QStringLiteral("in R.wav"), c, right);
-        ASSERT_TRUE(Write(leftPath, rightPath, Path(QStringLiteral("out.wav")), observer));
+        ASSERT_EQ(Write(leftPath, rightPath, Path(QStringLiteral("out.wav")), observer), WriteResult::Written);
 
         const char silence = c.bits == 8 ? char(0x80) : char(0);
         const QByteArray expected = InterleavedFrames(left, right, frameSize, silence);
@@ -181,7 +181,7 @@ TEST_F(WriterTest, WritesNothingForHalvesNoStereoHeaderCanDescribe)
         const QString output = Path(QStringLiteral("x.wav"));
         ASSERT_TRUE(WriteBytes(left, c.left));
         RecordingObserver observer;
-        EXPECT_FALSE(Write(left, right, output, observer));
+        EXPECT_EQ(Write(left, right, output, observer), WriteResult::NotWritten);
         EXPECT_EQ(messages.messages,
                   QStringList{QStringLiteral("Couldn't join %1 - its left half %2").arg(output, QLatin1String(c.message))});
         EXPECT_FALSE(QFile::exists(output));
@@ -210,7 +210,9 @@ TEST_F(WriterTest, DamagedSourcesGiveRefusalsOrWhatTheirHalvesHold)
         QFile::remove(output);
         ASSERT_TRUE(WriteBytes(left, whole.left(length)));
         RecordingObserver observer;
-        const bool written = Write(left, right, output, observer);
+        const WriteResult result = Write(left, right, output, observer);
+        EXPECT_TRUE(result == WriteResult::Written || result == WriteResult::NotWritten);
+        const bool written = result == WriteResult::Written;
         // A half cut before its data holds no audio: joining it would report silence as written.
         EXPECT_EQ(written, length >= dataOffset);
         if (!written) {
@@ -255,7 +257,7 @@ TEST_F(CancelAndFailureTest, CancelKeepsTheEarlierFileAndLeavesNothingBehind)
     RecordingObserver observer;
     observer.actAtPump = 2;
     observer.action = [this] { m_left.m_bCancelRequested = true; };
-    EXPECT_TRUE(Write(m_leftPath, m_rightPath, m_output, observer));
+    EXPECT_EQ(Write(m_leftPath, m_rightPath, m_output, observer), WriteResult::Cancelled);
     EXPECT_EQ(observer.pumps, 2);
     EXPECT_EQ(observer.events.back(), QStringLiteral("hide"));
     EXPECT_TRUE(messages.messages.isEmpty());
@@ -268,7 +270,7 @@ TEST_F(CancelAndFailureTest, ACancelledNewFileLeavesNoFile)
     RecordingObserver observer;
     observer.actAtPump = 3;
     observer.action = [this] { m_left.m_bCancelRequested = true; };
-    EXPECT_TRUE(Write(m_leftPath, m_rightPath, m_output, observer));
+    EXPECT_EQ(Write(m_leftPath, m_rightPath, m_output, observer), WriteResult::Cancelled);
     EXPECT_FALSE(QFile::exists(m_output));
     EXPECT_EQ(FolderEntries().size(), 2);
 }
@@ -284,11 +286,11 @@ TEST_F(CancelAndFailureTest, AFailedWriteNamesTheFileAndLeavesNothingBehind)
     rlimit limited = previous;
     limited.rlim_cur = 1 << 20;
     ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const bool written = Write(m_leftPath, m_rightPath, m_output, observer);
+    const WriteResult result = Write(m_leftPath, m_rightPath, m_output, observer);
     setrlimit(RLIMIT_FSIZE, &previous);
     std::signal(SIGXFSZ, previousHandler);
 
-    EXPECT_FALSE(written);
+    EXPECT_EQ(result, WriteResult::OutputFailed);
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_TRUE(messages.messages[0].startsWith(QStringLiteral("Couldn't write %1 - ").arg(m_output)))
         << messages.messages[0].toStdString();
@@ -301,7 +303,7 @@ TEST_F(CancelAndFailureTest, ASourceThatShrinksMidWayFailsTheFile)
     RecordingObserver observer;
     observer.actAtPump = 2;
     observer.action = [this] { QFile(m_rightPath).resize(100000); };
-    EXPECT_FALSE(Write(m_leftPath, m_rightPath, m_output, observer));
+    EXPECT_EQ(Write(m_leftPath, m_rightPath, m_output, observer), WriteResult::NotWritten);
     ASSERT_EQ(messages.messages.size(), 1);
     EXPECT_EQ(messages.messages[0], QStringLiteral("Couldn't read %1 - the file is shorter than it was").arg(m_rightPath));
     EXPECT_EQ(ReadBytes(m_output), "the user's earlier file");
@@ -327,7 +329,7 @@ TEST_F(WriterTest, WritesRf64WhenTheRiffSizeWouldPassItsLimit)
         RecordingObserver observer;
         m_left.SetFileName(leftPath);
         m_right.SetFileName(rightPath);
-        ASSERT_TRUE(m_left.WriteInterleaved(m_right, output, observer, limit));
+        ASSERT_EQ(m_left.WriteInterleaved(m_right, output, observer, limit), WriteResult::Written);
         const QByteArray written = ReadBytes(output);
         const std::uint64_t headerSize = StereoHeaderSize(expected.size(), limit);
         EXPECT_EQ(headerSize, rf64 ? 80u : 44u);
@@ -372,9 +374,10 @@ TEST_F(WriterTest, ReportsAnOutputThatCannotBeCreated)
     const WriterCase c{"16-bit", 1, 16, 16, 0, 10, 10, 0, 1};
     MessageRecorder messages;
     RecordingObserver observer;
-    EXPECT_FALSE(Write(WriteSource(QStringLiteral("a L.wav"), c, SampleBytes(20, 1)),
+    EXPECT_EQ(Write(WriteSource(QStringLiteral("a L.wav"), c, SampleBytes(20, 1)),
                        WriteSource(QStringLiteral("a R.wav"), c, SampleBytes(20, 2)),
-                       Path(QStringLiteral("no such folder/a.wav")), observer));
+                    Path(QStringLiteral("no such folder/a.wav")), observer),
+              WriteResult::NotWritten);
     // The window shows the text alone; the command line adds the file and the system's reason.
     EXPECT_EQ(messages.messages, QStringList{QStringLiteral("Problem creating the New File")});
     EXPECT_EQ(messages.details, QStringList{Path(QStringLiteral("no such folder/a.wav")) + QStringLiteral(" - No such file or directory")});
@@ -388,7 +391,7 @@ TEST_F(WriterTest, RefusesSourcesThatNoLongerMatch)
     ASSERT_TRUE(WriteBytes(right, WavBuilder().Fmt(1, 2, 44100, 16).Data(SampleBytes(40, 2)).Build()));
     MessageRecorder messages;
     RecordingObserver observer;
-    EXPECT_FALSE(Write(left, right, Path(QStringLiteral("m.wav")), observer));
+    EXPECT_EQ(Write(left, right, Path(QStringLiteral("m.wav")), observer), WriteResult::NotWritten);
     EXPECT_EQ(messages.messages.size(), 1);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("m.wav"))));
 }
