@@ -8,6 +8,8 @@
 #include "components/HoverBitmapButton.h"
 #include "components/PPToolTip.h"
 #include "components/SideBanner.h"
+#include "run/ProcessingRun.h"
+#include "window/OverwriteDlg.h"
 
 #include <QApplication>
 #include <QDir>
@@ -389,6 +391,21 @@ bool IconGallery(const QDir& folder)
     return Save(Row(icons), folder, QStringLiteral("icons"));
 }
 
+// The question about an existing file, as the run shows it, with and without Rename.
+bool OverwriteGallery(const QDir& folder)
+{
+    std::vector<QImage> questions;
+    for (const bool allowRename : {true, false}) {
+        COverwriteDlg dialog;
+        dialog.allowRename = allowRename;
+        dialog.messageText = OverwriteMessage(QStringLiteral("/home/someone/recordings/2026/field/forest/dawn chorus take 12.wav"));
+        dialog.show();
+        questions.push_back(dialog.grab().toImage());
+        dialog.reject();
+    }
+    return Save(Row(questions, 12), folder, QStringLiteral("overwrite"));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -408,6 +425,6 @@ int main(int argc, char* argv[])
     if (!folder.mkpath(QStringLiteral(".")))
         return 1;
     const bool ok = ListGallery(folder) && TooltipGallery(folder) && BannerGallery(folder) && ButtonGallery(folder)
-        && IconGallery(folder);
+        && IconGallery(folder) && OverwriteGallery(folder);
     return ok ? 0 : 1;
 }

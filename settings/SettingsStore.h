@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// The per-user store: QSettings in the native format under "Velmora Software" /
+// "Braidwell". Every value is read when it is needed and written only when the
+// user has made the choice it records, so each call opens the store anew and a
+// value written by another running copy is seen at the next read.
+
+// "File Settings" / "SourceFolder": the folder of the last chosen source file,
+// without a trailing "/" except for the root "/". Empty when missing.
+QString ReadSourceFolder();
+void WriteSourceFolder(const QString& folder);
+
+// "File Settings" / "Destination": the accepted destination, ending with one "/".
+// Empty when missing.
+QString ReadDestination();
+void WriteDestination(const QString& folder);
+
+// "Settings" / "ToolTipOpaque": the tooltip's transparency in percent; 15 when
+// missing or not a number.
+inline constexpr int kDefaultToolTipOpaque = 15;
+int ReadToolTipOpaque();
+void WriteToolTipOpaque(int percent);
+
+// "Import Recent Folder List" / "Folder<n>", n from 1: one recent source folder.
+// Empty when missing, which means no entry.
+QString ReadRecentFolderEntry(int number);
+void WriteRecentFolderEntry(int number, const QString& folder);
