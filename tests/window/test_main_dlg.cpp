@@ -1,0 +1,357 @@
+#include "components/CellListCtrl.h"
+#include "components/HoverBitmapButton.h"
+#include "components/SideBanner.h"
+#include "pairs/NamingConvention.h"
+#include "run/Sizes.h"
+#include "tests/common/QtPrinting.h"
+#include "window/DialogUnits.h"
+#include "window/MainDlg.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QStyle>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr int kBanner = 50;
+
+template <typename T>
+T* WithText(CMainDlg& dialog, const QString& text)
+{
+    for (T* widget : dialog.findChildren<T*>()) {
+        if constexpr (std::is_same_v<T, QGroupBox>) {
+            if (widget->title() == text)
+                return widget;
+        } else if (widget->text() == text) {
+            return widget;
+        }
+    }
+    return nullptr;
+}
+
+CHoverBitmapButton* Picture(CMainDlg& dialog, const char* accessibleName)
+{
+    for (CHoverBitmapButton* button : dialog.findChildren<CHoverBitmapButton*>()) {
+        if (button->accessibleName() == QLatin1String(accessibleName))
+            return button;
+    }
+    return nullptr;
+}
+
+// The job list is the sorted one: its first column is "File".
+CCellListCtrl* List(CMainDlg& dialog, const char* firstColumn)
+{
+    for (CCellListCtrl* list : dialog.findChildren<CCellListCtrl*>()) {
+        if (list->headerItem()->text(0) == QLatin1String(firstColumn))
+            return list;
+    }
+    return nullptr;
+}
+
+void Open(CMainDlg& dialog)
+{
+    dialog.show();
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+}
+
+QRect Units(CMainDlg& dialog, int x, int y, int width, int height)
+{
+    return DialogUnitRect(dialog, x, y, width, height).translated(kBanner, 0);
+}
+
+TEST(MainDlg, StartsIdleWithEveryControlInItsPlace)
+{
+    CMainDlg dialog;
+    Open(dialog);
+    EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Braidwell"));
+    EXPECT_EQ(dialog.font().family(), QStringLiteral("MS Shell Dlg"));
+    EXPECT_EQ(dialog.font().pointSize(), 8);
+    EXPECT_EQ(dialog.size(), DialogUnitRect(dialog, 0, 0, 320, 302).size() + QSize(kBanner, 0));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    const struct {
+        const char* name;
+        QWidget* widget;
+        QRect units;  // x, y, width, height in dialog units
+        bool enabled;
+        bool visible;
+        bool sizeFromPicture;
+    } cases[] = {
+        {"Process", WithText<QPushButton>(dialog, QStringLiteral("Process")), {102, 279, 50, 16}, false, true, false},
+        {"Quit", WithText<QPushButton>(dialog, QStringLiteral("Quit")), {168, 279, 50, 16}, true, true, false},
+        {"sources", Picture(dialog, "Choose source files"), {16, 14, 17, 17}, true, true, true},
+        {"destination", Picture(dialog, "Choose destination folder"), {16, 38, 17, 17}, true, true, true},
+        {"conventions frame", WithText<QGroupBox>(dialog, QStringLiteral("Naming Conventions")), {10, 61, 297, 53},
+         true, true, false},
+        {"job list", List(dialog, "File"), {10, 116, 297, 138}, true, true, false},
+        {"convention list", List(dialog, "Select"), {13, 76, 290, 34}, true, true, false},
+        {"destination text", WithText<QLabel>(dialog, QStringLiteral("  (undefined)")), {54, 42, 243, 9}, true, true,
+         false},
+        {"required bytes", WithText<QLabel>(dialog, QStringLiteral("0 bytes")), {199, 260, 99, 9}, true, true, false},
+        {"Available:", WithText<QLabel>(dialog, QStringLiteral("Available:")), {15, 260, 38, 9}, true, true, false},
+        {"Required:", WithText<QLabel>(dialog, QStringLiteral("Required:")), {151, 260, 41, 9}, true, true, false},
+        {"available bytes", WithText<QLabel>(dialog, QStringLiteral("----  bytes")), {62, 260, 86, 9}, true, true,
+         false},
+        {"check box", WithText<QCheckBox>(dialog, QStringLiteral("Convert IEEE Floating Point to PCM")),
+         {54, 17, 155, 10}, false, true, false},
+        {"Cancel", WithText<QPushButton>(dialog, QStringLiteral("Cancel")), {102, 279, 50, 16}, true, false, false},
+        {"Clear all", Picture(dialog, "Clear the list"), {231, 14, 17, 17}, false, true, true},
+        {"Settings", Picture(dialog, "Settings"), {274, 15, 12, 12}, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.widget, nullptr);
+        const QRect expected = Units(dialog, c.units.x(), c.units.y(), c.units.width(), c.units.height());
+        if (c.sizeFromPicture)
+            EXPECT_EQ(c.widget->pos(), expected.topLeft());
+        else
+            EXPECT_EQ(c.widget->geometry(), expected);
+        EXPECT_EQ(c.widget->isEnabled(), c.enabled);
+        EXPECT_EQ(c.widget->isVisible(), c.visible);
+    }
+    auto* process = WithText<QPushButton>(dialog, QStringLiteral("Process"));
+    EXPECT_TRUE(process->isDefault());
+    EXPECT_FALSE(WithText<QCheckBox>(dialog, QStringLiteral("Convert IEEE Floating Point to PCM"))->isChecked());
+    for (const char* name : {"Choose source files", "Choose destination folder", "Clear the list", "Settings"}) {
+        SCOPED_TRACE(name);
+        EXPECT_FALSE(Picture(dialog, name)->ChosenPicture().isNull());
+    }
+
+    // The first enabled control in tab order has the focus; Tab visits the enabled ones.
+    auto* quit = WithText<QPushButton>(dialog, QStringLiteral("Quit"));
+    EXPECT_EQ(QApplication::focusWidget(), quit);
+    const std::vector<QWidget*> tabs = {Picture(dialog, "Choose source files"),
+                                        Picture(dialog, "Choose destination folder"),
+                                        List(dialog, "File"),
+                                        List(dialog, "Select"),
+                                        Picture(dialog, "Settings"),
+                                        quit};
+    for (QWidget* next : tabs) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
+    }
+    // The whole chain, disabled and hidden controls included, in creation order.
+    std::vector<QWidget*> chain;
+    for (QWidget* widget = process->nextInFocusChain(); widget != process; widget = widget->nextInFocusChain()) {
+        if (widget->focusPolicy() & Qt::TabFocus)
+            chain.push_back(widget);
+    }
+    const std::vector<QWidget*> order = {quit,
+                                         Picture(dialog, "Choose source files"),
+                                         Picture(dialog, "Choose destination folder"),
+                                         List(dialog, "File"),
+                                         List(dialog, "Select"),
+                                         WithText<QCheckBox>(dialog, QStringLiteral("Convert IEEE Floating Point to PCM")),
+                                         WithText<QPushButton>(dialog, QStringLiteral("Cancel")),
+                                         Picture(dialog, "Clear the list"),
+                                         Picture(dialog, "Settings")};
+    EXPECT_EQ(chain, order);
+
+    const auto* banner = dialog.findChild<KCSideBanner*>();
+    ASSERT_NE(banner, nullptr);
+    EXPECT_EQ(banner->geometry(), QRect(0, 0, kBanner, dialog.height()));
+    EXPECT_EQ(banner->Title(), QStringLiteral("Braidwell"));
+    EXPECT_EQ(banner->Caption(), QStringLiteral("Interleave multiple mono sound files"));
+    EXPECT_FALSE(banner->Icon().isNull());
+    EXPECT_FALSE(dialog.windowIcon().isNull());
+}
+
+TEST(MainDlg, ListsFollowTheColumnRule)
+{
+    EXPECT_EQ(ColumnWidths(300, {30, 10}), (std::vector<int>{139, 46, 111}));
+    EXPECT_EQ(ColumnWidths(300, {12, 15}), (std::vector<int>{55, 69, 172}));
+
+    CMainDlg dialog;
+    Open(dialog);
+    const struct {
+        const char* first;
+        std::vector<int> shares;
+        QStringList titles;
+        std::vector<Qt::Alignment> alignments;
+        int rows;
+    } cases[] = {
+        {"File",
+         {30, 10},
+         {QStringLiteral("File"), QStringLiteral("Channels"), QStringLiteral("Pct")},
+         {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter},
+         0},
+        {"Select",
+         {12, 15},
+         {QStringLiteral("Select"), QStringLiteral("Convention"), QStringLiteral("Example")},
+         {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft},
+         2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.first);
+        CCellListCtrl* list = List(dialog, c.first);
+        ASSERT_NE(list, nullptr);
+        const std::vector<int> widths = ColumnWidths(list->width(), c.shares);
+        ASSERT_EQ(list->columnCount(), 3);
+        for (int column = 0; column < 3; ++column) {
+            SCOPED_TRACE(column);
+            EXPECT_EQ(list->header()->sectionSize(column), widths[size_t(column)]);
+            EXPECT_EQ(list->headerItem()->text(column), c.titles[column]);
+            EXPECT_EQ(list->headerItem()->textAlignment(column) & Qt::AlignHorizontal_Mask,
+                      int(c.alignments[size_t(column)]));
+        }
+        EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
+        EXPECT_EQ(list->GetItemCount(), c.rows);
+    }
+    CCellListCtrl* conventions = List(dialog, "Select");
+    for (int row = 0; row < 2; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(conventions->CellText(row, 1), NamingConventions()[size_t(row)].text);
+        EXPECT_EQ(conventions->CellText(row, 2), NamingConventions()[size_t(row)].example);
+        EXPECT_EQ(conventions->CellCheck(row, 0), 1);
+    }
+}
+
+TEST(MainDlg, EveryControlFitsInTheWindowAndShowsItsWholeText)
+{
+    CMainDlg dialog;
+    Open(dialog);
+    const QRect window = dialog.rect();
+    for (QWidget* control : dialog.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        SCOPED_TRACE(control->metaObject()->className());
+        EXPECT_TRUE(window.contains(control->geometry())) << control->geometry().x() << "," << control->geometry().y();
+    }
+    QStyle* style = dialog.style();
+    for (QLabel* label : dialog.findChildren<QLabel*>()) {
+        SCOPED_TRACE(label->text().toStdString());
+        const QFontMetrics metrics = label->fontMetrics();
+        EXPECT_LE(metrics.horizontalAdvance(label->text()), label->contentsRect().width());
+        EXPECT_LE(metrics.height(), label->contentsRect().height());
+    }
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->text().isEmpty() || qobject_cast<CHoverBitmapButton*>(button))
+            continue;
+        SCOPED_TRACE(button->text().toStdString());
+        const int margin = style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button);
+        EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()) + margin, button->width());
+        EXPECT_LE(button->fontMetrics().height(), button->height());
+    }
+    for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
+        const int indicator = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box)
+            + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+        EXPECT_LE(indicator + box->fontMetrics().horizontalAdvance(box->text()), box->width());
+    }
+    auto* frame = WithText<QGroupBox>(dialog, QStringLiteral("Naming Conventions"));
+    EXPECT_LE(frame->fontMetrics().horizontalAdvance(frame->title()), frame->width());
+    // The picture buttons stay clear of their neighbours.
+    for (const char* name : {"Choose source files", "Choose destination folder", "Clear the list", "Settings"}) {
+        SCOPED_TRACE(name);
+        const QRect picture = Picture(dialog, name)->geometry();
+        for (QWidget* other : {static_cast<QWidget*>(WithText<QCheckBox>(dialog, QStringLiteral(
+                                   "Convert IEEE Floating Point to PCM"))),
+                               static_cast<QWidget*>(WithText<QLabel>(dialog, QStringLiteral("  (undefined)")))})
+            EXPECT_FALSE(picture.intersects(other->geometry()));
+    }
+}
+
+TEST(MainDlg, ClosesOnlyByQuitOrTheCloseBoxWhenIdle)
+{
+    const struct {
+        const char* name;
+        bool busy;
+        std::function<void(CMainDlg&)> act;
+        bool closes;
+    } cases[] = {
+        {"Escape", false, [](CMainDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
+        {"Enter while Process is disabled", false, [](CMainDlg& d) { QTest::keyClick(&d, Qt::Key_Return); }, false},
+        {"close box while busy", true, [](CMainDlg& d) { d.close(); }, false},
+        {"close box", false, [](CMainDlg& d) { d.close(); }, true},
+        {"Quit",
+         false,
+         [](CMainDlg& d) { QTest::mouseClick(WithText<QPushButton>(d, QStringLiteral("Quit")), Qt::LeftButton); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMainDlg dialog;
+        Open(dialog);
+        dialog.m_bBusy = c.busy;
+        c.act(dialog);
+        EXPECT_EQ(dialog.isVisible(), !c.closes);
+        EXPECT_EQ(dialog.m_bClosing, c.closes);
+        if (c.closes) {
+            EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        }
+    }
+}
+
+TEST(MainDlg, SizeLabelsShowADestinationAndItsFreeBytes)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    CMainDlg dialog;
+    Open(dialog);
+    auto* available = WithText<QLabel>(dialog, QStringLiteral("----  bytes"));
+    auto* destination = WithText<QLabel>(dialog, QStringLiteral("  (undefined)"));
+    ASSERT_NE(available, nullptr);
+    ASSERT_NE(destination, nullptr);
+    EXPECT_FALSE(dialog.m_bDestinationDefined);
+
+    dialog.m_strDestination = folder.path();
+    std::uint64_t before = 0;
+    ASSERT_TRUE(GetFreeSpace(folder.path(), before));
+    dialog.UpdateSizeLabels();
+    std::uint64_t after = 0;
+    ASSERT_TRUE(GetFreeSpace(folder.path(), after));
+    EXPECT_TRUE(dialog.m_bDestinationDefined);
+    EXPECT_EQ(destination->text(), folder.path());
+    // Other programs may write meanwhile.
+    EXPECT_TRUE(available->text() == FormatNumber(std::int64_t(before)) + QStringLiteral(" bytes")
+                || available->text() == FormatNumber(std::int64_t(after)) + QStringLiteral(" bytes"))
+        << available->text().toStdString();
+
+    // A path too long for the line loses its middle, keeping both ends.
+    dialog.m_strDestination = QDir(folder.path()).filePath(QString(200, u'x') + QStringLiteral("/last"));
+    dialog.UpdateSizeLabels();
+    EXPECT_TRUE(destination->text().contains(QChar(0x2026)));
+    EXPECT_TRUE(destination->text().endsWith(QStringLiteral("last")));
+    EXPECT_LE(destination->fontMetrics().horizontalAdvance(destination->text()), destination->width());
+    EXPECT_EQ(available->text(), QStringLiteral("0 bytes"));
+}
+
+// Help and version come before the window exists, so they work without any display.
+TEST(BraidwellProgram, AnswersHelpAndVersionWithoutADisplay)
+{
+    const struct {
+        const char* argument;
+        QString expected;
+    } cases[] = {
+        {"--version", QStringLiteral("braidwell " BRAIDWELL_VERSION "\n")},
+        {"--help", QStringLiteral("Usage: braidwell [options]\n")},
+        {"-v", QStringLiteral("braidwell " BRAIDWELL_VERSION "\n")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.argument);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(BRAIDWELL_PROGRAM), {QString::fromLatin1(c.argument)});
+        ASSERT_TRUE(program.waitForFinished(10000));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        const QString output = QString::fromLocal8Bit(program.readAllStandardOutput());
+        EXPECT_TRUE(output.contains(c.expected)) << output.toStdString();
+    }
+}
+
+}  // namespace

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "components/ButtonTheme.h"
+#include "components/PPToolTip.h"
+
+#include <QDialog>
+#include <QIcon>
+
+#include <cstdint>
+#include <vector>
+
+class CCellListCtrl;
+class CHoverBitmapButton;
+class KCSideBanner;
+class QLabel;
+class QPushButton;
+
+// The widths of a list's columns: every column but the last gets its share (in 64ths) of
+// the list's width less 2, the last one what is left of that less 2 more.
+std::vector<int> ColumnWidths(int listWidth, const std::vector<int>& sharesBeforeLast);
+
+// The program's one window: the source and destination area, the naming conventions, the
+// job list with its sums, and the buttons that run it.
+class CMainDlg : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit CMainDlg(QWidget* parent = nullptr);
+
+    // Shows the destination (or that there is none), its free bytes and the required
+    // bytes, and disables Clear all and Process.
+    void UpdateSizeLabels();
+    // Shows the destination's free bytes; 0 when there is no destination or it cannot be asked.
+    void UpdateAvailableLabel();
+
+    // Escape and the close path end here: the window closes only once m_bClosing is set.
+    void reject() override;
+
+    // Shared with the destination chooser and the processing run.
+    bool m_bDestinationDefined = false;
+    QString m_strDestination;
+    std::uint64_t m_nRequiredSize = 0;
+    // The tooltip's transparency in percent, 0 being opaque; 15 unless the user chose another.
+    int m_nTooltipTransparency = 15;
+    bool m_bClosing = false;
+    // Set for the whole of a run; the close box is ignored meanwhile.
+    bool m_bBusy = false;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void OnInitDialog();
+    void CreateControls();
+    void AttachBanner();
+    void LayOutColumns(CCellListCtrl* list, const std::vector<int>& sharesBeforeLast, const QStringList& titles,
+                       const std::vector<Qt::Alignment>& alignments);
+    void FillConventionList();
+    void SetUpTooltip();
+    void OnQuit();
+
+    QIcon m_hIcon;
+    CButtonTheme m_buttonTheme;
+    KCSideBanner* m_banner = nullptr;
+    CHoverBitmapButton* m_sourceButton = nullptr;
+    CHoverBitmapButton* m_destinationButton = nullptr;
+    CHoverBitmapButton* m_clearAllButton = nullptr;
+    CHoverBitmapButton* m_settingsButton = nullptr;
+    CCellListCtrl* m_conventionList = nullptr;
+    CCellListCtrl* m_jobList = nullptr;
+    CPPToolTip m_tooltip;
+
+    QLabel* m_destinationLabel = nullptr;
+    QPushButton* m_processButton = nullptr;
+    QLabel* m_requiredLabel = nullptr;
+    QLabel* m_availableLabel = nullptr;
+    QPushButton* m_quitButton = nullptr;
+    QPushButton* m_cancelRunButton = nullptr;
+};

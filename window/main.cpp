@@ -1,0 +1,56 @@
+// braidwell: the window program that joins split mono WAV files into stereo files.
+
+#include "window/MainDlg.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+
+#include <cstdio>
+
+namespace {
+
+// Help and version are answered before the application object exists, so that they
+// need no display. Every other argument is left to Qt.
+bool AnsweredOnTheCommandLine(int argc, char* argv[])
+{
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Joins split mono WAV files into interleaved stereo WAV files."));
+    // Our own options rather than the parser's: its help option offers Qt's options,
+    // which only an application object can list.
+    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                        QStringLiteral("Displays help on commandline options."));
+    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                           QStringLiteral("Displays version information."));
+    parser.addOptions({helpOption, versionOption});
+    parser.parse(arguments);
+    if (parser.isSet(helpOption)) {
+        // Without an application object the parser does not know the program's name.
+        const QString help = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("braidwell"));
+        std::printf("%s", help.toLocal8Bit().constData());
+        return true;
+    }
+    if (parser.isSet(versionOption)) {
+        std::printf("braidwell %s\n", BRAIDWELL_VERSION);
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    if (AnsweredOnTheCommandLine(argc, argv))
+        return 0;
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Velmora Software"));
+    QApplication::setApplicationName(QStringLiteral("Braidwell"));
+    QApplication::setApplicationVersion(QStringLiteral(BRAIDWELL_VERSION));
+    // The program lives as long as its one window.
+    CMainDlg dialog;
+    dialog.exec();
+    return 0;
+}
