@@ -2,6 +2,7 @@
 #include "run/ProcessingRun.h"
 #include "run/Sizes.h"
 #include "pairs/JobList.h"
+#include "tests/common/FullDisk.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/SndfileReader.h"
 #include "tests/common/WavBuilder.h"
@@ -12,11 +13,9 @@
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <deque>
 #include <functional>
 #include <map>
-#include <sys/resource.h>
 
 namespace {
 
@@ -357,16 +356,12 @@ TEST_F(ProcessingRunTest, AWriteErrorEndsTheRunWithOneMessageAndKeepsTheOlderFil
     m_view.emplace(m_jobs, m_run);
     m_view->overwriteAnswers = {OverwriteChoice::YesToAll};
     const std::uint64_t required = ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache());
-    // A file-size limit stands in for a disk that fills up during the first file.
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit limited = previous;
-    limited.rlim_cur = 1 << 20;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const RunReport report = Run(*m_view, required);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    // A disk that fills up during the first file.
+    const RunReport report = [&] {
+        const FullDiskAfter fullDisk(1 << 20);
+        EXPECT_TRUE(fullDisk.IsActive());
+        return Run(*m_view, required);
+    }();
 
     EXPECT_TRUE(report.outputFailed);
     EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::NotReached,

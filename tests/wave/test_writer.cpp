@@ -1,4 +1,5 @@
 #include "tests/common/QtPrinting.h"
+#include "tests/common/FullDisk.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/SndfileReader.h"
 #include "tests/common/WavBuilder.h"
@@ -14,9 +15,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
-#include <csignal>
 #include <functional>
-#include <sys/resource.h>
 
 namespace {
 
@@ -279,16 +278,12 @@ TEST_F(CancelAndFailureTest, AFailedWriteNamesTheFileAndLeavesNothingBehind)
 {
     MessageRecorder messages;
     RecordingObserver observer;
-    // A file-size limit makes the disk "full" after 1 MB.
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit previous{};
-    getrlimit(RLIMIT_FSIZE, &previous);
-    rlimit limited = previous;
-    limited.rlim_cur = 1 << 20;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    const WriteResult result = Write(m_leftPath, m_rightPath, m_output, observer);
-    setrlimit(RLIMIT_FSIZE, &previous);
-    std::signal(SIGXFSZ, previousHandler);
+    // The disk is "full" after 1 MB.
+    const WriteResult result = [&] {
+        const FullDiskAfter fullDisk(1 << 20);
+        EXPECT_TRUE(fullDisk.IsActive());
+        return Write(m_leftPath, m_rightPath, m_output, observer);
+    }();
 
     EXPECT_EQ(result, WriteResult::OutputFailed);
     ASSERT_EQ(messages.messages.size(), 1);
