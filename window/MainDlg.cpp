@@ -1,5 +1,7 @@
 #include "window/MainDlg.h"
 
+#include "settings/SettingsStore.h"
+
 #include "components/CellListCtrl.h"
 #include "components/HoverBitmapButton.h"
 #include "components/SideBanner.h"
@@ -71,6 +73,9 @@ void CMainDlg::OnInitDialog()
     LayOutColumns(m_jobList, {30, 10}, {tr("File"), tr("Channels"), tr("Pct")},
                   {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter});
 
+    m_strDestination = ReadDestination();
+    m_bDestinationDefined = !m_strDestination.isEmpty();
+    m_nTooltipTransparency = ReadToolTipOpaque();
     SetUpTooltip();
     UpdateSizeLabels();
 }

@@ -1,6 +1,6 @@
 #include "tests/common/QtPrinting.h"
 #include "settings/RecentFolders.h"
-#include "tests/settings/TemporaryStore.h"
+#include "tests/common/TemporaryStore.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #include "tests/common/QtPrinting.h"
 #include "settings/RecentFolders.h"
 #include "settings/SettingsStore.h"
-#include "tests/settings/TemporaryStore.h"
+#include "tests/common/TemporaryStore.h"
 
 #include <QDir>
 #include <QFileInfo>

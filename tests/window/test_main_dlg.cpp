@@ -4,6 +4,7 @@
 #include "pairs/NamingConvention.h"
 #include "run/Sizes.h"
 #include "tests/common/QtPrinting.h"
+#include "tests/common/TemporaryStore.h"
 #include "window/DialogUnits.h"
 #include "window/MainDlg.h"
 
@@ -71,7 +72,10 @@ QRect Units(CMainDlg& dialog, int x, int y, int width, int height)
     return DialogUnitRect(dialog, x, y, width, height).translated(kBanner, 0);
 }
 
-TEST(MainDlg, StartsIdleWithEveryControlInItsPlace)
+// Every window test starts from its own empty settings store, never the user's.
+class MainDlgTest : public TemporaryStore {};
+
+TEST_F(MainDlgTest, StartsIdleWithEveryControlInItsPlace)
 {
     CMainDlg dialog;
     Open(dialog);
@@ -170,7 +174,7 @@ TEST(MainDlg, StartsIdleWithEveryControlInItsPlace)
     EXPECT_FALSE(dialog.windowIcon().isNull());
 }
 
-TEST(MainDlg, ListsFollowTheColumnRule)
+TEST_F(MainDlgTest, ListsFollowTheColumnRule)
 {
     EXPECT_EQ(ColumnWidths(300, {30, 10}), (std::vector<int>{139, 46, 111}));
     EXPECT_EQ(ColumnWidths(300, {12, 15}), (std::vector<int>{55, 69, 172}));
@@ -220,7 +224,7 @@ TEST(MainDlg, ListsFollowTheColumnRule)
     }
 }
 
-TEST(MainDlg, EveryControlFitsInTheWindowAndShowsItsWholeText)
+TEST_F(MainDlgTest, EveryControlFitsInTheWindowAndShowsItsWholeText)
 {
     CMainDlg dialog;
     Open(dialog);
@@ -262,7 +266,7 @@ TEST(MainDlg, EveryControlFitsInTheWindowAndShowsItsWholeText)
     }
 }
 
-TEST(MainDlg, ClosesOnlyByQuitOrTheCloseBoxWhenIdle)
+TEST_F(MainDlgTest, ClosesOnlyByQuitOrTheCloseBoxWhenIdle)
 {
     const struct {
         const char* name;
@@ -293,7 +297,7 @@ TEST(MainDlg, ClosesOnlyByQuitOrTheCloseBoxWhenIdle)
     }
 }
 
-TEST(MainDlg, SizeLabelsShowADestinationAndItsFreeBytes)
+TEST_F(MainDlgTest, SizeLabelsShowADestinationAndItsFreeBytes)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -325,6 +329,28 @@ TEST(MainDlg, SizeLabelsShowADestinationAndItsFreeBytes)
     EXPECT_TRUE(destination->text().endsWith(QStringLiteral("last")));
     EXPECT_LE(destination->fontMetrics().horizontalAdvance(destination->text()), destination->width());
     EXPECT_EQ(available->text(), QStringLiteral("0 bytes"));
+}
+
+TEST_F(MainDlgTest, StartsWithTheStoredDestinationAndTransparencyAndWritesNothing)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString destination = folder.path() + u'/';
+    SetRawValue(QStringLiteral("File Settings/Destination"), destination);
+    SetRawValue(QStringLiteral("Settings/ToolTipOpaque"), 300);
+    CMainDlg dialog;
+    Open(dialog);
+    EXPECT_EQ(dialog.m_strDestination, destination);
+    EXPECT_TRUE(dialog.m_bDestinationDefined);
+    EXPECT_EQ(dialog.m_nTooltipTransparency, 300);
+    EXPECT_NE(WithText<QLabel>(dialog, destination), nullptr);
+    EXPECT_EQ(WithText<QLabel>(dialog, QStringLiteral("----  bytes")), nullptr);
+    // With no work the run stays off, destination or not.
+    auto* process = WithText<QPushButton>(dialog, QStringLiteral("Process"));
+    ASSERT_NE(process, nullptr);
+    EXPECT_FALSE(process->isEnabled());
+    EXPECT_FALSE(RawContains(QStringLiteral("File Settings/SourceFolder")));
+    EXPECT_EQ(RawValue(QStringLiteral("File Settings/Destination")).toString(), destination);
 }
 
 // Help and version come before the window exists, so they work without any display.
