@@ -142,7 +142,6 @@ bool IsRegularFile(const QString& path)
     return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
-
 FileStamp StampOf(const QString& path)
 {
     struct stat info {};
@@ -152,7 +151,6 @@ FileStamp StampOf(const QString& path)
             qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec),
             quint64(info.st_ino)};
 }
-
 
 std::optional<FileIdentity> IdentityOf(const QString& path)
 {

@@ -2,12 +2,11 @@
 
 #include "platform/FileErrorCause.h"
 
-#include <QString>
 #include <QHashFunctions>
+#include <QString>
 #include <QtGlobal>
 
 #include <optional>
-
 #include <vector>
 
 namespace platform {
@@ -53,7 +52,6 @@ private:
 bool PathExists(const QString& path);
 // A file, not a folder, pipe or device (links followed).
 bool IsRegularFile(const QString& path);
-
 
 // What tells whether a file changed since it was last read.
 struct FileStamp {

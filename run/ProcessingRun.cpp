@@ -98,11 +98,12 @@ RunReport ProcessingRun::Run(const std::vector<PairEntry>& rows, const QString& 
     const int count = view.ItemCount();
     report.outcomes.assign(size_t(count), ItemOutcome::NotReached);
 
-    std::uint64_t freeBytes = 0;
-    if (!GetFreeSpace(destination, freeBytes))
-        freeBytes = 0;
     // A folder that is not there has no free bytes, but "not enough space" would mislead.
-    if (!QFileInfo(destination).isDir()) {
+    const bool destinationExists = QFileInfo(destination).isDir();
+    std::uint64_t freeBytes = 0;  // stays 0 when it cannot be determined
+    if (destinationExists)
+        GetFreeSpace(destination, freeBytes);
+    if (!destinationExists) {
         platform::ShowMessage(QStringLiteral("The destination folder does not exist:\n%1").arg(destination));
         report.destinationMissing = true;
     } else if (requiredSize > freeBytes) {

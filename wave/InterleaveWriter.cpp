@@ -73,11 +73,6 @@ bool PrepareBuffers(BlockBuffers& buffers, qint64 wanted)
     return true;
 }
 
-unsigned char* PutLE64(unsigned char* p, std::uint64_t value)
-{
-    return PutLE32(PutLE32(p, std::uint32_t(value)), std::uint32_t(value >> 32));
-}
-
 // The 16-byte "fmt " chunk of the stereo output.
 unsigned char* PutStereoFormat(unsigned char* p, const WaveInfo& left)
 {

@@ -95,8 +95,7 @@ Rf64Sizes ReadRf64Sizes(platform::SourceFile& file)
     if (got < qint64(kChunkHeaderSize + kFixedPart) || bodySize < kFixedPart)
         return sizes;
     const unsigned char* body = header + kChunkHeaderSize;
-    sizes.riffSize = ReadLE32(body) | std::uint64_t(ReadLE32(body + 4)) << 32;
-    sizes.dataSize = ReadLE32(body + 8) | std::uint64_t(ReadLE32(body + 12)) << 32;
+    sizes.dataSize = ReadLE64(body + 8);
     sizes.usable = true;
     if (got < qint64(sizeof header) || bodySize < kFixedPart + 4)
         return sizes;
@@ -109,7 +108,7 @@ Rf64Sizes ReadRf64Sizes(platform::SourceFile& file)
             break;
         Rf64Sizes::Entry known{};
         std::memcpy(known.id, entry, 4);
-        known.size = ReadLE32(entry + 4) | std::uint64_t(ReadLE32(entry + 8)) << 32;
+        known.size = ReadLE64(entry + 4);
         sizes.table.push_back(known);
     }
     return sizes;

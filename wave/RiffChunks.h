@@ -19,7 +19,6 @@ struct Rf64Sizes {
     };
     bool isRf64 = false;  // the file begins with "RF64" or "BW64"
     bool usable = false;  // and its "ds64" chunk was read
-    std::uint64_t riffSize = 0;
     std::uint64_t dataSize = 0;
     std::vector<Entry> table;  // the sizes of other chunks over 4 GiB
 

@@ -78,7 +78,7 @@ public:
     // Joins this (left) source and right into a two-channel file at outputPath. An output
     // whose RIFF size would pass largestRiffSize is written as RF64.
     WriteResult WriteInterleaved(CWaveFile& right, const QString& outputPath, WriteObserver& observer,
-                          std::uint64_t largestRiffSize = kLargestRiffSize);
+                                 std::uint64_t largestRiffSize = kLargestRiffSize);
 
     bool m_bCancelRequested = false;
 

@@ -74,7 +74,6 @@ void CMainDlg::OnInitDialog()
                   {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter});
 
     m_strDestination = ReadDestination();
-    m_bDestinationDefined = !m_strDestination.isEmpty();
     m_nTooltipTransparency = ReadToolTipOpaque();
     SetUpTooltip();
     UpdateSizeLabels();

@@ -25,7 +25,9 @@ QByteArray LE32(std::uint32_t value)
 
 QByteArray LE64(std::uint64_t value)
 {
-    return LE32(std::uint32_t(value)) + LE32(std::uint32_t(value >> 32));
+    unsigned char bytes[8];
+    PutLE64(bytes, value);
+    return QByteArray(reinterpret_cast<const char*>(bytes), 8);
 }
 
 }  // namespace
