@@ -5,15 +5,22 @@
 #include "components/CellListCtrl.h"
 #include "components/HoverBitmapButton.h"
 #include "components/SideBanner.h"
+#include "pairs/DropIntake.h"
 #include "pairs/NamingConvention.h"
 #include "run/Sizes.h"
 #include "window/DialogUnits.h"
+#include "window/OverwriteDlg.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
+#include <QUrl>
 
 std::vector<int> ColumnWidths(int listWidth, const std::vector<int>& sharesBeforeLast)
 {
@@ -31,6 +38,13 @@ std::vector<int> ColumnWidths(int listWidth, const std::vector<int>& sharesBefor
 namespace {
 
 constexpr int kBannerId = 0xFFF0;
+constexpr int kFileColumn = 0;
+constexpr int kChannelsColumn = 1;
+constexpr int kStatusColumn = 2;
+
+// "Source invalid" rows: white on mauve in every column.
+const QColor kInvalidText(255, 255, 255);
+const QColor kInvalidBack(172, 142, 150);
 
 QIcon ApplicationIcon()
 {
@@ -40,9 +54,58 @@ QIcon ApplicationIcon()
     return icon;
 }
 
+// The run as the window shows it: the job list's rows, the overwrite question and the
+// save dialog for another name, with window messages handled between blocks.
+class WindowRunView : public RunView {
+public:
+    WindowRunView(QWidget* window, CCellListCtrl& list) : m_window(window), m_list(list) {}
+
+    int ItemCount() override { return m_list.GetItemCount(); }
+    int GetRowData(int item) override { return int(m_list.GetRowData(item)); }
+    void SetItemBold(int item, bool bold) override { m_list.SetCellBold(item, kFileColumn, bold); }
+    void EnsureItemVisible(int item) override { m_list.EnsureRowVisible(item); }
+    void ItemProcessed(int item, const QString&, bool) override
+    {
+        m_list.SetCellText(item, kStatusColumn, QCoreApplication::translate("CMainDlg", "Processed"));
+    }
+    void ShowItemBar(int item) override { m_list.ShowCellBar(item, kStatusColumn); }
+    void SetItemBarPercent(int item, int percent) override { m_list.SetCellBarPercent(item, kStatusColumn, percent); }
+    void HideItemBar(int item) override { m_list.HideCellBar(item, kStatusColumn); }
+
+    OverwriteChoice AskOverwrite(const QString& outputPath) override
+    {
+        COverwriteDlg question(m_window);
+        question.allowRename = true;
+        question.messageText = OverwriteMessage(outputPath);
+        question.exec();
+        return question.Choice();
+    }
+
+    std::optional<QString> AskNewName(const QString& outputPath) override
+    {
+        QFileDialog dialog(m_window, QCoreApplication::translate("CMainDlg", "Rename new sound file"));
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        dialog.setNameFilters({QCoreApplication::translate("CMainDlg", "WAV Files (*.wav)"),
+                               QCoreApplication::translate("CMainDlg", "All Files (*)")});
+        dialog.setDefaultSuffix(outputPath.right(3));
+        dialog.selectFile(outputPath);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::nullopt;
+        return dialog.selectedFiles().constFirst();
+    }
+
+    void Pump() override { QCoreApplication::processEvents(); }
+
+private:
+    QWidget* m_window;
+    CCellListCtrl& m_list;
+};
+
 }  // namespace
 
-CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent), m_hIcon(ApplicationIcon())
+CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent), m_hIcon(ApplicationIcon()), m_beep(&QApplication::beep)
 {
     OnInitDialog();
 }
@@ -74,9 +137,12 @@ void CMainDlg::OnInitDialog()
                   {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter});
 
     m_strDestination = ReadDestination();
+    m_jobs.m_arrNewPaths.clear();
     m_nTooltipTransparency = ReadToolTipOpaque();
     SetUpTooltip();
     UpdateSizeLabels();
+    // Files can be dropped anywhere on the window, from the first moment.
+    setAcceptDrops(true);
 }
 
 void CMainDlg::CreateControls()
@@ -117,6 +183,7 @@ void CMainDlg::CreateControls()
     m_processButton->setDefault(true);
     m_quitButton = pushButton(tr("Quit"), 168, 279);
     connect(m_quitButton, &QPushButton::clicked, this, &CMainDlg::OnQuit);
+    connect(m_processButton, &QPushButton::clicked, this, &CMainDlg::OnProcess);
     m_sourceButton = pictureButton(QStringLiteral("OPEN1"), tr("Choose source files"), 16, 14, 17, 17);
     m_destinationButton = pictureButton(QStringLiteral("OPEN2"), tr("Choose destination folder"), 16, 38, 17, 17);
     frame(new QGroupBox(this), 10, 6, 297, 52);
@@ -128,6 +195,7 @@ void CMainDlg::CreateControls()
     m_jobList = new CCellListCtrl(this);
     m_jobList->setAccessibleName(tr("Job list"));
     m_jobList->SetSortedByText(true);
+    m_jobList->installEventFilter(this);
     place(m_jobList, 10, 116, 297, 138);
     m_conventionList = new CCellListCtrl(this);
     m_conventionList->setAccessibleName(tr("Naming Conventions"));
@@ -145,7 +213,9 @@ void CMainDlg::CreateControls()
     place(convertToPcm, 54, 17, 155, 10);
     m_cancelRunButton = pushButton(tr("Cancel"), 102, 279);
     m_cancelRunButton->hide();
+    connect(m_cancelRunButton, &QPushButton::clicked, this, &CMainDlg::OnCancelRun);
     m_clearAllButton = pictureButton(QStringLiteral("CLEARALL"), tr("Clear the list"), 231, 14, 17, 17);
+    connect(m_clearAllButton, &QPushButton::clicked, this, &CMainDlg::OnClearAll);
     m_settingsButton = pictureButton(QStringLiteral("MODE"), tr("Settings"), 274, 15, 12, 12);
 }
 
@@ -247,4 +317,166 @@ void CMainDlg::closeEvent(QCloseEvent* event)
     }
     m_bClosing = true;
     QDialog::closeEvent(event);
+}
+
+bool CMainDlg::RefreshJobList()
+{
+    // Rebuilt in display order, so each row lands at the end of the sorted list.
+    m_jobList->setUpdatesEnabled(false);
+    m_jobList->DeleteAllRows();
+    const std::vector<PairEntry>& rows = m_jobs.Rows();
+    for (const int index : m_jobs.DisplayOrder()) {
+        const PairEntry& row = rows[size_t(index)];
+        const QString text = DisplayText(row);
+        const int end = m_jobList->GetItemCount();
+        int at;
+        if (row.m_bValid) {
+            at = m_jobList->InsertRow(end, text);
+            m_jobList->SetCellText(at, kChannelsColumn, QString::number(row.m_nChannels));
+            m_jobList->SetCellText(at, kStatusColumn, tr("Pending"));
+        } else {
+            at = m_jobList->InsertRow(end, text, kInvalidText, kInvalidBack);
+            m_jobList->SetCellText(at, kChannelsColumn, QStringLiteral("-"), kInvalidText, kInvalidBack);
+            m_jobList->SetCellText(at, kStatusColumn, tr("Source invalid"), kInvalidText, kInvalidBack);
+        }
+        m_jobList->SetRowData(at, quint32(index));
+    }
+    m_jobList->setUpdatesEnabled(true);
+
+    m_bHasJobs = m_jobs.InvalidCount() < int(rows.size());
+    UpdateRequiredSize();
+    m_clearAllButton->setEnabled(m_bHasJobs);
+    return true;
+}
+
+void CMainDlg::UpdateRequiredSize()
+{
+    m_nRequiredSize = ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache());
+    m_requiredLabel->setText(tr("%1 bytes").arg(FormatNumber(std::int64_t(m_nRequiredSize))));
+}
+
+void CMainDlg::AddPaths(const QStringList& paths)
+{
+    m_jobs.m_arrNewPaths << paths;
+    m_jobs.RemoveDuplicatePaths();
+    m_jobs.AddNewPaths();
+    RefreshJobList();
+    UpdateProcessButton();
+}
+
+void CMainDlg::UpdateProcessButton()
+{
+    m_processButton->setEnabled(m_bHasJobs && m_bDestinationDefined);
+}
+
+void CMainDlg::OnDropFiles(const QStringList& items)
+{
+    // The run walks the rows as they are; what comes meanwhile waits for its end.
+    if (m_bBusy) {
+        m_heldDrops << items;
+        return;
+    }
+    const DropIntake intake = CollectDroppedPaths(items);
+    for (qsizetype refused = 0; refused < intake.refused.size(); ++refused)
+        m_beep();
+    if (!intake.paths.isEmpty())
+        AddPaths(intake.paths);
+}
+
+void CMainDlg::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void CMainDlg::dropEvent(QDropEvent* event)
+{
+    QStringList items;
+    for (const QUrl& url : event->mimeData()->urls()) {
+        // Only files on this machine can be read; anything else is refused as any other item.
+        if (url.isLocalFile())
+            items << url.toLocalFile();
+        else
+            m_beep();
+    }
+    event->acceptProposedAction();
+    if (!items.isEmpty())
+        OnDropFiles(items);
+}
+
+bool CMainDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_jobList && event->type() == QEvent::KeyPress)
+        OnKeyDownJobList(static_cast<QKeyEvent*>(event)->key());
+    return QDialog::eventFilter(watched, event);
+}
+
+void CMainDlg::OnKeyDownJobList(int key)
+{
+    // The run walks the rows by index: they stay as they are until it ends.
+    if (m_bBusy)
+        return;
+    if (key == Qt::Key_Delete) {
+        int last = 0;
+        std::vector<int> removed;
+        for (int item = m_jobList->GetNextSelectedItem(-1); item >= 0; item = m_jobList->GetNextSelectedItem(-1)) {
+            last = item;
+            removed.push_back(int(m_jobList->GetRowData(item)));
+            m_jobList->DeleteRow(item);
+        }
+        if (!removed.empty()) {
+            m_jobs.RemoveRows(removed);
+            RefreshJobList();
+        } else {
+            UpdateRequiredSize();
+        }
+        if (last >= m_jobList->GetItemCount())
+            --last;
+        m_jobList->SelectRow(last);
+    }
+    // Here "work" means only that the list is not empty: invalid rows count too.
+    m_bHasJobs = m_jobList->GetItemCount() > 0;
+    UpdateProcessButton();
+}
+
+void CMainDlg::OnClearAll()
+{
+    m_jobs.Clear();
+    m_jobList->DeleteAllRows();
+    RefreshJobList();
+    m_bHasJobs = false;
+    UpdateProcessButton();
+}
+
+void CMainDlg::SetRunControlsEnabled(bool enabled)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{m_quitButton, m_processButton, m_clearAllButton,
+                                                            m_sourceButton, m_destinationButton})
+        control->setEnabled(enabled);
+    m_cancelRunButton->setVisible(!enabled);
+}
+
+void CMainDlg::OnProcess()
+{
+    m_bBusy = true;
+    SetRunControlsEnabled(false);
+    // Cancel stands where Process stood, and takes its keyboard focus.
+    m_cancelRunButton->raise();
+    m_cancelRunButton->setFocus();
+
+    WindowRunView view(this, *m_jobList);
+    m_run.Run(m_jobs.Rows(), m_strDestination, m_nRequiredSize, view);
+
+    m_bBusy = false;
+    SetRunControlsEnabled(true);
+    m_processButton->setFocus();
+    UpdateAvailableLabel();
+    if (!m_heldDrops.isEmpty())
+        OnDropFiles(std::exchange(m_heldDrops, {}));
+}
+
+void CMainDlg::OnCancelRun()
+{
+    m_run.CancelRun();
+    repaint();
 }

@@ -2,16 +2,22 @@
 
 #include "components/ButtonTheme.h"
 #include "components/PPToolTip.h"
+#include "pairs/JobList.h"
+#include "run/ProcessingRun.h"
 
 #include <QDialog>
 #include <QIcon>
+#include <QStringList>
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 class CCellListCtrl;
 class CHoverBitmapButton;
 class KCSideBanner;
+class QDragEnterEvent;
+class QDropEvent;
 class QLabel;
 class QPushButton;
 
@@ -36,6 +42,20 @@ public:
     // Escape and the close path end here: the window closes only once m_bClosing is set.
     void reject() override;
 
+    // Rebuilds the job list view from the rows, with the required bytes and Clear all.
+    bool RefreshJobList();
+    // Items dropped on the window (or named on the command line): WAV files, folders
+    // searched for "* L.wav" and links to either. Each item that gives nothing beeps.
+    // During a run they wait, and are added in one go when it ends.
+    void OnDropFiles(const QStringList& items);
+    void OnClearAll();
+    void OnProcess();
+    void OnCancelRun();
+
+    // The refusal sound; tests count it.
+    void SetBeep(std::function<void()> beep) { m_beep = std::move(beep); }
+    const JobList& Jobs() const { return m_jobs; }
+
     // Shared with the destination chooser and the processing run.
     bool m_bDestinationDefined = false;
     QString m_strDestination;
@@ -48,6 +68,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void OnInitDialog();
@@ -58,6 +81,14 @@ private:
     void FillConventionList();
     void SetUpTooltip();
     void OnQuit();
+    void OnKeyDownJobList(int key);
+    // Appends the paths and turns them into rows, then gates Process.
+    void AddPaths(const QStringList& paths);
+    // Process is enabled exactly when there is work and a destination.
+    void UpdateProcessButton();
+    // Sums the bytes the valid rows will write and shows them beside "Required:".
+    void UpdateRequiredSize();
+    void SetRunControlsEnabled(bool enabled);
 
     QIcon m_hIcon;
     CButtonTheme m_buttonTheme;
@@ -69,6 +100,11 @@ private:
     CCellListCtrl* m_conventionList = nullptr;
     CCellListCtrl* m_jobList = nullptr;
     CPPToolTip m_tooltip;
+    JobList m_jobs;
+    bool m_bHasJobs = false;
+    ProcessingRun m_run;
+    QStringList m_heldDrops;
+    std::function<void()> m_beep;
 
     QLabel* m_destinationLabel = nullptr;
     QPushButton* m_processButton = nullptr;

@@ -1,13 +1,31 @@
 // braidwell: the window program that joins split mono WAV files into stereo files.
 
 #include "window/MainDlg.h"
+#include "window/MessageBoxes.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QDir>
 
 #include <cstdio>
 
 namespace {
+
+const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
+                                    QStringLiteral("Displays help on commandline options."));
+const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
+                                       QStringLiteral("Displays version information."));
+
+void DescribeOptions(QCommandLineParser& parser)
+{
+    parser.setApplicationDescription(QStringLiteral("Joins split mono WAV files into interleaved stereo WAV files."));
+    // Our own options rather than the parser's: its help option offers Qt's options,
+    // which only an application object can list.
+    parser.addOptions({helpOption, versionOption});
+    parser.addPositionalArgument(QStringLiteral("paths"),
+                                 QStringLiteral("WAV files or folders to add to the list, as if dropped on the window."),
+                                 QStringLiteral("[PATH...]"));
+}
 
 // Help and version are answered before the application object exists, so that they
 // need no display. Every other argument is left to Qt.
@@ -17,14 +35,7 @@ bool AnsweredOnTheCommandLine(int argc, char* argv[])
     for (int i = 0; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Joins split mono WAV files into interleaved stereo WAV files."));
-    // Our own options rather than the parser's: its help option offers Qt's options,
-    // which only an application object can list.
-    const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                        QStringLiteral("Displays help on commandline options."));
-    const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                                           QStringLiteral("Displays version information."));
-    parser.addOptions({helpOption, versionOption});
+    DescribeOptions(parser);
     parser.parse(arguments);
     if (parser.isSet(helpOption)) {
         // Without an application object the parser does not know the program's name.
@@ -39,6 +50,18 @@ bool AnsweredOnTheCommandLine(int argc, char* argv[])
     return false;
 }
 
+// The paths named on the command line, made absolute; Qt's own options are gone by now.
+QStringList PathArguments()
+{
+    QCommandLineParser parser;
+    DescribeOptions(parser);
+    parser.parse(QCoreApplication::arguments());
+    QStringList paths;
+    for (const QString& path : parser.positionalArguments())
+        paths << QDir::current().absoluteFilePath(path);
+    return paths;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -49,8 +72,12 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Velmora Software"));
     QApplication::setApplicationName(QStringLiteral("Braidwell"));
     QApplication::setApplicationVersion(QStringLiteral(BRAIDWELL_VERSION));
-    // The program lives as long as its one window.
+    platform::SetMessageHandler(ShowMessageBox);
+    // The program lives as long as its one window. Paths given to it are added as if
+    // dropped before it shows, so that the focus lands on Process when there is work.
     CMainDlg dialog;
+    if (const QStringList paths = PathArguments(); !paths.isEmpty())
+        dialog.OnDropFiles(paths);
     dialog.exec();
     return 0;
 }

@@ -361,7 +361,7 @@ TEST(BraidwellProgram, AnswersHelpAndVersionWithoutADisplay)
         QString expected;
     } cases[] = {
         {"--version", QStringLiteral("braidwell " BRAIDWELL_VERSION "\n")},
-        {"--help", QStringLiteral("Usage: braidwell [options]\n")},
+        {"--help", QStringLiteral("Usage: braidwell [options] [PATH...]\n")},
         {"-v", QStringLiteral("braidwell " BRAIDWELL_VERSION "\n")},
     };
     for (const auto& c : cases) {
