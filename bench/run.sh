@@ -19,10 +19,11 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 # perf is optional: its counters are added when it works here.
 command -v perf >/dev/null || $sudo apt-get install -y -qq linux-perf >/dev/null 2>&1 || true
-scripts/build.sh build-bench -DBRAIDWELL_TESTS=OFF -DCMAKE_BUILD_TYPE=Release >/dev/null
+scripts/build.sh build-bench -DBRAIDWELL_TESTS=OFF -DBRAIDWELL_BENCH=ON -DCMAKE_BUILD_TYPE=Release >/dev/null
 
 # The timed commands are shell strings run by sh -c; they find these in the environment.
 export CLI="$PWD/build-bench/cli/braidwell-cli"
+export FILL_LIST="$PWD/build-bench/bench/fill_list"
 export WORK=${BENCH_DIR:-$(mktemp -d)}
 work=$WORK
 runs=${BENCH_RUNS:-3}
@@ -184,6 +185,16 @@ fi
 measure '"$CLI" -n -q -d "$OUT" "$WORK/many"'; intake=$wall
 measure 'cat "$WORK"/many/* >/dev/null'; floor=$wall
 printf 'braidwell %.3fs, cat of every file %.3fs: %sx\n' "$intake" "$floor" "$(ratio "$intake" "$floor")"
+
+echo "== the window's list: the same folder dropped on it (offscreen), whole program vs the dry run above"
+# A store of its own, so that the user's settings play no part.
+measure 'XDG_CONFIG_HOME="$OUT" QT_QPA_PLATFORM=offscreen "$FILL_LIST" "$WORK/many" >/dev/null 2>&1'; window=$wall
+printf 'window %.3fs, braidwell-cli --dry-run %.3fs: %sx (target <= 2x)\n' "$window" "$intake" \
+  "$(ratio "$window" "$intake")"
+# Then one more pair on the full list: the view is rebuilt, the sizes only looked up again.
+mkdir -p "$work/extra" "$work/store"
+cp "$work/seed.wav" "$work/extra/more L.wav"; cp "$work/seed.wav" "$work/extra/more R.wav"
+XDG_CONFIG_HOME="$work/store" QT_QPA_PLATFORM=offscreen "$FILL_LIST" "$work/many" "$work/extra/more L.wav" 2>/dev/null
 
 echo "== peak memory joining a 1 GB pair"
 for side in L R; do sparse_half "$work/in/big $side.wav" 500000000; done
