@@ -9,6 +9,8 @@
 #include "components/PPToolTip.h"
 #include "components/SideBanner.h"
 #include "run/ProcessingRun.h"
+#include "tests/common/WavBuilder.h"
+#include "window/MainDlg.h"
 #include "window/OverwriteDlg.h"
 
 #include <QApplication>
@@ -18,8 +20,12 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
+#include <QSettings>
 #include <QStyleFactory>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <cstdio>
 #include <tuple>
@@ -406,6 +412,55 @@ bool OverwriteGallery(const QDir& folder)
     return Save(Row(questions, 12), folder, QStringLiteral("overwrite"));
 }
 
+// The main window idle, with valid and invalid rows, and in a run with a row's bar.
+bool MainWindowGallery(const QDir& folder)
+{
+    QTemporaryDir files;
+    const QDir in(files.path());
+    if (!files.isValid() || !in.mkpath(QStringLiteral("out")))
+        return false;
+    // Blocks enough that the run shows its bar for a while.
+    const qsizetype halfBytes = 8 * 614400;
+    QStringList dropped;
+    for (const char* stem : {"Dawn chorus take 12", "Creek at the bridge", "Wind in the pines"}) {
+        const QString base = in.filePath(QLatin1String(stem));
+        WriteBytes(base + QStringLiteral(" L.wav"), MonoWav(24, SampleBytes(halfBytes, 1), 48000));
+        WriteBytes(base + QStringLiteral(" R.wav"), MonoWav(24, SampleBytes(halfBytes, 2), 48000));
+        dropped << base + QStringLiteral(" L.wav");
+    }
+    WriteBytes(in.filePath(QStringLiteral("Lone owl L.wav")), MonoWav(16, SampleBytes(1000, 3)));
+    WriteBytes(in.filePath(QStringLiteral("notes.wav")), MonoWav(16, SampleBytes(1000, 4)));
+    dropped << in.filePath(QStringLiteral("Lone owl L.wav")) << in.filePath(QStringLiteral("notes.wav"));
+    QSettings().setValue(QStringLiteral("File Settings/Destination"), in.filePath(QStringLiteral("out/")));
+
+    std::vector<QImage> windows;
+    CMainDlg dialog;
+    dialog.show();
+    windows.push_back(dialog.grab().toImage());
+    dialog.OnDropFiles(dropped);
+    windows.push_back(dialog.grab().toImage());
+    // Grabbed from inside the run, once the second row is half written; then cancelled.
+    CCellListCtrl* list = nullptr;
+    for (CCellListCtrl* candidate : dialog.findChildren<CCellListCtrl*>()) {
+        if (candidate->headerItem()->text(0) == QLatin1String("File"))
+            list = candidate;
+    }
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (list->CellBarPercent(1, 2) < 50)
+            return;
+        watch.stop();
+        windows.push_back(dialog.grab().toImage());
+        dialog.OnCancelRun();
+    });
+    watch.start();
+    dialog.OnProcess();
+    dialog.m_bClosing = true;
+    dialog.reject();
+    return windows.size() == 3 && Save(Row(windows, 12), folder, QStringLiteral("main-window"));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -413,6 +468,11 @@ int main(int argc, char* argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    QApplication::setOrganizationName(QStringLiteral("Velmora Software"));
+    QApplication::setApplicationName(QStringLiteral("Braidwell"));
+    // A store of its own: the window reads its destination from it.
+    QTemporaryDir store;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     const bool dark = argc == 3 && qstrcmp(argv[2], "dark") == 0;
     if (argc != 2 && !dark) {
@@ -425,6 +485,6 @@ int main(int argc, char* argv[])
     if (!folder.mkpath(QStringLiteral(".")))
         return 1;
     const bool ok = ListGallery(folder) && TooltipGallery(folder) && BannerGallery(folder) && ButtonGallery(folder)
-        && IconGallery(folder) && OverwriteGallery(folder);
+        && IconGallery(folder) && OverwriteGallery(folder) && MainWindowGallery(folder);
     return ok ? 0 : 1;
 }
