@@ -1,5 +1,7 @@
 #include "window/MainDlg.h"
 
+#include "settings/MultiFileDialog.h"
+#include "settings/SelectFolderDialog.h"
 #include "settings/SettingsStore.h"
 
 #include "components/CellListCtrl.h"
@@ -185,7 +187,9 @@ void CMainDlg::CreateControls()
     connect(m_quitButton, &QPushButton::clicked, this, &CMainDlg::OnQuit);
     connect(m_processButton, &QPushButton::clicked, this, &CMainDlg::OnProcess);
     m_sourceButton = pictureButton(QStringLiteral("OPEN1"), tr("Choose source files"), 16, 14, 17, 17);
+    connect(m_sourceButton, &QPushButton::clicked, this, &CMainDlg::OnChooseSource);
     m_destinationButton = pictureButton(QStringLiteral("OPEN2"), tr("Choose destination folder"), 16, 38, 17, 17);
+    connect(m_destinationButton, &QPushButton::clicked, this, &CMainDlg::OnChooseDestination);
     frame(new QGroupBox(this), 10, 6, 297, 52);
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
@@ -272,17 +276,21 @@ void CMainDlg::SetUpTooltip()
     m_tooltip.SetTransparency(m_nTooltipTransparency & 0xFF);
 }
 
-void CMainDlg::UpdateSizeLabels()
+void CMainDlg::ShowDestination()
 {
-    if (m_strDestination.isEmpty()) {
-        m_bDestinationDefined = false;
-        m_destinationLabel->setText(tr("  (undefined)"));
-    } else {
-        m_bDestinationDefined = true;
+    m_bDestinationDefined = !m_strDestination.isEmpty();
+    if (m_bDestinationDefined)
         m_destinationLabel->setText(m_destinationLabel->fontMetrics().elidedText(m_strDestination, Qt::ElideMiddle,
                                                                                  m_destinationLabel->width()));
+    else
+        m_destinationLabel->setText(tr("  (undefined)"));
+}
+
+void CMainDlg::UpdateSizeLabels()
+{
+    ShowDestination();
+    if (m_bDestinationDefined)
         UpdateAvailableLabel();
-    }
     m_clearAllButton->setEnabled(false);
     m_requiredLabel->setText(tr("%1 bytes").arg(FormatNumber(std::int64_t(m_nRequiredSize))));
     m_processButton->setEnabled(false);
@@ -437,6 +445,25 @@ void CMainDlg::OnKeyDownJobList(int key)
     // Here "work" means only that the list is not empty: invalid rows count too.
     m_bHasJobs = m_jobList->GetItemCount() > 0;
     UpdateProcessButton();
+}
+
+void CMainDlg::OnChooseSource()
+{
+    if (const std::optional<QStringList> paths = CMultiFileDialog::ChooseSourceFiles(this))
+        AddPaths(*paths);
+}
+
+void CMainDlg::OnChooseDestination()
+{
+    // The dialog starts in the stored folder; the window's own changes only on Select, so
+    // that the folder shown is always the one written to.
+    if (const std::optional<QString> folder = CSelectFolderDialog::ChooseDestination(this)) {
+        m_strDestination = *folder;
+        ShowDestination();
+    }
+    UpdateAvailableLabel();
+    UpdateProcessButton();
+    m_jobList->setFocus();
 }
 
 void CMainDlg::OnClearAll()

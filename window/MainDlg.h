@@ -81,6 +81,10 @@ private:
     void FillConventionList();
     void SetUpTooltip();
     void OnQuit();
+    void OnChooseSource();
+    void OnChooseDestination();
+    // The destination, or "  (undefined)", in its label, and whether one is defined.
+    void ShowDestination();
     void OnKeyDownJobList(int key);
     // Appends the paths and turns them into rows, then gates Process.
     void AddPaths(const QStringList& paths);
