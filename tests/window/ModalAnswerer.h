@@ -34,10 +34,12 @@ private:
             || m_actions.empty())
             return;
         m_lastAnswered = dialog;
-        const Action action = std::move(m_actions.front());
+        Action action = std::move(m_actions.front());
         m_actions.pop_front();
         ++m_answered;
-        action(dialog);
+        // Run after this timer's own call returns: Qt does not re-enter a timer, and the
+        // action may open the next dialog, which must be answered too.
+        QTimer::singleShot(0, dialog, [dialog, action = std::move(action)] { action(dialog); });
     }
 
     QTimer m_timer;

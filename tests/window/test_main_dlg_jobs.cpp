@@ -488,4 +488,69 @@ TEST_F(MainDlgJobsTest, AnOutputThatLeadsToASourceIsRefusedAndTheRunGoesOn)
     EXPECT_TRUE(IsJoined(Out(QStringLiteral("C.wav"))));
 }
 
+TEST_F(MainDlgJobsTest, TheSourceButtonListsTheChosenFiles)
+{
+    PutPair(QStringLiteral("A"), 1, 1000);
+    PutPair(QStringLiteral("B"), 2, 1000);
+    SetRawValue(QStringLiteral("File Settings/SourceFolder"), In(QString()).chopped(1));
+    for (const bool accept : {false, true}) {
+        SCOPED_TRACE(accept ? "Select" : "Cancel");
+        ModalAnswerer answerer;
+        answerer.Then([accept](QWidget* dialog) {
+            if (!accept)
+                return Press(dialog, QStringLiteral("Cancel"));
+            // As Qt writes a selection of two files in its box.
+            dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))
+                ->setText(QStringLiteral("\"A L.wav\" \"B R.wav\""));
+            Press(dialog, QStringLiteral("Select"));
+        });
+        QTest::mouseClick(Button(*m_dialog, "Choose source files"), Qt::LeftButton);
+        EXPECT_TRUE(answerer.Done());
+        const QStringList listed = accept ? QStringList{QStringLiteral(" A.wav"), QStringLiteral(" B.wav")}
+                                          : QStringList();
+        EXPECT_EQ(Column(*m_list, 0), listed);
+        EXPECT_EQ(Button(*m_dialog, "Process")->isEnabled(), accept);
+        EXPECT_EQ(RawContains(QStringLiteral("Import Recent Folder List/Folder1")), accept);
+    }
+}
+
+TEST_F(MainDlgJobsTest, TheDestinationButtonSetsTheFolderOnlyOnSelect)
+{
+    AddThreePairs();
+    const QString chosen = In(QStringLiteral("new/sub"));
+    const struct {
+        const char* name;
+        bool select;
+        QString destination;
+    } cases[] = {
+        {"Cancel", false, Out(QString())},
+        {"Select a new folder", true, chosen + u'/'},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalAnswerer answerer;
+        answerer.Then([&](QWidget* dialog) {
+            if (!c.select)
+                return Press(dialog, QStringLiteral("Cancel"));
+            dialog->findChild<QLineEdit*>(QStringLiteral("folderNameEdit"))->setText(chosen);
+            Press(dialog, QStringLiteral("Select"));
+        });
+        // "Create it?" is asked in a box of its own.
+        if (c.select)
+            answerer.Then([](QWidget* question) { Press(question, QStringLiteral("&Yes")); });
+        QTest::mouseClick(Button(*m_dialog, "Choose destination folder"), Qt::LeftButton);
+
+        EXPECT_TRUE(answerer.Done());
+        EXPECT_EQ(m_dialog->m_strDestination, c.destination);
+        EXPECT_EQ(RawValue(QStringLiteral("File Settings/Destination")).toString(), c.destination);
+        bool shown = false;
+        for (QLabel* label : m_dialog->findChildren<QLabel*>())
+            shown = shown || label->text() == c.destination;
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(Button(*m_dialog, "Process")->isEnabled());
+        EXPECT_EQ(m_dialog->focusWidget(), m_list);
+    }
+    EXPECT_TRUE(QFileInfo(chosen).isDir());
+}
+
 }  // namespace
