@@ -1,6 +1,7 @@
 #include "settings/MultiFileDialog.h"
 
 #include "pairs/PathText.h"
+#include "settings/FileDialogColumns.h"
 #include "settings/RecentFolders.h"
 #include "settings/SettingsStore.h"
 
@@ -21,6 +22,7 @@ CMultiFileDialog::CMultiFileDialog(QWidget* parent)
     setFilter(filter() & ~QDir::CaseSensitive);
     setNameFilter(tr("Audio Files (*.wav)"));
     setDefaultSuffix(QStringLiteral("wav"));
+    FitDetailColumns(*this);
 
     m_recentLabel = new QLabel(tr("MRU folders:"), this);
     m_recentFolders = new QComboBox(this);

@@ -1,5 +1,6 @@
 #include "settings/SelectFolderDialog.h"
 
+#include "settings/FileDialogColumns.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
@@ -21,6 +22,7 @@ CSelectFolderDialog::CSelectFolderDialog(const QString& initialFolder, QWidget* 
     setOption(QFileDialog::ShowDirsOnly);
     setLabelText(QFileDialog::Accept, tr("Select"));
     setLabelText(QFileDialog::FileName, tr("Folder name"));
+    FitDetailColumns(*this);
 
     // Our own box in the place of Qt's: Qt writes a highlighted subfolder's name into its
     // box and empties it on entering a folder, while this one always names the folder

@@ -9,6 +9,9 @@
 #include "components/PPToolTip.h"
 #include "components/SideBanner.h"
 #include "run/ProcessingRun.h"
+#include "settings/MultiFileDialog.h"
+#include "settings/SelectFolderDialog.h"
+#include "settings/SettingsStore.h"
 #include "tests/common/WavBuilder.h"
 #include "window/MainDlg.h"
 #include "window/OverwriteDlg.h"
@@ -18,6 +21,7 @@
 #include <QEnterEvent>
 #include <QIcon>
 #include <QLabel>
+#include <QListView>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
@@ -461,6 +465,42 @@ bool MainWindowGallery(const QDir& folder)
     return windows.size() == 3 && Save(Row(windows, 12), folder, QStringLiteral("main-window"));
 }
 
+// Both choosers, over a folder of takes, once the folder is listed.
+bool ChooserGallery(const QDir& folder)
+{
+    QTemporaryDir files;
+    const QDir root(files.path());
+    if (!files.isValid() || !root.mkpath(QStringLiteral("Session 2026-12-01/Overdubs")))
+        return false;
+    const QDir session(root.filePath(QStringLiteral("Session 2026-12-01")));
+    for (const char* name : {"Dawn chorus take 12 L.wav", "Dawn chorus take 12 R.wav", "CREEK L.WAV", "CREEK R.WAV",
+                             "notes.txt"})
+        WriteBytes(session.filePath(QLatin1String(name)), MonoWav(16, SampleBytes(100, 1)));
+    WriteSourceFolder(session.path());
+    WriteRecentFolderEntry(1, session.path() + u'/');
+    WriteRecentFolderEntry(2, QStringLiteral("/home/someone/recordings/2026/field/forest/"));
+
+    // An empty picture when the folder never shows.
+    const auto grabListed = [](QFileDialog& dialog) {
+        dialog.show();
+        auto* list = dialog.findChild<QListView*>(QStringLiteral("listView"));
+        const bool listed = QTest::qWaitFor([&] { return list->model()->rowCount(list->rootIndex()) > 0; });
+        const QImage image = listed ? dialog.grab().toImage() : QImage();
+        dialog.reject();
+        return image;
+    };
+    CMultiFileDialog source;
+    source.setDirectory(session.path());
+    source.SetOkLabel(QStringLiteral("Select"));
+    CSelectFolderDialog destination(session.path() + u'/');
+    const std::vector<QImage> choosers{grabListed(source), grabListed(destination)};
+    if (choosers[0].isNull() || choosers[1].isNull()) {
+        std::fprintf(stderr, "gallery: a chooser never listed its folder\n");
+        return false;
+    }
+    return Save(Row(choosers, 12), folder, QStringLiteral("choosers"));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -485,6 +525,7 @@ int main(int argc, char* argv[])
     if (!folder.mkpath(QStringLiteral(".")))
         return 1;
     const bool ok = ListGallery(folder) && TooltipGallery(folder) && BannerGallery(folder) && ButtonGallery(folder)
-        && IconGallery(folder) && OverwriteGallery(folder) && MainWindowGallery(folder);
+        && IconGallery(folder) && OverwriteGallery(folder) && MainWindowGallery(folder)
+        && ChooserGallery(folder);
     return ok ? 0 : 1;
 }
