@@ -10,7 +10,7 @@
 #include "pairs/DropIntake.h"
 #include "pairs/NamingConvention.h"
 #include "run/Sizes.h"
-#include "window/DialogUnits.h"
+#include "components/DialogUnits.h"
 #include "window/OverwriteDlg.h"
 
 #include <QApplication>

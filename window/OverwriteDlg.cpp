@@ -1,6 +1,6 @@
 #include "window/OverwriteDlg.h"
 
-#include "window/DialogUnits.h"
+#include "components/DialogUnits.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -5,7 +5,7 @@
 #include "run/Sizes.h"
 #include "tests/common/QtPrinting.h"
 #include "tests/common/TemporaryStore.h"
-#include "window/DialogUnits.h"
+#include "components/DialogUnits.h"
 #include "window/MainDlg.h"
 
 #include <QCheckBox>

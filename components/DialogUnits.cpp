@@ -1,4 +1,4 @@
-#include "window/DialogUnits.h"
+#include "components/DialogUnits.h"
 
 #include <QFontMetrics>
 #include <QWidget>
