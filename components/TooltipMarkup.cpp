@@ -139,3 +139,11 @@ std::vector<MarkupLine> ParseMarkup(const QString& markup)
 {
     return Parser().Parse(markup);
 }
+
+QString EscapeMarkup(QString text)
+{
+    text.replace(u'&', QLatin1String("&amp;"));
+    text.replace(u'<', QLatin1String("&lt;"));
+    text.replace(u'>', QLatin1String("&gt;"));
+    return text;
+}

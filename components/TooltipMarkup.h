@@ -22,5 +22,9 @@ struct MarkupLine {
 
 std::vector<MarkupLine> ParseMarkup(const QString& markup);
 
+// text as it is, for a card: "&", "<" and ">" as entities, so that a file name is never
+// taken for mark-up.
+QString EscapeMarkup(QString text);
+
 // The default styles: body 10 pt Verdana black; h2 13 pt Verdana bold, h3 12 pt Arial bold, both #ff9900.
 QFont MarkupBodyFont();

@@ -11,6 +11,7 @@
 #include "pairs/NamingConvention.h"
 #include "run/Sizes.h"
 #include "components/DialogUnits.h"
+#include "window/FileCards.h"
 #include "window/OverwriteDlg.h"
 
 #include <QApplication>
@@ -21,7 +22,9 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QUrl>
 
 std::vector<int> ColumnWidths(int listWidth, const std::vector<int>& sharesBeforeLast)
@@ -274,6 +277,38 @@ void CMainDlg::SetUpTooltip()
     m_tooltip.SetAnimationStep(CPPToolTip::FadeIn, 2);
     m_tooltip.SetAnimationStep(CPPToolTip::FadeOut, 3);
     m_tooltip.SetTransparency(m_nTooltipTransparency & 0xFF);
+    connect(&m_tooltip, &CPPToolTip::DisplayNotification, this, &CMainDlg::OnTooltipDisplay);
+}
+
+void CMainDlg::OnTooltipDisplay(TooltipDisplayInfo* info)
+{
+    if (!info->toolWindow || info->toolWindow != m_jobList)
+        return;
+    info->text = HintCard();
+    // In the list's own coordinates, its frame included.
+    const QPoint point = info->anchor - m_jobList->mapToGlobal(QPoint(0, 0));
+    // The header strip and the scroll bars hold no row, yet are no empty space to explain
+    // either: no tip there.
+    const QWidget* under = m_jobList->childAt(point);
+    const bool onRowsArea = under && (under == m_jobList->viewport() || m_jobList->viewport()->isAncestorOf(under));
+    if (under && !onRowsArea) {
+        info->text.clear();
+        info->anchor += QPoint(5, 20);
+        return;
+    }
+    const CCellListCtrl::HitTestInfo hit = m_jobList->SubItemHitTest(point);
+    const int onItem = CCellListCtrl::HitOnIcon | CCellListCtrl::HitOnLabel | CCellListCtrl::HitOnStateIcon;
+    if (!(hit.flags & onItem))
+        return;
+    const std::vector<PairEntry>& rows = m_jobs.Rows();
+    const size_t index = m_jobList->GetRowData(hit.row);
+    if (index < rows.size())
+        info->text = FileDetailCard(rows[index]);
+    // The tip's pointer touches the bottom of the hovered cell, right under the mouse pointer.
+    QRect cell;
+    m_jobList->GetCellRect(hit.row, hit.column, 0, cell);
+    cell.translate(m_jobList->mapToGlobal(QPoint(0, 0)) + QPoint(1, -3));
+    info->anchor = QPoint(info->anchor.x(), cell.y() + cell.height());
 }
 
 void CMainDlg::ShowDestination()

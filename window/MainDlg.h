@@ -51,6 +51,8 @@ public:
     void OnClearAll();
     void OnProcess();
     void OnCancelRun();
+    // The tooltip asks for the card of the job list's place under the pointer.
+    void OnTooltipDisplay(TooltipDisplayInfo* info);
 
     // The refusal sound; tests count it.
     void SetBeep(std::function<void()> beep) { m_beep = std::move(beep); }

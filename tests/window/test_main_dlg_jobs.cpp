@@ -7,12 +7,15 @@
 #include "tests/common/TemporaryStore.h"
 #include "tests/common/WavBuilder.h"
 #include "tests/window/ModalAnswerer.h"
+#include "window/FileCards.h"
 #include "window/MainDlg.h"
 #include "window/OverwriteDlg.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -486,6 +489,57 @@ TEST_F(MainDlgJobsTest, AnOutputThatLeadsToASourceIsRefusedAndTheRunGoesOn)
     EXPECT_EQ(Column(*m_list, kStatus),
               (QStringList{QStringLiteral("Pending"), QStringLiteral("Processed"), QStringLiteral("Processed")}));
     EXPECT_TRUE(IsJoined(Out(QStringLiteral("C.wav"))));
+}
+
+TEST_F(MainDlgJobsTest, TheTooltipAsksForTheCardOfThePlaceUnderThePointer)
+{
+    QStringList lefts;
+    for (int i = 0; i < 30; ++i)
+        lefts << PutPair(QStringLiteral("Take %1").arg(i, 2, 10, QLatin1Char('0')), std::uint32_t(i), 100);
+    m_dialog->OnDropFiles(lefts);
+    // The list lays itself out on its next turn of the event loop.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_list->verticalScrollBar()->isVisible(); }));
+    const QPoint origin = m_list->mapToGlobal(QPoint(0, 0));
+    const auto ask = [&](const QPoint& inList) {
+        TooltipDisplayInfo info;
+        info.toolWindow = m_list;
+        info.anchor = origin + inList;
+        m_dialog->OnTooltipDisplay(&info);
+        return info;
+    };
+
+    QRect cell;
+    ASSERT_TRUE(m_list->GetCellRect(1, 2, 0, cell));
+    const TooltipDisplayInfo overRow = ask(cell.center());
+    EXPECT_TRUE(overRow.text.contains(QStringLiteral("Left: Take 01 L.wav"))) << overRow.text.toStdString();
+    // The bottom of the hovered cell, 1 right and 3 up, under the pointer.
+    EXPECT_EQ(overRow.anchor, QPoint(origin.x() + cell.center().x(), origin.y() + cell.bottom() + 1 - 3));
+
+    const QRect header = m_list->header()->geometry();
+    const QRect scrollBar(m_list->verticalScrollBar()->mapTo(m_list, QPoint(0, 0)),
+                          m_list->verticalScrollBar()->size());
+    for (const QPoint& furniture : {header.center(), QPoint(header.left() + 2, header.bottom()), scrollBar.center()}) {
+        SCOPED_TRACE(::testing::Message() << "at " << furniture.x() << "," << furniture.y());
+        const TooltipDisplayInfo info = ask(furniture);
+        EXPECT_TRUE(info.text.isEmpty()) << info.text.toStdString();
+        EXPECT_EQ(info.anchor, origin + furniture + QPoint(5, 20));
+    }
+
+    // Empty space: fewer rows, and the pointer below the last.
+    m_dialog->OnClearAll();
+    m_dialog->OnDropFiles(lefts.mid(0, 2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_list->verticalScrollBar()->isVisible(); }));
+    const QPoint below(30, m_list->height() - 10);
+    const TooltipDisplayInfo empty = ask(below);
+    EXPECT_EQ(empty.text, HintCard());
+    EXPECT_EQ(empty.anchor, origin + below);
+
+    // Another tool is none of the window's business.
+    TooltipDisplayInfo other;
+    other.toolWindow = Button(*m_dialog, "Quit");
+    other.text = QStringLiteral("untouched");
+    m_dialog->OnTooltipDisplay(&other);
+    EXPECT_EQ(other.text, QStringLiteral("untouched"));
 }
 
 TEST_F(MainDlgJobsTest, TheSourceButtonListsTheChosenFiles)

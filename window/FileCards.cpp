@@ -1,0 +1,85 @@
+#include "window/FileCards.h"
+
+#include "components/TooltipMarkup.h"
+#include "pairs/InvalidReason.h"
+#include "run/Sizes.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+// The cards' texts are translated in one context.
+struct FileCards {
+    Q_DECLARE_TR_FUNCTIONS(FileCards)
+};
+
+// The format as the row read it: an extensible header names none.
+QString FormatName(int formatTag)
+{
+    switch (formatTag) {
+    case 1: return FileCards::tr("PCM");
+    case 3: return FileCards::tr("IEEE Floating Point");
+    default: return {};
+    }
+}
+
+QString Name(const QString& name)
+{
+    return EscapeMarkup(name);
+}
+
+QString PairCard(const PairEntry& row, const QString& left, const QString& right)
+{
+    return FileCards::tr("<td><center><h2>Source Files</h2></center><br><hr color=green><br>\n  Left: %1 \nRight: "
+                     "%2<br>\nSample Rate: %3 Hz<br>Resolution: %4 bit %5</td>")
+        .arg(left, right, FormatNumber(std::int64_t(row.m_nSampleRate)), QString::number(row.m_nBitsPerSample),
+             FormatName(row.m_nFormatTag));
+}
+
+QString NoConventionCard()
+{
+    return FileCards::tr("<td><center><h2>Source Files</h2></center><br><hr color=green><br>\n<b>Invalid "
+                     "convention!</b>\n\nNo matching files found.</td>");
+}
+
+QString Card(const PairEntry& row)
+{
+    const QString missing = FileCards::tr("<i>(none found)</i>");
+    if (row.m_bSizeMismatch && !row.m_bMatchesConvention)
+        return NoConventionCard();
+    if (row.m_bSizeMismatch) {
+        return FileCards::tr("<td><center><h2>Source Files</h2></center><br><hr color=green><br>\n  Left: %1 \nRight: "
+                         "%2<br>\nSample Rate: %3\nResolution: %4 %5</center><br><hr color=green><br><b>Data size "
+                         "mismatch!</b>\n\n  Left: %6 bytes\nRight: %7 bytes\n\nThe data will be extended to make "
+                         "them equal!</td>")
+            .arg(Name(row.m_strLeftName), Name(row.m_strRightName), FormatNumber(std::int64_t(row.m_nSampleRate)),
+                 QString::number(row.m_nBitsPerSample), FormatName(row.m_nFormatTag),
+                 FormatNumber(std::int64_t(row.m_nLeftDataSize)), FormatNumber(std::int64_t(row.m_nRightDataSize)));
+    }
+    if (!row.m_bMatchesConvention)
+        return NoConventionCard();
+    if (row.m_bLeftFound == row.m_bRightFound)
+        return PairCard(row, Name(row.m_strLeftName), Name(row.m_strRightName));
+    if (row.m_bLeftFound)
+        return PairCard(row, Name(row.m_strLeftName), missing);
+    return PairCard(row, missing, Name(row.m_strRightName));
+}
+
+}  // namespace
+
+QString HintCard()
+{
+    return FileCards::tr("<td><center><h3>New file list</h3></center><br><hr color=green><br>Place over a file name for "
+                     "details.</td>");
+}
+
+QString FileDetailCard(const PairEntry& row)
+{
+    QString card = Card(row);
+    // Rate and resolution read 0 for such a row: the reason is what tells the user.
+    if (!row.m_bValid) {
+        const qsizetype end = card.lastIndexOf(QLatin1String("</td>"));
+        card.insert(end, u'\n' + FileCards::tr("Source invalid: ") + Name(DescribeInvalidRow(row)));
+    }
+    return card;
+}
