@@ -20,6 +20,7 @@
 #include <QDir>
 #include <QEnterEvent>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListView>
 #include <QMouseEvent>
@@ -416,6 +417,74 @@ bool OverwriteGallery(const QDir& folder)
     return Save(Row(questions, 12), folder, QStringLiteral("overwrite"));
 }
 
+CCellListCtrl* JobListOf(QWidget& window)
+{
+    for (CCellListCtrl* list : window.findChildren<CCellListCtrl*>()) {
+        if (list->headerItem()->text(0) == QLatin1String("File"))
+            return list;
+    }
+    return nullptr;
+}
+
+// The window with the tooltip card it shows when the pointer rests on a row of its list
+// (a row past the end: over empty space). The card is a window of its own, drawn where it stands.
+QImage WindowWithCard(QWidget& window, int row)
+{
+    CCellListCtrl* list = JobListOf(window);
+    QRect cell;
+    const QPoint at = list->GetCellRect(row, 0, 0, cell) ? cell.center() - QPoint(cell.width() / 4, 0)
+                                                          : QPoint(40, list->height() - 20);
+    QWidget* viewport = list->viewport();
+    const QPoint inViewport = viewport->mapFrom(list, at);
+    QMouseEvent move(QEvent::MouseMove, QPointF(inViewport), QPointF(viewport->mapToGlobal(inViewport)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &move);
+    CPPToolTip* tip = nullptr;
+    const bool shown = QTest::qWaitFor([&] {
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            if (auto* candidate = qobject_cast<CPPToolTip*>(widget); candidate && candidate->IsShown()
+                && candidate->FadeLevel() == 100)
+                tip = candidate;
+        }
+        return tip != nullptr;
+    }, 3000);
+    if (!shown) {
+        std::fprintf(stderr, "gallery: the card of row %d did not show\n", row);
+        return {};
+    }
+    // The card may reach above the window: the sheet holds both.
+    const QRect card = tip->geometry().translated(-window.pos());
+    const QRect both = QRect(QPoint(0, 0), window.size()).united(card);
+    const QImage windowImage = window.grab().toImage();
+    const QImage cardImage = tip->grab().toImage();
+    QImage sheet = Sheet(both.size(), {windowImage, cardImage});
+    QPainter painter(&sheet);
+    painter.drawImage(-both.topLeft(), windowImage);
+    painter.drawImage(card.topLeft() - both.topLeft(), cardImage);
+    painter.end();
+    // A key press ends the card before the next one.
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Shift, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &press);
+    if (!QTest::qWaitFor([&] { return !tip->IsShown(); }, 3000)) {
+        std::fprintf(stderr, "gallery: the card of row %d did not go\n", row);
+        return {};
+    }
+    return sheet;
+}
+
+// The cards over a valid pair, a pair of unequal lengths, a row that cannot be joined and
+// empty space.
+bool SaveCards(QWidget& window, const QDir& folder)
+{
+    std::vector<QImage> cards;
+    for (const int row : {0, 4, 2, 99}) {
+        cards.push_back(WindowWithCard(window, row));
+        if (cards.back().isNull())
+            return false;
+    }
+    return Save(Row(cards, 12), folder, QStringLiteral("main-window-cards"));
+}
+
 // The main window idle, with valid and invalid rows, and in a run with a row's bar.
 bool MainWindowGallery(const QDir& folder)
 {
@@ -432,6 +501,9 @@ bool MainWindowGallery(const QDir& folder)
         WriteBytes(base + QStringLiteral(" R.wav"), MonoWav(24, SampleBytes(halfBytes, 2), 48000));
         dropped << base + QStringLiteral(" L.wav");
     }
+    WriteBytes(in.filePath(QStringLiteral("Rain on the roof L.wav")), MonoWav(24, SampleBytes(1234566, 5), 96000));
+    WriteBytes(in.filePath(QStringLiteral("Rain on the roof R.wav")), MonoWav(24, SampleBytes(1200000, 6), 96000));
+    dropped << in.filePath(QStringLiteral("Rain on the roof L.wav"));
     WriteBytes(in.filePath(QStringLiteral("Lone owl L.wav")), MonoWav(16, SampleBytes(1000, 3)));
     WriteBytes(in.filePath(QStringLiteral("notes.wav")), MonoWav(16, SampleBytes(1000, 4)));
     dropped << in.filePath(QStringLiteral("Lone owl L.wav")) << in.filePath(QStringLiteral("notes.wav"));
@@ -443,12 +515,10 @@ bool MainWindowGallery(const QDir& folder)
     windows.push_back(dialog.grab().toImage());
     dialog.OnDropFiles(dropped);
     windows.push_back(dialog.grab().toImage());
+    if (!SaveCards(dialog, folder))
+        return false;
     // Grabbed from inside the run, once the second row is half written; then cancelled.
-    CCellListCtrl* list = nullptr;
-    for (CCellListCtrl* candidate : dialog.findChildren<CCellListCtrl*>()) {
-        if (candidate->headerItem()->text(0) == QLatin1String("File"))
-            list = candidate;
-    }
+    CCellListCtrl* list = JobListOf(dialog);
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
