@@ -9,6 +9,7 @@
 #include <cstring>
 #include <memory>
 #include <new>
+#include <utility>
 
 namespace {
 
@@ -201,6 +202,20 @@ private:
     QString m_name;
 };
 
+// Writes all of data, or says why not. A full disk first takes part of a write without an
+// error; the next try at the rest fails with the system's reason ("No space left on device").
+bool WriteAll(QSaveFile& output, const char* data, qint64 size)
+{
+    qint64 written = 0;
+    while (written < size) {
+        const qint64 now = output.write(data + written, size - written);
+        if (now <= 0)
+            return false;
+        written += now;
+    }
+    return true;
+}
+
 void ReportWriteFailure(const QString& outputPath, const QSaveFile& output)
 {
     platform::ShowMessage(QStringLiteral("Couldn't write %1 - %2").arg(outputPath, output.errorString()));
@@ -224,7 +239,7 @@ CopyResult CopyFrames(SourceStream& left, SourceStream& right, const BlockBuffer
             return CopyResult::ReadFailed;
         Interleave(buffers.left.get(), buffers.right.get(), buffers.interleaved.get(), block, frameSize);
         const qint64 at = output.pos();
-        if (output.write(buffers.interleaved.get(), 2 * block) != 2 * block) {
+        if (!WriteAll(output, buffers.interleaved.get(), 2 * block)) {
             ReportWriteFailure(output.fileName(), output);
             return CopyResult::WriteFailed;
         }
@@ -260,6 +275,14 @@ WriteResult CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputP
         }
     } closeBoth{*this, right};
 
+    // A half removed since the list was made would otherwise fail without a word.
+    for (const auto& [half, side] : {std::pair<const CWaveFile*, const char*>{this, "left"}, {&right, "right"}}) {
+        if (!platform::PathExists(half->FileName())) {
+            platform::ShowMessage(QStringLiteral("Couldn't join %1 - its %2 half %3 no longer exists")
+                                      .arg(outputPath, QLatin1String(side), half->FileName()));
+            return WriteResult::NotWritten;
+        }
+    }
     if (!OpenSource() || !right.OpenSource())
         return WriteResult::NotWritten;
 
@@ -295,7 +318,7 @@ WriteResult CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputP
         return WriteResult::NotWritten;
     }
     const QByteArray header = StereoHeader(info, 2 * total, largestRiffSize);
-    if (output.write(header) != header.size()) {
+    if (!WriteAll(output, header.constData(), header.size())) {
         ReportWriteFailure(outputPath, output);
         return WriteResult::OutputFailed;
     }

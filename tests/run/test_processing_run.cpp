@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <deque>
 #include <functional>
 #include <map>
@@ -367,7 +369,9 @@ TEST_F(ProcessingRunTest, AWriteErrorEndsTheRunWithOneMessageAndKeepsTheOlderFil
     EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::NotReached,
                                                          ItemOutcome::NotReached}));
     ASSERT_EQ(m_messages.messages.size(), 1) << m_messages.messages.join(u'\n').toStdString();
-    EXPECT_TRUE(m_messages.messages[0].startsWith(QStringLiteral("Couldn't write %1 - ").arg(Out(QStringLiteral("A.wav")))));
+    // The system's reason, though the disk first took part of the block without an error.
+    EXPECT_EQ(m_messages.messages[0], QStringLiteral("Couldn't write %1 - %2")
+                                          .arg(Out(QStringLiteral("A.wav")), QString::fromLocal8Bit(std::strerror(EFBIG))));
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))), kEarlier);
     EXPECT_EQ(OutputFolder(), QStringList{QStringLiteral("A.wav")});
     EXPECT_EQ(m_view->visited, std::vector<int>{0});
@@ -403,6 +407,18 @@ TEST_F(ProcessingRunTest, AFailedPairLeavesTheRunGoing)
     EXPECT_EQ(m_messages.messages.size(), 2);
     EXPECT_TRUE(IsJoined(QStringLiteral("C.wav")));
     EXPECT_EQ(OutputFolder(), QStringList{QStringLiteral("C.wav")});
+}
+
+TEST_F(ProcessingRunTest, AHalfRemovedSinceListingIsSaidAndTheRunGoesOn)
+{
+    PutThreePairs();
+    const RunReport report = Run([this](ScriptedView&) { ASSERT_TRUE(QFile::remove(In(QStringLiteral("A R.wav")))); });
+    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::Written,
+                                                         ItemOutcome::Written}));
+    EXPECT_EQ(m_messages.messages,
+              QStringList{QStringLiteral("Couldn't join %1 - its right half %2 no longer exists")
+                              .arg(Out(QStringLiteral("A.wav")), In(QStringLiteral("A R.wav")))});
+    EXPECT_EQ(OutputFolder(), (QStringList{QStringLiteral("B.wav"), QStringLiteral("C.wav")}));
 }
 
 TEST_F(ProcessingRunTest, AnEmptyListWritesNothing)
