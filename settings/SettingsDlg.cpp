@@ -1,0 +1,131 @@
+#include "settings/SettingsDlg.h"
+
+#include "components/DialogUnits.h"
+#include "settings/DialogTemplate.h"
+#include "settings/SettingsStore.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QSlider>
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace {
+
+// A slider that says when the mouse lets go of it after a press it took, on the handle or
+// on the groove alike. Keys and the wheel move it without a word.
+class ReleaseReportingSlider : public QSlider {
+    Q_OBJECT
+
+public:
+    explicit ReleaseReportingSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
+
+Q_SIGNALS:
+    void mouseReleased();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        QSlider::mousePressEvent(event);
+        if (event->isAccepted())
+            m_bCaptured = true;
+    }
+
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        QSlider::mouseReleaseEvent(event);
+        if (event->buttons() == Qt::NoButton && std::exchange(m_bCaptured, false))
+            Q_EMIT mouseReleased();
+    }
+
+private:
+    bool m_bCaptured = false;
+};
+
+// The number at the start of the box's text: its leading digits, 0 when there are none, the
+// largest int when there are too many.
+int LeadingNumber(const QString& text)
+{
+    qint64 number = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            break;
+        number = std::min<qint64>(number * 10 + (c.unicode() - u'0'), std::numeric_limits<int>::max());
+    }
+    return int(number);
+}
+
+}  // namespace
+
+CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent), m_nTransparency(ReadToolTipOpaque())
+{
+    ApplyDialogTemplate(*this, tr("Settings"), 186, 81);
+    const auto place = [this](QWidget* control, int x, int y, int width, int height) {
+        control->setGeometry(DialogUnitRect(*this, x, y, width, height));
+    };
+
+    auto* frame = new QFrame(this);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    place(frame, 7, 9, 172, 44);
+    place(new QLabel(tr("Tooltip Transparency"), this), 54, 12, 76, 8);
+
+    auto* slider = new ReleaseReportingSlider(this);
+    m_slider = slider;
+    place(m_slider, 30, 22, 111, 28);
+    m_number = new QLineEdit(this);
+    m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_number));
+    place(m_number, 159, 61, 20, 13);
+
+    auto* ok = new QPushButton(tr("OK"), this);
+    ok->setDefault(true);
+    place(ok, 35, 60, 50, 14);
+    auto* cancel = new QPushButton(tr("Cancel"), this);
+    place(cancel, 101, 60, 50, 14);
+
+    connect(slider, &ReleaseReportingSlider::mouseReleased, this, &CSettingsDlg::OnReleasedCapture);
+    connect(m_number, &QLineEdit::textChanged, this, &CSettingsDlg::OnChangeNumber);
+    connect(ok, &QPushButton::clicked, this, &CSettingsDlg::accept);
+    connect(cancel, &QPushButton::clicked, this, &CSettingsDlg::reject);
+    OnInitDialog();
+}
+
+void CSettingsDlg::OnInitDialog()
+{
+    m_slider->setRange(0, 100);
+    // The number box sits at the slider's right end, centred on it.
+    const QRect track = m_slider->geometry();
+    m_number->move(track.right() + 1, track.center().y() - m_number->height() / 2);
+    // Ticks every 10, the middle one (50) among them.
+    m_slider->setTickPosition(QSlider::TicksBothSides);
+    m_slider->setTickInterval(10);
+    m_slider->setValue(m_nTransparency);
+    m_number->setText(QString::number(m_nTransparency));
+}
+
+void CSettingsDlg::OnReleasedCapture()
+{
+    m_nTransparency = m_slider->value();
+    m_number->setText(QString::number(m_nTransparency));
+}
+
+// Every change counts, typed or set: numbers above 100 stay as typed and put the slider at
+// its right end.
+void CSettingsDlg::OnChangeNumber()
+{
+    m_nTransparency = LeadingNumber(m_number->text());
+    m_slider->setValue(m_nTransparency);
+}
+
+void CSettingsDlg::accept()
+{
+    WriteToolTipOpaque(m_nTransparency);
+    QDialog::accept();
+}
+
+#include "SettingsDlg.moc"
