@@ -1,7 +1,10 @@
 #include "window/MainDlg.h"
 
+#include "components/ApplicationIcon.h"
+#include "settings/AboutDlg.h"
 #include "settings/MultiFileDialog.h"
 #include "settings/SelectFolderDialog.h"
+#include "settings/SettingsDlg.h"
 #include "settings/SettingsStore.h"
 
 #include "components/CellListCtrl.h"
@@ -17,14 +20,17 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QUrl>
 
 std::vector<int> ColumnWidths(int listWidth, const std::vector<int>& sharesBeforeLast)
@@ -50,14 +56,6 @@ constexpr int kStatusColumn = 2;
 // "Source invalid" rows: white on mauve in every column.
 const QColor kInvalidText(255, 255, 255);
 const QColor kInvalidBack(172, 142, 150);
-
-QIcon ApplicationIcon()
-{
-    QIcon icon;
-    for (const int size : {16, 32, 48, 256})
-        icon.addFile(QStringLiteral(":/pictures/app-%1.png").arg(size), QSize(size, size));
-    return icon;
-}
 
 // The run as the window shows it: the job list's rows, the overwrite question and the
 // save dialog for another name, with window messages handled between blocks.
@@ -148,6 +146,12 @@ void CMainDlg::OnInitDialog()
     UpdateSizeLabels();
     // Files can be dropped anywhere on the window, from the first moment.
     setAcceptDrops(true);
+    // The window menu opens from the keyboard too, as Shift+F10 opens it elsewhere.
+    auto* windowMenuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(windowMenuKey, &QShortcut::activated, this, [this] {
+        const QWidget* focus = focusWidget() ? focusWidget() : this;
+        ShowWindowMenu(focus->mapToGlobal(focus->rect().center()));
+    });
 }
 
 void CMainDlg::CreateControls()
@@ -224,6 +228,7 @@ void CMainDlg::CreateControls()
     m_clearAllButton = pictureButton(QStringLiteral("CLEARALL"), tr("Clear the list"), 231, 14, 17, 17);
     connect(m_clearAllButton, &QPushButton::clicked, this, &CMainDlg::OnClearAll);
     m_settingsButton = pictureButton(QStringLiteral("MODE"), tr("Settings"), 274, 15, 12, 12);
+    connect(m_settingsButton, &QPushButton::clicked, this, &CMainDlg::OnSettings);
 }
 
 void CMainDlg::AttachBanner()
@@ -499,6 +504,44 @@ void CMainDlg::OnChooseDestination()
     UpdateAvailableLabel();
     UpdateProcessButton();
     m_jobList->setFocus();
+}
+
+void CMainDlg::OnSettings()
+{
+    CSettingsDlg dialog(this);
+    dialog.exec();
+    // Cancel too: the value the user saw takes effect until the program ends.
+    m_nTooltipTransparency = dialog.Transparency();
+    m_tooltip.SetTransparency(m_nTooltipTransparency & 0xFF);
+}
+
+void CMainDlg::OnAbout()
+{
+    CAboutDlg dialog(this);
+    dialog.exec();
+}
+
+void CMainDlg::ShowWindowMenu(const QPoint& globalPos)
+{
+    // Linux window managers own the title bar's menu: the window's entries live here.
+    QMenu menu(this);
+    menu.addAction(tr("Settings..."), this, &CMainDlg::OnSettings);
+    menu.addAction(tr("Minimize"), this, &QWidget::showMinimized);
+    menu.addSeparator();
+    menu.addAction(tr("&About Braidwell..."), this, &CMainDlg::OnAbout);
+    menu.exec(globalPos);
+}
+
+void CMainDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    // From the pointer only over the banner and the window's background, which the
+    // frames and texts are part of; the Menu key anywhere.
+    const QWidget* under = childAt(event->pos());
+    const bool background = !under || under == m_banner || qobject_cast<const QLabel*>(under)
+        || (qobject_cast<const QFrame*>(under) && !qobject_cast<const QAbstractScrollArea*>(under))
+        || qobject_cast<const QGroupBox*>(under);
+    if (event->reason() != QContextMenuEvent::Mouse || background)
+        ShowWindowMenu(event->globalPos());
 }
 
 void CMainDlg::OnClearAll()

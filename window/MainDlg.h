@@ -17,6 +17,7 @@ class CCellListCtrl;
 class CHoverBitmapButton;
 class KCSideBanner;
 class QDragEnterEvent;
+class QContextMenuEvent;
 class QDropEvent;
 class QLabel;
 class QPushButton;
@@ -72,6 +73,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -83,6 +85,10 @@ private:
     void FillConventionList();
     void SetUpTooltip();
     void OnQuit();
+    void OnSettings();
+    void OnAbout();
+    // Settings, Minimize and the About entry, at a place on the screen.
+    void ShowWindowMenu(const QPoint& globalPos);
     void OnChooseSource();
     void OnChooseDestination();
     // The destination, or "  (undefined)", in its label, and whether one is defined.

@@ -1,5 +1,6 @@
 // braidwell: the window program that joins split mono WAV files into stereo files.
 
+#include "components/ApplicationIcon.h"
 #include "window/MainDlg.h"
 #include "window/MessageBoxes.h"
 
@@ -72,6 +73,8 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Velmora Software"));
     QApplication::setApplicationName(QStringLiteral("Braidwell"));
     QApplication::setApplicationVersion(QStringLiteral(BRAIDWELL_VERSION));
+    // Every dialog of the program carries its icon.
+    QApplication::setWindowIcon(ApplicationIcon());
     platform::SetMessageHandler(ShowMessageBox);
     // The program lives as long as its one window. Paths given to it are added as if
     // dropped before it shows, so that the focus lands on Process when there is work.

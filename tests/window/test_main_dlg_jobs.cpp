@@ -1,4 +1,5 @@
 #include "components/CellListCtrl.h"
+#include "components/PPToolTip.h"
 #include "run/ProcessingRun.h"
 #include "run/Sizes.h"
 #include "tests/common/MessageRecorder.h"
@@ -19,6 +20,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
+#include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -540,6 +542,87 @@ TEST_F(MainDlgJobsTest, TheTooltipAsksForTheCardOfThePlaceUnderThePointer)
     other.text = QStringLiteral("untouched");
     m_dialog->OnTooltipDisplay(&other);
     EXPECT_EQ(other.text, QStringLiteral("untouched"));
+}
+
+TEST_F(MainDlgJobsTest, TheSettingsButtonHandsTheValueToTheTooltipAndOkStoresIt)
+{
+    CPPToolTip* tip = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* candidate = qobject_cast<CPPToolTip*>(widget))
+            tip = candidate;
+    }
+    ASSERT_NE(tip, nullptr);
+    const struct {
+        const char* typed;
+        const char* button;
+        int transparency;  // what the tooltip takes: the low 8 bits, and nothing above 100
+        QVariant stored;
+    } cases[] = {
+        {"40", "Cancel", 40, QVariant()},
+        {"300", "OK", 44, 300},
+        {"7", "OK", 7, 7},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ModalAnswerer answerer;
+        answerer.Then([&](QWidget* dialog) {
+            auto* number = dialog->findChild<QLineEdit*>();
+            ASSERT_NE(number, nullptr);
+            number->setText(QLatin1String(c.typed));
+            Press(dialog, QLatin1String(c.button));
+        });
+        QTest::mouseClick(Button(*m_dialog, "Settings"), Qt::LeftButton);
+        EXPECT_TRUE(answerer.Done());
+        EXPECT_EQ(m_dialog->m_nTooltipTransparency, QByteArray(c.typed).toInt());
+        EXPECT_EQ(tip->Transparency(), c.transparency);
+        EXPECT_EQ(RawValue(QStringLiteral("Settings/ToolTipOpaque")), c.stored);
+    }
+}
+
+TEST_F(MainDlgJobsTest, TheWindowMenuOpensOverTheBackgroundAndItsAboutEntryOpensTheBox)
+{
+    // Answers the menu when it pops up: the About entry, or nothing.
+    const auto openMenuAt = [&](QWidget* target, const QPoint& at, QContextMenuEvent::Reason reason,
+                                const char* entry) {
+        QStringList entries;
+        QTimer popup;
+        popup.setInterval(5);
+        QObject::connect(&popup, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            popup.stop();
+            QAction* chosen = nullptr;
+            for (QAction* action : menu->actions()) {
+                entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
+                if (entry && action->text() == QLatin1String(entry))
+                    chosen = action;
+            }
+            menu->close();
+            if (chosen)
+                chosen->trigger();
+        });
+        popup.start();
+        QContextMenuEvent event(reason, at, target->mapToGlobal(at));
+        QApplication::sendEvent(target, &event);
+        return entries;
+    };
+    const QStringList menu{QStringLiteral("Settings..."), QStringLiteral("Minimize"), QStringLiteral("-"),
+                           QStringLiteral("&About Braidwell...")};
+
+    QString aboutBox;
+    ModalAnswerer answerer;
+    answerer.Then([&](QWidget* dialog) {
+        aboutBox = QLatin1String(dialog->metaObject()->className());
+        Press(dialog, QStringLiteral("OK"));
+    });
+    EXPECT_EQ(openMenuAt(&*m_dialog, QPoint(20, 200), QContextMenuEvent::Mouse, "&About Braidwell..."), menu);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answerer.Done(); }));
+    EXPECT_EQ(aboutBox, QStringLiteral("CAboutDlg"));
+
+    // Over a list the pointer's menu is not the window's; the Menu key opens it anywhere.
+    EXPECT_EQ(openMenuAt(m_list->viewport(), QPoint(30, 30), QContextMenuEvent::Mouse, nullptr), QStringList());
+    EXPECT_EQ(openMenuAt(m_list->viewport(), QPoint(30, 30), QContextMenuEvent::Keyboard, nullptr), menu);
 }
 
 TEST_F(MainDlgJobsTest, TheSourceButtonListsTheChosenFiles)
