@@ -9,7 +9,9 @@
 #include "components/PPToolTip.h"
 #include "components/SideBanner.h"
 #include "run/ProcessingRun.h"
+#include "settings/AboutDlg.h"
 #include "settings/MultiFileDialog.h"
+#include "settings/SettingsDlg.h"
 #include "settings/SelectFolderDialog.h"
 #include "settings/SettingsStore.h"
 #include "tests/common/WavBuilder.h"
@@ -571,6 +573,25 @@ bool ChooserGallery(const QDir& folder)
     return Save(Row(choosers, 12), folder, QStringLiteral("choosers"));
 }
 
+// The settings dialog and the About box, each with the keyboard in it as it opens.
+bool SmallDialogGallery(const QDir& folder)
+{
+    std::vector<QImage> dialogs;
+    CSettingsDlg settings;
+    CAboutDlg about;
+    for (QDialog* dialog : std::initializer_list<QDialog*>{&settings, &about}) {
+        dialog->show();
+        dialog->activateWindow();
+        if (!QTest::qWaitForWindowActive(dialog)) {
+            std::fprintf(stderr, "gallery: %s never became active\n", dialog->metaObject()->className());
+            return false;
+        }
+        dialogs.push_back(dialog->grab().toImage());
+        dialog->reject();
+    }
+    return Save(Row(dialogs, 12), folder, QStringLiteral("settings-about"));
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -596,6 +617,6 @@ int main(int argc, char* argv[])
         return 1;
     const bool ok = ListGallery(folder) && TooltipGallery(folder) && BannerGallery(folder) && ButtonGallery(folder)
         && IconGallery(folder) && OverwriteGallery(folder) && MainWindowGallery(folder)
-        && ChooserGallery(folder);
+        && ChooserGallery(folder) && SmallDialogGallery(folder);
     return ok ? 0 : 1;
 }
