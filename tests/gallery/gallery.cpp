@@ -4,6 +4,7 @@
 // gives true 2x pictures; "dark" renders on a dark palette.
 
 #include "components/ButtonTheme.h"
+#include "components/FocusFrameStyle.h"
 #include "components/CellListCtrl.h"
 #include "components/HoverBitmapButton.h"
 #include "components/PPToolTip.h"
@@ -41,6 +42,12 @@
 namespace {
 
 const QColor kMauve(172, 142, 150);
+
+// The program's own style on Fusion, as the program draws on a desktop without a style of its own.
+void SetProgramStyle()
+{
+    QApplication::setStyle(new CFocusFrameStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+}
 
 bool Save(const QImage& image, const QDir& folder, const QString& name)
 {
@@ -389,7 +396,7 @@ bool ButtonGallery(const QDir& folder)
     CButtonTheme classic;
     classic.OpenButtonTheme(&window);
     const QImage classicLook = ButtonStates(window, classic);
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    SetProgramStyle();
     return Save(Row({classicLook, xp}, 12), folder, QStringLiteral("buttons"));
 }
 
@@ -604,7 +611,7 @@ int main(int argc, char* argv[])
     // A store of its own: the window reads its destination from it.
     QTemporaryDir store;
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, store.path());
-    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    SetProgramStyle();
     const bool dark = argc == 3 && qstrcmp(argv[2], "dark") == 0;
     if (argc != 2 && !dark) {
         std::fprintf(stderr, "usage: gallery FOLDER [dark]\n");
