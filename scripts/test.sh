@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the fuzzer over the WAV reader, the core tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, the whole suite, then the start command.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the whole suite, the start command, then
+# the manual pages, the install and the .deb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
@@ -21,3 +22,7 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
 
 echo "== the start command"
 tests/scripts/test_start.sh
+
+echo "== the manual pages, the install and the .deb"
+tests/packaging/test_manuals.sh build
+tests/packaging/test_package.sh build

@@ -76,6 +76,8 @@ int main(int argc, char* argv[])
     QApplication::setOrganizationName(QStringLiteral("Velmora Software"));
     QApplication::setApplicationName(QStringLiteral("Braidwell"));
     QApplication::setApplicationVersion(QStringLiteral(BRAIDWELL_VERSION));
+    // Ties the running window to its menu entry and icon on desktops that ask (Wayland).
+    QGuiApplication::setDesktopFileName(QStringLiteral("example.velmora.Braidwell"));
     // Every dialog of the program carries its icon.
     QApplication::setWindowIcon(ApplicationIcon());
     platform::SetMessageHandler(ShowMessageBox);
