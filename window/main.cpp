@@ -1,7 +1,7 @@
 // braidwell: the window program that joins split mono WAV files into stereo files.
 
 #include "components/ApplicationIcon.h"
-#include "components/FocusFrameStyle.h"
+#include "components/ProgramStyle.h"
 #include "window/MainDlg.h"
 #include "window/MessageBoxes.h"
 
@@ -72,7 +72,7 @@ int main(int argc, char* argv[])
         return 0;
     QApplication app(argc, argv);
     // The desktop's style, with a focus frame where it draws none.
-    QApplication::setStyle(new CFocusFrameStyle);
+    QApplication::setStyle(new CProgramStyle);
     QApplication::setOrganizationName(QStringLiteral("Velmora Software"));
     QApplication::setApplicationName(QStringLiteral("Braidwell"));
     QApplication::setApplicationVersion(QStringLiteral(BRAIDWELL_VERSION));

@@ -4,7 +4,7 @@
 // gives true 2x pictures; "dark" renders on a dark palette.
 
 #include "components/ButtonTheme.h"
-#include "components/FocusFrameStyle.h"
+#include "components/ProgramStyle.h"
 #include "components/CellListCtrl.h"
 #include "components/HoverBitmapButton.h"
 #include "components/PPToolTip.h"
@@ -46,7 +46,7 @@ const QColor kMauve(172, 142, 150);
 // The program's own style on Fusion, as the program draws on a desktop without a style of its own.
 void SetProgramStyle()
 {
-    QApplication::setStyle(new CFocusFrameStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
+    QApplication::setStyle(new CProgramStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 }
 
 bool Save(const QImage& image, const QDir& folder, const QString& name)
