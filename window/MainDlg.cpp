@@ -332,8 +332,13 @@ void CMainDlg::UpdateSizeLabels()
     if (m_bDestinationDefined)
         UpdateAvailableLabel();
     m_clearAllButton->setEnabled(false);
-    m_requiredLabel->setText(tr("%1 bytes").arg(FormatNumber(std::int64_t(m_nRequiredSize))));
+    m_requiredLabel->setText(BytesText(m_nRequiredSize));
     m_processButton->setEnabled(false);
+}
+
+QString CMainDlg::BytesText(std::uint64_t bytes)
+{
+    return tr("%1 bytes").arg(FormatNumber(std::int64_t(bytes)));
 }
 
 void CMainDlg::UpdateAvailableLabel()
@@ -342,7 +347,7 @@ void CMainDlg::UpdateAvailableLabel()
     std::uint64_t freeBytes = 0;
     if (m_bDestinationDefined)
         GetFreeSpace(m_strDestination, freeBytes);
-    m_availableLabel->setText(tr("%1 bytes").arg(FormatNumber(std::int64_t(freeBytes))));
+    m_availableLabel->setText(BytesText(freeBytes));
 }
 
 void CMainDlg::OnQuit()
@@ -400,7 +405,7 @@ bool CMainDlg::RefreshJobList()
 void CMainDlg::UpdateRequiredSize()
 {
     m_nRequiredSize = ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache());
-    m_requiredLabel->setText(tr("%1 bytes").arg(FormatNumber(std::int64_t(m_nRequiredSize))));
+    m_requiredLabel->setText(BytesText(m_nRequiredSize));
 }
 
 void CMainDlg::AddPaths(const QStringList& paths)

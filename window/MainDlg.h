@@ -100,6 +100,8 @@ private:
     void UpdateProcessButton();
     // Sums the bytes the valid rows will write and shows them beside "Required:".
     void UpdateRequiredSize();
+    // A byte count as the size labels show it: "1,234 bytes".
+    static QString BytesText(std::uint64_t bytes);
     void SetRunControlsEnabled(bool enabled);
 
     QIcon m_hIcon;

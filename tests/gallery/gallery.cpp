@@ -16,6 +16,7 @@
 #include "settings/SelectFolderDialog.h"
 #include "settings/SettingsStore.h"
 #include "tests/common/WavBuilder.h"
+#include "tests/window/ListOfWindow.h"
 #include "window/MainDlg.h"
 #include "window/OverwriteDlg.h"
 
@@ -426,20 +427,11 @@ bool OverwriteGallery(const QDir& folder)
     return Save(Row(questions, 12), folder, QStringLiteral("overwrite"));
 }
 
-CCellListCtrl* JobListOf(QWidget& window)
-{
-    for (CCellListCtrl* list : window.findChildren<CCellListCtrl*>()) {
-        if (list->headerItem()->text(0) == QLatin1String("File"))
-            return list;
-    }
-    return nullptr;
-}
-
 // The window with the tooltip card it shows when the pointer rests on a row of its list
 // (a row past the end: over empty space). The card is a window of its own, drawn where it stands.
 QImage WindowWithCard(QWidget& window, int row)
 {
-    CCellListCtrl* list = JobListOf(window);
+    CCellListCtrl* list = ListOfWindow(window);
     QRect cell;
     const QPoint at = list->GetCellRect(row, 0, 0, cell) ? cell.center() - QPoint(cell.width() / 4, 0)
                                                           : QPoint(40, list->height() - 20);
@@ -527,7 +519,7 @@ bool MainWindowGallery(const QDir& folder)
     if (!SaveCards(dialog, folder))
         return false;
     // Grabbed from inside the run, once the second row is half written; then cancelled.
-    CCellListCtrl* list = JobListOf(dialog);
+    CCellListCtrl* list = ListOfWindow(dialog);
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {

@@ -6,6 +6,7 @@
 #include "tests/common/QtPrinting.h"
 #include "tests/common/TemporaryStore.h"
 #include "components/DialogUnits.h"
+#include "tests/window/ListOfWindow.h"
 #include "window/MainDlg.h"
 
 #include <QCheckBox>
@@ -46,16 +47,6 @@ CHoverBitmapButton* Picture(CMainDlg& dialog, const char* accessibleName)
     for (CHoverBitmapButton* button : dialog.findChildren<CHoverBitmapButton*>()) {
         if (button->accessibleName() == QLatin1String(accessibleName))
             return button;
-    }
-    return nullptr;
-}
-
-// The job list is the sorted one: its first column is "File".
-CCellListCtrl* List(CMainDlg& dialog, const char* firstColumn)
-{
-    for (CCellListCtrl* list : dialog.findChildren<CCellListCtrl*>()) {
-        if (list->headerItem()->text(0) == QLatin1String(firstColumn))
-            return list;
     }
     return nullptr;
 }
@@ -101,8 +92,8 @@ TEST_F(MainDlgTest, StartsIdleWithEveryControlInItsPlace)
         {"destination", Picture(dialog, "Choose destination folder"), {16, 38, 17, 17}, true, true, true},
         {"conventions frame", WithText<QGroupBox>(dialog, QStringLiteral("Naming Conventions")), {10, 61, 297, 53},
          true, true, false},
-        {"job list", List(dialog, "File"), {10, 116, 297, 138}, true, true, false},
-        {"convention list", List(dialog, "Select"), {13, 76, 290, 34}, true, true, false},
+        {"job list", ListOfWindow(dialog, "File"), {10, 116, 297, 138}, true, true, false},
+        {"convention list", ListOfWindow(dialog, "Select"), {13, 76, 290, 34}, true, true, false},
         {"destination text", WithText<QLabel>(dialog, QStringLiteral("  (undefined)")), {54, 42, 243, 9}, true, true,
          false},
         {"required bytes", WithText<QLabel>(dialog, QStringLiteral("0 bytes")), {199, 260, 99, 9}, true, true, false},
@@ -140,8 +131,8 @@ TEST_F(MainDlgTest, StartsIdleWithEveryControlInItsPlace)
     EXPECT_EQ(QApplication::focusWidget(), quit);
     const std::vector<QWidget*> tabs = {Picture(dialog, "Choose source files"),
                                         Picture(dialog, "Choose destination folder"),
-                                        List(dialog, "File"),
-                                        List(dialog, "Select"),
+                                        ListOfWindow(dialog, "File"),
+                                        ListOfWindow(dialog, "Select"),
                                         Picture(dialog, "Settings"),
                                         quit};
     for (QWidget* next : tabs) {
@@ -157,8 +148,8 @@ TEST_F(MainDlgTest, StartsIdleWithEveryControlInItsPlace)
     const std::vector<QWidget*> order = {quit,
                                          Picture(dialog, "Choose source files"),
                                          Picture(dialog, "Choose destination folder"),
-                                         List(dialog, "File"),
-                                         List(dialog, "Select"),
+                                         ListOfWindow(dialog, "File"),
+                                         ListOfWindow(dialog, "Select"),
                                          WithText<QCheckBox>(dialog, QStringLiteral("Convert IEEE Floating Point to PCM")),
                                          WithText<QPushButton>(dialog, QStringLiteral("Cancel")),
                                          Picture(dialog, "Clear the list"),
@@ -201,7 +192,7 @@ TEST_F(MainDlgTest, ListsFollowTheColumnRule)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
-        CCellListCtrl* list = List(dialog, c.first);
+        CCellListCtrl* list = ListOfWindow(dialog, c.first);
         ASSERT_NE(list, nullptr);
         const std::vector<int> widths = ColumnWidths(list->width(), c.shares);
         ASSERT_EQ(list->columnCount(), 3);
@@ -215,7 +206,7 @@ TEST_F(MainDlgTest, ListsFollowTheColumnRule)
         EXPECT_EQ(list->selectionBehavior(), QAbstractItemView::SelectRows);
         EXPECT_EQ(list->GetItemCount(), c.rows);
     }
-    CCellListCtrl* conventions = List(dialog, "Select");
+    CCellListCtrl* conventions = ListOfWindow(dialog, "Select");
     for (int row = 0; row < 2; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(conventions->CellText(row, 1), NamingConventions()[size_t(row)].text);

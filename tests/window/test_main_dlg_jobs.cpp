@@ -9,6 +9,7 @@
 #include "tests/common/WavBuilder.h"
 #include "tests/window/ModalAnswerer.h"
 #include "window/FileCards.h"
+#include "tests/window/ListOfWindow.h"
 #include "window/MainDlg.h"
 #include "window/OverwriteDlg.h"
 
@@ -41,15 +42,6 @@ QPushButton* Button(CMainDlg& dialog, const char* text)
     for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
         if (button->text() == QLatin1String(text) || button->accessibleName() == QLatin1String(text))
             return button;
-    }
-    return nullptr;
-}
-
-CCellListCtrl* JobListOf(CMainDlg& dialog)
-{
-    for (CCellListCtrl* list : dialog.findChildren<CCellListCtrl*>()) {
-        if (list->headerItem()->text(0) == QLatin1String("File"))
-            return list;
     }
     return nullptr;
 }
@@ -104,7 +96,7 @@ protected:
         m_dialog->show();
         m_dialog->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&*m_dialog));
-        m_list = JobListOf(*m_dialog);
+        m_list = ListOfWindow(*m_dialog);
         ASSERT_NE(m_list, nullptr);
     }
 

@@ -5,6 +5,7 @@
 #include "components/PPToolTip.h"
 #include "tests/common/TemporaryStore.h"
 #include "tests/common/WavBuilder.h"
+#include "tests/window/ListOfWindow.h"
 #include "window/MainDlg.h"
 
 #include <QApplication>
@@ -62,11 +63,7 @@ TEST_F(MainWindowOnX, ARowsCardShowsWhereThePointerRestsAndStays)
     dialog.show();
     dialog.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
-    CCellListCtrl* list = nullptr;
-    for (CCellListCtrl* candidate : dialog.findChildren<CCellListCtrl*>()) {
-        if (candidate->headerItem()->text(0) == QLatin1String("File"))
-            list = candidate;
-    }
+    CCellListCtrl* list = ListOfWindow(dialog);
     ASSERT_NE(list, nullptr);
 
     for (const int row : {3, 7}) {
