@@ -17,8 +17,6 @@ public:
 
     ConsoleView(const JobList& jobs, ProcessingRun& run, Options options);
 
-    int ItemCount() override { return int(m_order.size()); }
-    int GetRowData(int item) override { return m_order.at(size_t(item)); }
     void SetItemBold(int, bool) override {}
     void EnsureItemVisible(int) override {}
     void ItemProcessed(int item, const QString& outputPath, bool renamed) override;

@@ -3,8 +3,8 @@
 #include "run/Sizes.h"
 #include "cli/ConsoleView.h"
 #include "pairs/DropIntake.h"
-#include "pairs/InvalidReason.h"
 #include "pairs/JobList.h"
+#include "run/RunPlan.h"
 #include "platform/MessageBox.h"
 
 #include <QCommandLineParser>
@@ -38,44 +38,30 @@ void CatchInterrupt()
     sigaction(SIGINT, &action, nullptr);
 }
 
-// What the run will do with one row, as far as can be known before it starts.
-struct RowPlan {
-    QString status;
-    bool runsThrough = true;  // false: the row is not written, or stops a run that has no terminal
-};
-
-RowPlan PlanRow(const PairEntry& row, const QString& destination, const SourceFiles& sources, bool yes)
+// What the run will do with a row, in the listing's words.
+QString StatusOf(const RowPlan& row)
 {
-    if (!row.m_bValid)
-        return {QStringLiteral("Source invalid: ") + DescribeInvalidRow(row), false};
-    const QString outputPath = MakeOutputPath(row, destination);
-    if (const QString source = sources.SourceAt(outputPath); !source.isEmpty())
-        return {QStringLiteral("Refused: the output would replace the source file %1").arg(source), false};
-    if (QFileInfo::exists(outputPath)) {
-        if (yes)
-            return {QStringLiteral("Pending, exists: would replace")};
-        return {QStringLiteral("Pending, exists: would ask"), false};
+    switch (row.action) {
+    case RowAction::Write: return QStringLiteral("Pending");
+    case RowAction::Ask: return QStringLiteral("Pending, exists: would ask");
+    case RowAction::Replace: return QStringLiteral("Pending, exists: would replace");
+    case RowAction::Invalid: return QStringLiteral("Source invalid: ") + row.reason;
+    case RowAction::Refused: return QStringLiteral("Refused: ") + row.reason;
     }
-    return {QStringLiteral("Pending")};
+    return {};
 }
 
-// Prints every row with what the run will do; returns whether a run without a terminal
-// would write every row.
-bool PrintJobList(const JobList& jobs, const QString& destination, bool yes, bool quiet)
+void PrintJobList(const JobList& jobs, const RunPlan& plan)
 {
-    const SourceFiles sources(jobs.Rows());
-    bool allRunThrough = true;
-    for (int index : jobs.DisplayOrder()) {
-        const PairEntry& row = jobs.Rows().at(size_t(index));
-        const RowPlan plan = PlanRow(row, destination, sources, yes);
-        allRunThrough = allRunThrough && plan.runsThrough;
-        if (quiet)
-            continue;
+    for (const RowPlan& planned : plan.rows) {
+        const PairEntry& row = jobs.Rows().at(size_t(planned.row));
         const QString channels = row.m_bValid ? QString::number(row.m_nChannels) : QStringLiteral("-");
-        const QString line = QStringLiteral("%1  %2  %3").arg(row.m_strOutputName, -32).arg(channels, 2).arg(plan.status);
+        const QString line = QStringLiteral("%1  %2  %3").arg(row.m_strOutputName, -32).arg(channels, 2).arg(StatusOf(planned));
         std::printf("%s\n", line.toLocal8Bit().constData());
     }
-    return allRunThrough;
+    std::printf("Required:  %s bytes\nAvailable: %s bytes\n", FormatNumber(std::int64_t(plan.requiredBytes)).toLocal8Bit().constData(),
+                FormatNumber(std::int64_t(plan.state.freeBytes)).toLocal8Bit().constData());
+    std::fflush(stdout);
 }
 
 // Says what Ctrl-C left undone.
@@ -151,37 +137,32 @@ int main(int argc, char* argv[])
         PrintError(QStringLiteral("no \"* L.wav\" files in %1 (folders are searched for the \"Name L.wav\" halves "
                                   "only; name other halves one by one)")
                        .arg(folder));
-    const bool everyItemTaken = intake.refused.isEmpty() && intake.foldersWithoutLeftHalves.isEmpty();
 
     JobList jobs;
     jobs.m_arrNewPaths = intake.paths;
     jobs.RemoveDuplicatePaths();
     jobs.AddNewPaths();
+    for (const LeftOutPath& leftOut : jobs.LeftOut())
+        PrintError(DescribeLeftOut(leftOut));
+    const bool everyItemTaken =
+        intake.refused.isEmpty() && intake.foldersWithoutLeftHalves.isEmpty() && jobs.LeftOut().empty();
 
-    const std::uint64_t required = ComputeRequiredSize(jobs.Rows(), jobs.Cache());
-    std::uint64_t available = 0;
-    const bool destinationExists = QFileInfo(destination).isDir();
-    if (destinationExists)
-        GetFreeSpace(destination, available);
-    const bool yes = parser.isSet(yesOption);
-    const bool runsThrough = PrintJobList(jobs, destination, yes, quiet);
-    if (!quiet) {
-        std::printf("Required:  %s bytes\nAvailable: %s bytes\n", FormatNumber(std::int64_t(required)).toLocal8Bit().constData(),
-                    FormatNumber(std::int64_t(available)).toLocal8Bit().constData());
-        std::fflush(stdout);
-    }
-    if (!destinationExists) {
-        PrintError(QStringLiteral("the destination %1 is not an existing folder").arg(destination));
+    // The listing and the dry run say what the run will meet, from the run's own plan.
+    const RunPlan plan = PlanRun(jobs, destination, parser.isSet(yesOption));
+    if (!quiet)
+        PrintJobList(jobs, plan);
+    if (const QString problem = plan.StartProblem(); !problem.isEmpty()) {
+        platform::ShowMessage(problem);
         return kNotAllWritten;
     }
     // The status that a run without a terminal would end with.
     if (parser.isSet(dryRunOption))
-        return runsThrough && everyItemTaken && required <= available ? kAllWritten : kNotAllWritten;
+        return plan.RunsThrough() && everyItemTaken ? kAllWritten : kNotAllWritten;
 
     CatchInterrupt();
     ProcessingRun run;
-    ConsoleView view(jobs, run, {yes, quiet});
-    const RunReport report = run.Run(jobs.Rows(), destination, required, view);
+    ConsoleView view(jobs, run, {parser.isSet(yesOption), quiet});
+    const RunReport report = run.Run(jobs, destination, view);
     if (ConsoleView::s_interrupted) {
         ReportInterruption(report);
         return kInterrupted;

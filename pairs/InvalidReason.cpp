@@ -51,6 +51,8 @@ QString DescribeInvalidRow(const PairEntry& row)
     case Incompatibility::FormatTag:
         return QStringLiteral("sample formats differ (left %1, right %2)")
             .arg(SampleFormatName(left.effectiveTag), SampleFormatName(right.effectiveTag));
+    case Incompatibility::SampleRateTooHigh:
+        return QStringLiteral("sample rate %1 Hz is too high for a WAV header").arg(left.sampleRate);
     case Incompatibility::None: break;
     }
     return {};

@@ -2,6 +2,7 @@
 
 #include "platform/NameOrder.h"
 
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -26,21 +27,44 @@ bool JobList::RemoveDuplicatePaths()
     return true;
 }
 
+QString DescribeLeftOut(const LeftOutPath& leftOut)
+{
+    return QStringLiteral("%1: left out, its output %2 is already the output of %3")
+        .arg(leftOut.path, leftOut.outputName, leftOut.keptPath);
+}
+
+namespace {
+
+// Both halves of one take, or one path added twice: the same row, nothing left out.
+bool IsSameTake(const PairEntry& a, const PairEntry& b)
+{
+    if (a.m_bMatchesConvention && b.m_bMatchesConvention)
+        return a.FormedLeftPath().compare(b.FormedLeftPath(), Qt::CaseInsensitive) == 0;
+    return a.m_strSourcePath.compare(b.m_strSourcePath, Qt::CaseInsensitive) == 0;
+}
+
+}  // namespace
+
 bool JobList::AddNewPaths()
 {
-    QSet<QString> outputNames;
-    for (const PairEntry& row : m_rows)
-        outputNames.insert(row.m_strOutputName.toCaseFolded());
+    QHash<QString, size_t> rowOfOutput;
+    for (size_t i = 0; i < m_rows.size(); ++i)
+        rowOfOutput.insert(m_rows[i].m_strOutputName.toCaseFolded(), i);
 
+    m_leftOut.clear();
     m_cache.ForgetFolders();
     for (const QString& path : std::as_const(m_arrNewPaths)) {
         PairEntry row;
         row.InitFromPath(path);
         // An earlier row with the same output name wins; the later one is never read.
         const QString key = row.m_strOutputName.toCaseFolded();
-        if (outputNames.contains(key))
+        if (const auto kept = rowOfOutput.constFind(key); kept != rowOfOutput.cend()) {
+            const PairEntry& keptRow = m_rows[*kept];
+            if (!IsSameTake(row, keptRow))
+                m_leftOut.push_back({path, row.m_strOutputName, keptRow.m_strSourcePath});
             continue;
-        outputNames.insert(key);
+        }
+        rowOfOutput.insert(key, m_rows.size());
         if (row.m_bMatchesConvention)
             row.FindPartners(m_cache);
         m_rows.push_back(std::move(row));

@@ -7,6 +7,16 @@
 
 #include <vector>
 
+// An added path that made no row: its output name is already that of another take's row.
+struct LeftOutPath {
+    QString path;
+    QString outputName;
+    QString keptPath;  // the added path of the row that has the name
+};
+
+// "<path>: left out, its output <name> is already the output of <kept path>"
+QString DescribeLeftOut(const LeftOutPath& leftOut);
+
 // The rows of the job list, in the order they were added.
 class JobList {
 public:
@@ -16,8 +26,11 @@ public:
     // Drops every new path that repeats an earlier one, ignoring case.
     bool RemoveDuplicatePaths();
     // Turns the new paths into rows; a row whose output name (ignoring case) is
-    // already taken by an earlier row is dropped.
+    // already taken by an earlier row is dropped, and said in LeftOut when it is
+    // another take than that row's.
     bool AddNewPaths();
+    // The paths of the last AddNewPaths that were left out.
+    const std::vector<LeftOutPath>& LeftOut() const { return m_leftOut; }
     // Removes the rows with these indexes.
     void RemoveRows(const std::vector<int>& rows);
     void Clear();
@@ -30,6 +43,7 @@ public:
 
 private:
     std::vector<PairEntry> m_rows;
+    std::vector<LeftOutPath> m_leftOut;
     SourceCache m_cache;
 };
 

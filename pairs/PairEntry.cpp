@@ -109,3 +109,17 @@ QString PairEntry::GetRightPath() const
 {
     return JoinPath(FolderOf(m_strSourcePath), m_strRightName);
 }
+
+std::optional<TakeHalf> TakeHalfAt(const QString& path, SourceCache& cache)
+{
+    PairEntry entry;
+    entry.InitFromPath(path);
+    if (!entry.m_bMatchesConvention)
+        return std::nullopt;
+    const bool left = ChannelSuffixOf(path).at(1).toUpper() == u'L';
+    const WaveInfo& facts = cache.Facts(path);
+    if (facts.problem != ReadProblem::None || facts.channels != 1
+        || cache.FindIgnoringCase(left ? entry.FormedRightPath() : entry.FormedLeftPath()).isEmpty())
+        return std::nullopt;
+    return TakeHalf{entry.m_strOutputName.chopped(4), left};
+}

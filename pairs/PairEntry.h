@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 class SourceCache;
 
@@ -46,3 +47,13 @@ struct PairEntry {
     QString GetLeftPath() const;
     QString GetRightPath() const;
 };
+
+// A file that is one half of a take: the take's name ("Mix" for "Mix L.wav") and its side.
+struct TakeHalf {
+    QString take;
+    bool left = true;
+};
+
+// What path is when it is an existing mono WAV whose partner by its name's convention exists
+// beside it; nothing otherwise.
+std::optional<TakeHalf> TakeHalfAt(const QString& path, SourceCache& cache);

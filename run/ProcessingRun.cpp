@@ -1,7 +1,5 @@
 #include "run/ProcessingRun.h"
 
-#include "run/Sizes.h"
-#include "pairs/PathText.h"
 #include "platform/MessageBox.h"
 
 #include <QFileInfo>
@@ -26,40 +24,25 @@ private:
 
 }  // namespace
 
+// The state of one walk over the rows.
+struct ProcessingRun::RowWalk {
+    RunView& view;
+    RunReport& report;
+    const OutputGuard& guard;
+    const QString& destination;
+    bool yesToAll = false;
+    bool stopRun = false;
+};
+
 bool RunReport::AllWritten() const
 {
-    return !destinationMissing && !notEnoughSpace && !cancelled && !outputFailed
+    return !refusedToStart && !cancelled && !outputFailed
         && std::all_of(outcomes.begin(), outcomes.end(), [](ItemOutcome o) { return o == ItemOutcome::Written; });
 }
 
 int RunReport::SkippedCount() const
 {
     return int(std::count(outcomes.begin(), outcomes.end(), ItemOutcome::NotReached));
-}
-
-SourceFiles::SourceFiles(const std::vector<PairEntry>& rows)
-{
-    auto add = [this](const QString& path) {
-        if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path))
-            m_sources.insert(*identity, path);
-    };
-    for (const PairEntry& row : rows) {
-        if (row.m_bLeftFound)
-            add(row.GetLeftPath());
-        if (row.m_bRightFound)
-            add(row.GetRightPath());
-    }
-}
-
-QString SourceFiles::SourceAt(const QString& path) const
-{
-    const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path);
-    return identity ? m_sources.value(*identity) : QString();
-}
-
-QString MakeOutputPath(const PairEntry& pair, const QString& destination)
-{
-    return JoinPath(destination, FileNameOf(pair.m_strOutputName));
 }
 
 QString ShortenPath(const QString& text, qsizetype maximum)
@@ -78,124 +61,139 @@ QString OverwriteMessage(const QString& outputPath)
 void ProcessingRun::CancelRun()
 {
     m_bRunCancelled = true;
-    m_leftSource.m_bCancelRequested = true;
+    m_writer.m_bCancelRequested = true;
 }
 
-WriteResult ProcessingRun::WritePair(const PairEntry& pair, const QString& outputPath, int item, RunView& view)
+RunReport ProcessingRun::Run(JobList& jobs, const QString& destination, RunView& view)
+{
+    m_bBusy = true;
+    // The sums are made again from the files as they are now, with the destination's blocks.
+    const RunPlan plan = PlanRun(jobs, destination, false);
+    RunReport report;
+    report.outcomes.assign(plan.rows.size(), ItemOutcome::NotReached);
+    if (const QString problem = plan.StartProblem(); !problem.isEmpty()) {
+        platform::ShowMessage(problem);
+        report.refusedToStart = true;
+    } else {
+        WalkRows(jobs, plan, view, report);
+    }
+
+    m_leftSource.CloseSource();
+    m_writer.m_bCancelRequested = false;
+    report.cancelled = m_bRunCancelled;
+    m_bRunCancelled = false;
+    m_bBusy = false;
+    return report;
+}
+
+void ProcessingRun::WalkRows(JobList& jobs, const RunPlan& plan, RunView& view, RunReport& report)
+{
+    const OutputGuard guard(jobs);
+    RowWalk walk{view, report, guard, plan.destination};
+    const int count = int(plan.rows.size());
+    for (int item = 0; item < count && !walk.stopRun; ++item) {
+        view.SetItemBold(item, true);
+        if (item > 0)
+            view.SetItemBold(item - 1, false);
+        view.EnsureItemVisible(item);
+        report.outcomes[size_t(item)] = ProcessRow(jobs, plan.rows[size_t(item)], item, walk);
+    }
+    if (walk.stopRun) {
+        for (int item = 0; item < count; ++item)
+            view.SetItemBold(item, false);
+    } else if (count > 0) {
+        view.SetItemBold(count - 1, false);
+    }
+}
+
+ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planned, int item, RowWalk& walk)
+{
+    if (planned.action == RowAction::Invalid)
+        return ItemOutcome::Invalid;
+    if (m_bRunCancelled)
+        return ItemOutcome::NotReached;
+
+    // Planned again: earlier rows and other programs may have changed the destination meanwhile.
+    const RowPlan now = PlanRow(jobs, planned.row, walk.destination, walk.guard, walk.yesToAll);
+    std::optional<Target> target;
+    switch (now.action) {
+    case RowAction::Invalid:
+    case RowAction::Refused:
+        platform::ShowMessage(RefusalMessage(now.outputPath, now.reason));
+        return ItemOutcome::Failed;
+    case RowAction::Ask: target = AskAbout(now.outputPath, walk); break;
+    case RowAction::Replace: target = Target{now.outputPath, Replace::Yes}; break;
+    // Yes To All covers a file that takes the name while this one is written.
+    case RowAction::Write: target = Target{now.outputPath, walk.yesToAll ? Replace::Yes : Replace::No}; break;
+    }
+    if (!target) {
+        walk.stopRun = true;
+        return ItemOutcome::Declined;
+    }
+
+    const PairEntry& pair = jobs.Rows().at(size_t(planned.row));
+    WriteResult result = WritePair(pair, *target, item, walk.view);
+    // The name was free when asked, but another file has taken it since: asked as any existing file.
+    while (result == WriteResult::NameTaken) {
+        if (const QString refusal = walk.guard.RefusalAt(target->path); !refusal.isEmpty()) {
+            m_writer.Discard();
+            platform::ShowMessage(RefusalMessage(target->path, refusal));
+            return ItemOutcome::Failed;
+        }
+        target = AskAbout(target->path, walk);
+        if (!target) {
+            m_writer.Discard();
+            walk.stopRun = true;
+            return ItemOutcome::Declined;
+        }
+        result = m_writer.Commit(target->path, target->replace);
+    }
+
+    switch (result) {
+    case WriteResult::Written:
+        walk.view.ItemProcessed(item, target->path, target->path != now.outputPath);
+        return ItemOutcome::Written;
+    case WriteResult::Cancelled:
+        // The file was discarded; its item stays as it was.
+        walk.report.discardedOutput = target->path;
+        return ItemOutcome::Discarded;
+    case WriteResult::OutputFailed:
+        // A full or failing disk would fail every later file too: one message is enough.
+        walk.report.outputFailed = true;
+        walk.stopRun = true;
+        return ItemOutcome::Failed;
+    case WriteResult::NotWritten:
+    case WriteResult::NameTaken: break;
+    }
+    return ItemOutcome::Failed;
+}
+
+std::optional<ProcessingRun::Target> ProcessingRun::AskAbout(const QString& outputPath, RowWalk& walk)
+{
+    switch (walk.view.AskOverwrite(outputPath)) {
+    case OverwriteChoice::YesToAll: walk.yesToAll = true; return Target{outputPath, Replace::Yes};
+    case OverwriteChoice::Yes: return Target{outputPath, Replace::Yes};
+    case OverwriteChoice::Rename: {
+        const std::optional<QString> chosen = walk.view.AskNewName(outputPath);
+        if (!chosen)
+            return std::nullopt;
+        if (const QString refusal = walk.guard.RefusalAt(*chosen); !refusal.isEmpty()) {
+            platform::ShowMessage(RefusalMessage(*chosen, refusal));
+            return std::nullopt;
+        }
+        // The name dialog asked before a chosen name replaces a file; one that comes later is asked about.
+        const bool agreed = QFileInfo(*chosen).exists() || QFileInfo(*chosen).isSymLink();
+        return Target{*chosen, agreed ? Replace::Yes : Replace::No};
+    }
+    default: return std::nullopt;
+    }
+}
+
+WriteResult ProcessingRun::WritePair(const PairEntry& pair, const Target& target, int item, RunView& view)
 {
     CWaveFile rightSource;
     m_leftSource.SetFileName(pair.GetLeftPath());
     rightSource.SetFileName(pair.GetRightPath());
     ItemProgress progress(view, item);
-    return m_leftSource.WriteInterleaved(rightSource, outputPath, progress);
-}
-
-RunReport ProcessingRun::Run(const std::vector<PairEntry>& rows, const QString& destination,
-                             std::uint64_t requiredSize, RunView& view)
-{
-    m_bBusy = true;
-    RunReport report;
-    const int count = view.ItemCount();
-    report.outcomes.assign(size_t(count), ItemOutcome::NotReached);
-
-    // A folder that is not there has no free bytes, but "not enough space" would mislead.
-    const bool destinationExists = QFileInfo(destination).isDir();
-    std::uint64_t freeBytes = 0;  // stays 0 when it cannot be determined
-    if (destinationExists)
-        GetFreeSpace(destination, freeBytes);
-    if (!destinationExists) {
-        platform::ShowMessage(QStringLiteral("The destination folder does not exist:\n%1").arg(destination));
-        report.destinationMissing = true;
-    } else if (requiredSize > freeBytes) {
-        platform::ShowMessage(QStringLiteral("There's not enough disk space on the destination drive\n\r"
-                                             " - it only has %1 bytes available.")
-                                  .arg(FormatNumber(std::int64_t(freeBytes))));
-        report.notEnoughSpace = true;
-    } else {
-        const SourceFiles sources(rows);
-        bool yesToAll = false;
-        bool stopRun = false;
-        for (int item = 0; item < count; ++item) {
-            view.SetItemBold(item, true);
-            if (item > 0)
-                view.SetItemBold(item - 1, false);
-            view.EnsureItemVisible(item);
-
-            const PairEntry& pair = rows.at(size_t(view.GetRowData(item)));
-            if (!pair.m_bValid) {
-                report.outcomes[size_t(item)] = ItemOutcome::Invalid;
-                continue;
-            }
-            if (m_bRunCancelled)
-                continue;
-
-            QString outputPath = MakeOutputPath(pair, destination);
-            // Replacing it would destroy a file the list reads, maybe before its own pair is written.
-            if (const QString source = sources.SourceAt(outputPath); !source.isEmpty()) {
-                platform::ShowMessage(QStringLiteral("%1 was not written: it is the source file %2.").arg(outputPath, source));
-                report.outcomes[size_t(item)] = ItemOutcome::Failed;
-                continue;
-            }
-            bool renamed = false;
-            if (!yesToAll && QFileInfo::exists(outputPath)) {
-                switch (view.AskOverwrite(outputPath)) {
-                case OverwriteChoice::YesToAll: yesToAll = true; break;
-                case OverwriteChoice::Yes: break;
-                case OverwriteChoice::Rename:
-                    if (const std::optional<QString> chosen = view.AskNewName(outputPath)) {
-                        if (const QString source = sources.SourceAt(*chosen); !source.isEmpty()) {
-                            platform::ShowMessage(
-                                QStringLiteral("%1 is the source file %2 and can't be replaced.").arg(*chosen, source));
-                            stopRun = true;
-                        } else {
-                            outputPath = *chosen;
-                            renamed = true;
-                        }
-                    } else {
-                        stopRun = true;
-                    }
-                    break;
-                default: stopRun = true; break;
-                }
-            }
-            if (stopRun) {
-                report.outcomes[size_t(item)] = ItemOutcome::Declined;
-                break;
-            }
-
-            switch (WritePair(pair, outputPath, item, view)) {
-            case WriteResult::Written:
-                view.ItemProcessed(item, outputPath, renamed);
-                report.outcomes[size_t(item)] = ItemOutcome::Written;
-                break;
-            case WriteResult::Cancelled:
-                // The file was discarded; its item stays as it was.
-                report.outcomes[size_t(item)] = ItemOutcome::Discarded;
-                report.discardedOutput = outputPath;
-                break;
-            case WriteResult::NotWritten: report.outcomes[size_t(item)] = ItemOutcome::Failed; break;
-            case WriteResult::OutputFailed:
-                // A full or failing disk would fail every later file too: one message is enough.
-                report.outcomes[size_t(item)] = ItemOutcome::Failed;
-                report.outputFailed = true;
-                stopRun = true;
-                break;
-            }
-            if (stopRun)
-                break;
-        }
-        if (stopRun) {
-            for (int item = 0; item < count; ++item)
-                view.SetItemBold(item, false);
-        } else if (count > 0) {
-            view.SetItemBold(count - 1, false);
-        }
-    }
-
-    m_leftSource.CloseSource();
-    m_leftSource.m_bCancelRequested = false;
-    report.cancelled = m_bRunCancelled;
-    m_bRunCancelled = false;
-    m_bBusy = false;
-    return report;
+    return m_writer.Write(m_leftSource, rightSource, target.path, target.replace, progress);
 }

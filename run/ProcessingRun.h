@@ -1,26 +1,22 @@
 #pragma once
 
 #include "run/OverwriteChoice.h"
-#include "pairs/PairEntry.h"
-#include "platform/SourceFile.h"
+#include "run/RunPlan.h"
+#include "pairs/JobList.h"
+#include "wave/InterleaveWriter.h"
 #include "wave/WaveFile.h"
 
-#include <QHash>
 #include <QString>
 
 #include <cstdint>
 #include <optional>
 #include <vector>
 
-// What a front end supplies to a processing run: the list it shows, the questions it
-// asks and the display of progress. Items are the list's rows in the order shown.
+// What a front end supplies to a processing run: the questions it asks and the display
+// of progress. Items are the list's rows in the order the job list shows them.
 class RunView {
 public:
     virtual ~RunView() = default;
-
-    virtual int ItemCount() = 0;
-    // The index into the job list rows of the item's pair.
-    virtual int GetRowData(int item) = 0;
 
     virtual void SetItemBold(int item, bool bold) = 0;
     virtual void EnsureItemVisible(int item) = 0;
@@ -52,8 +48,7 @@ enum class ItemOutcome {
 };
 
 struct RunReport {
-    bool destinationMissing = false;
-    bool notEnoughSpace = false;
+    bool refusedToStart = false;        // the destination or its room: a message said why
     bool cancelled = false;
     bool outputFailed = false;          // an output broke mid-way (disk full): the run ended there
     QString discardedOutput;            // the file being written when Cancel came
@@ -64,39 +59,35 @@ struct RunReport {
     int SkippedCount() const;
 };
 
-// Every source file of a list, known by what it is on disk, so that no output replaces
-// one, whatever link or second name leads to it.
-class SourceFiles {
-public:
-    explicit SourceFiles(const std::vector<PairEntry>& rows);
-    // The source that path is or leads to; empty when it is none.
-    QString SourceAt(const QString& path) const;
-
-private:
-    QHash<platform::FileIdentity, QString> m_sources;
-};
-
-// The processing run: the free-space check, then every valid pair written into the
-// destination folder, asking before an existing file is replaced.
+// The processing run: the destination and free-space check, then every valid pair written
+// into the destination folder, asking before an existing file is replaced.
 class ProcessingRun {
 public:
-    RunReport Run(const std::vector<PairEntry>& rows, const QString& destination, std::uint64_t requiredSize,
-                  RunView& view);
+    RunReport Run(JobList& jobs, const QString& destination, RunView& view);
 
     // Cancel: the file being written is discarded and the remaining items are skipped.
     void CancelRun();
     bool IsBusy() const { return m_bBusy; }
 
 private:
-    WriteResult WritePair(const PairEntry& pair, const QString& outputPath, int item, RunView& view);
+    // Where one output goes, and whether the user agreed to replace a file there.
+    struct Target {
+        QString path;
+        Replace replace = Replace::No;
+    };
+    struct RowWalk;
+
+    void WalkRows(JobList& jobs, const RunPlan& plan, RunView& view, RunReport& report);
+    ItemOutcome ProcessRow(const JobList& jobs, const RowPlan& planned, int item, RowWalk& walk);
+    // The overwrite question and what it leads to; nothing when the run stops there.
+    std::optional<Target> AskAbout(const QString& outputPath, RowWalk& walk);
+    WriteResult WritePair(const PairEntry& pair, const Target& target, int item, RunView& view);
 
     CWaveFile m_leftSource;
+    CInterleaveWriter m_writer;
     bool m_bBusy = false;
     bool m_bRunCancelled = false;
 };
-
-// destination + the pair's output file name.
-QString MakeOutputPath(const PairEntry& pair, const QString& destination);
 
 // text, or its first and last (maximum - 3) / 2 characters around "..." when longer than maximum.
 QString ShortenPath(const QString& text, qsizetype maximum);

@@ -1,10 +1,11 @@
 #include "run/Sizes.h"
 
 #include "pairs/SourceCache.h"
+#include "platform/Volume.h"
+#include "wave/InterleaveWriter.h"
 #include "wave/WaveFile.h"
 
 #include <QLocale>
-#include <QStorageInfo>
 
 std::uint64_t OutputFileSize(std::uint64_t leftDataSize, std::uint64_t rightDataSize)
 {
@@ -12,22 +13,32 @@ std::uint64_t OutputFileSize(std::uint64_t leftDataSize, std::uint64_t rightData
     return StereoHeaderSize(dataSize) + dataSize;
 }
 
+std::uint64_t OutputSizeOf(const PairEntry& row, SourceCache& cache)
+{
+    return OutputFileSize(cache.Facts(row.GetLeftPath()).dataSize, cache.Facts(row.GetRightPath()).dataSize);
+}
+
 std::uint64_t ComputeRequiredSize(const std::vector<PairEntry>& rows, SourceCache& cache)
 {
     std::uint64_t sum = 0;
     for (const PairEntry& row : rows) {
         if (row.m_bValid)
-            sum += OutputFileSize(cache.Facts(row.GetLeftPath()).dataSize, cache.Facts(row.GetRightPath()).dataSize);
+            sum += OutputSizeOf(row, cache);
     }
     return sum;
 }
 
+std::uint64_t SpaceOnDisk(std::uint64_t bytes, std::uint64_t blockSize)
+{
+    return (bytes + blockSize - 1) / blockSize * blockSize;
+}
+
 bool GetFreeSpace(const QString& folder, std::uint64_t& freeBytes)
 {
-    const QStorageInfo storage(folder);
-    if (!storage.isValid() || !storage.isReady() || storage.bytesAvailable() < 0)
+    const std::optional<platform::FreeSpace> space = platform::FreeSpaceOf(folder);
+    if (!space)
         return false;
-    freeBytes = std::uint64_t(storage.bytesAvailable());
+    freeBytes = space->bytesAvailable;
     return true;
 }
 

@@ -1,9 +1,8 @@
+#include "wave/InterleaveWriter.h"
+
 #include "platform/MessageBox.h"
 #include "platform/WriteBack.h"
 #include "wave/LittleEndian.h"
-#include "wave/WaveFile.h"
-
-#include <QSaveFile>
 
 #include <algorithm>
 #include <cstring>
@@ -39,39 +38,6 @@ std::unique_ptr<char[]> NewBuffer(qint64 size)
     if (buffer)
         std::memset(buffer.get() + size, 0, kSlack);
     return buffer;
-}
-
-// Makes the buffers hold blocks of wanted bytes, or of the small size when memory is short;
-// what an earlier file left large enough is kept.
-bool PrepareBuffers(BlockBuffers& buffers, qint64 wanted)
-{
-    if (buffers.capacity >= wanted)
-        return true;
-    buffers = BlockBuffers{};
-    for (qint64 size : {wanted, std::min(wanted, kSmallBlockSize)}) {
-        buffers.left = NewBuffer(size);
-        if (buffers.left) {
-            buffers.capacity = size;
-            break;
-        }
-    }
-    if (!buffers.left) {
-        platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001L"));
-        return false;
-    }
-    buffers.right = NewBuffer(buffers.capacity);
-    if (!buffers.right) {
-        buffers = BlockBuffers{};
-        platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001R"));
-        return false;
-    }
-    buffers.interleaved = NewBuffer(2 * buffers.capacity);
-    if (!buffers.interleaved) {
-        buffers = BlockBuffers{};
-        platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001N"));
-        return false;
-    }
-    return true;
 }
 
 // The 16-byte "fmt " chunk of the stereo output.
@@ -202,32 +168,18 @@ private:
     QString m_name;
 };
 
-// Writes all of data, or says why not. A full disk first takes part of a write without an
-// error; the next try at the rest fails with the system's reason ("No space left on device").
-bool WriteAll(QSaveFile& output, const char* data, qint64 size)
+void ReportWriteFailure(const QString& outputPath, const platform::OutputFile& output)
 {
-    qint64 written = 0;
-    while (written < size) {
-        const qint64 now = output.write(data + written, size - written);
-        if (now <= 0)
-            return false;
-        written += now;
-    }
-    return true;
-}
-
-void ReportWriteFailure(const QString& outputPath, const QSaveFile& output)
-{
-    platform::ShowMessage(QStringLiteral("Couldn't write %1 - %2").arg(outputPath, output.errorString()));
+    platform::ShowMessage(QStringLiteral("Couldn't write %1 - %2").arg(outputPath, output.ErrorString()));
 }
 
 enum class CopyResult { Complete, Cancelled, ReadFailed, WriteFailed };
 
-// Copies total bytes of each source into alternating frames, block by block, pumping
-// before each block so that a cancel request is seen within one block.
-CopyResult CopyFrames(SourceStream& left, SourceStream& right, const BlockBuffers& buffers, qint64 blockSize,
-                      qint64 frameSize, std::uint64_t total, QSaveFile& output, const bool& cancelRequested,
-                      WriteObserver& observer)
+// Copies total bytes of each source into alternating frames, block by block, from offset at
+// of the output on, pumping before each block so that a cancel request is seen within one block.
+CopyResult CopyFrames(SourceStream& left, SourceStream& right, char* leftBlock, char* rightBlock, char* interleaved,
+                      qint64 blockSize, qint64 frameSize, std::uint64_t total, const QString& outputPath,
+                      platform::OutputFile& output, qint64 at, const bool& cancelRequested, WriteObserver& observer)
 {
     int percent = 0;
     for (std::uint64_t done = 0; done < total;) {
@@ -235,16 +187,16 @@ CopyResult CopyFrames(SourceStream& left, SourceStream& right, const BlockBuffer
         if (cancelRequested)
             return CopyResult::Cancelled;
         const qint64 block = qint64(std::min(total - done, std::uint64_t(blockSize)));
-        if (!left.ReadBlock(buffers.left.get(), block) || !right.ReadBlock(buffers.right.get(), block))
+        if (!left.ReadBlock(leftBlock, block) || !right.ReadBlock(rightBlock, block))
             return CopyResult::ReadFailed;
-        Interleave(buffers.left.get(), buffers.right.get(), buffers.interleaved.get(), block, frameSize);
-        const qint64 at = output.pos();
-        if (!WriteAll(output, buffers.interleaved.get(), 2 * block)) {
-            ReportWriteFailure(output.fileName(), output);
+        Interleave(leftBlock, rightBlock, interleaved, block, frameSize);
+        if (!output.Write(interleaved, 2 * block)) {
+            ReportWriteFailure(outputPath, output);
             return CopyResult::WriteFailed;
         }
         // The device writes this block while the next one is copied.
-        platform::StartWriteBack(output.handle(), at, 2 * block);
+        platform::StartWriteBack(output.Handle(), at, 2 * block);
+        at += 2 * block;
         done += std::uint64_t(block);
         const int now = int(done * 100 / total);
         if (now != percent) {
@@ -262,8 +214,41 @@ std::uint64_t StereoHeaderSize(std::uint64_t dataBytes, std::uint64_t largestRif
     return kRiffHeaderSize - 8 + dataBytes > largestRiffSize ? kRf64HeaderSize : kRiffHeaderSize;
 }
 
-WriteResult CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputPath, WriteObserver& observer,
-                                        std::uint64_t largestRiffSize)
+// Makes the buffers hold blocks of wanted bytes, or of the small size when memory is short;
+// what an earlier file left large enough is kept.
+bool CInterleaveWriter::PrepareBuffers(qint64 wanted)
+{
+    if (m_buffers.capacity >= wanted)
+        return true;
+    m_buffers = BlockBuffers{};
+    for (qint64 size : {wanted, std::min(wanted, kSmallBlockSize)}) {
+        m_buffers.left = NewBuffer(size);
+        if (m_buffers.left) {
+            m_buffers.capacity = size;
+            break;
+        }
+    }
+    if (!m_buffers.left) {
+        platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001L"));
+        return false;
+    }
+    m_buffers.right = NewBuffer(m_buffers.capacity);
+    if (!m_buffers.right) {
+        m_buffers = BlockBuffers{};
+        platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001R"));
+        return false;
+    }
+    m_buffers.interleaved = NewBuffer(2 * m_buffers.capacity);
+    if (!m_buffers.interleaved) {
+        m_buffers = BlockBuffers{};
+        platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001N"));
+        return false;
+    }
+    return true;
+}
+
+WriteResult CInterleaveWriter::Write(CWaveFile& left, CWaveFile& right, const QString& outputPath, Replace replace,
+                                     WriteObserver& observer, std::uint64_t largestRiffSize)
 {
     struct CloseBoth {
         CWaveFile& left;
@@ -273,20 +258,21 @@ WriteResult CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputP
             left.CloseSource();
             right.CloseSource();
         }
-    } closeBoth{*this, right};
+    } closeBoth{left, right};
+    m_output.Discard();
 
     // A half removed since the list was made would otherwise fail without a word.
-    for (const auto& [half, side] : {std::pair<const CWaveFile*, const char*>{this, "left"}, {&right, "right"}}) {
+    for (const auto& [half, side] : {std::pair<const CWaveFile*, const char*>{&left, "left"}, {&right, "right"}}) {
         if (!platform::PathExists(half->FileName())) {
             platform::ShowMessage(QStringLiteral("Couldn't join %1 - its %2 half %3 no longer exists")
                                       .arg(outputPath, QLatin1String(side), half->FileName()));
             return WriteResult::NotWritten;
         }
     }
-    if (!OpenSource() || !right.OpenSource())
+    if (!left.OpenSource() || !right.OpenSource())
         return WriteResult::NotWritten;
 
-    const WaveInfo& info = m_info;
+    const WaveInfo& info = left.Info();
     // Checked again: the files may have changed since they were listed.
     switch (CheckCompatible(info, right.Info())) {
     case Incompatibility::None: break;
@@ -305,39 +291,47 @@ WriteResult CWaveFile::WriteInterleaved(CWaveFile& right, const QString& outputP
     const qint64 frameSize = info.blockAlign;
     // Blocks no larger than the data: a small file needs no more memory than it holds.
     const qint64 wanted = WholeFrames(qint64(std::min(total, std::uint64_t(kBlockSize))), frameSize);
-    if (!PrepareBuffers(m_buffers, wanted))
+    if (!PrepareBuffers(wanted))
         return WriteResult::NotWritten;
     const qint64 blockSize = WholeFrames(std::min(m_buffers.capacity, wanted), frameSize);
 
-    // Written under a temporary name; it takes the final name only when complete, and is
-    // discarded when it is not committed.
-    QSaveFile output(outputPath);
-    if (!output.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+    // Written under no name; it takes its name only when complete, and is gone when it is not.
+    if (!m_output.Open(outputPath, m_temporary)) {
         platform::ShowMessage(QStringLiteral("Problem creating the New File"),
-                              QStringLiteral("%1 - %2").arg(outputPath, output.errorString()));
+                              QStringLiteral("%1 - %2").arg(outputPath, m_output.ErrorString()));
         return WriteResult::NotWritten;
     }
     const QByteArray header = StereoHeader(info, 2 * total, largestRiffSize);
-    if (!WriteAll(output, header.constData(), header.size())) {
-        ReportWriteFailure(outputPath, output);
+    if (!m_output.Write(header.constData(), header.size())) {
+        ReportWriteFailure(outputPath, m_output);
+        m_output.Discard();
         return WriteResult::OutputFailed;
     }
 
-    SourceStream leftStream(m_file, info, m_strFileName);
-    SourceStream rightStream(right.m_file, right.Info(), right.FileName());
+    SourceStream leftStream(left.File(), info, left.FileName());
+    SourceStream rightStream(right.File(), right.Info(), right.FileName());
     observer.ShowBar();
-    const CopyResult result = CopyFrames(leftStream, rightStream, m_buffers, blockSize, frameSize, total, output,
-                                         m_bCancelRequested, observer);
+    const CopyResult result = CopyFrames(leftStream, rightStream, m_buffers.left.get(), m_buffers.right.get(),
+                                         m_buffers.interleaved.get(), blockSize, frameSize, total, outputPath, m_output,
+                                         header.size(), m_bCancelRequested, observer);
     observer.HideBar();
     switch (result) {
-    case CopyResult::Cancelled: return WriteResult::Cancelled;
-    case CopyResult::ReadFailed: return WriteResult::NotWritten;
-    case CopyResult::WriteFailed: return WriteResult::OutputFailed;
+    case CopyResult::Cancelled: m_output.Discard(); return WriteResult::Cancelled;
+    case CopyResult::ReadFailed: m_output.Discard(); return WriteResult::NotWritten;
+    case CopyResult::WriteFailed: m_output.Discard(); return WriteResult::OutputFailed;
     case CopyResult::Complete: break;
     }
-    if (!output.commit()) {
-        ReportWriteFailure(outputPath, output);
-        return WriteResult::OutputFailed;
+    return Commit(outputPath, replace);
+}
+
+WriteResult CInterleaveWriter::Commit(const QString& outputPath, Replace replace)
+{
+    switch (m_output.Commit(outputPath, replace == Replace::Yes)) {
+    case platform::OutputFile::CommitResult::Committed: return WriteResult::Written;
+    case platform::OutputFile::CommitResult::NameTaken: return WriteResult::NameTaken;
+    case platform::OutputFile::CommitResult::Failed: break;
     }
-    return WriteResult::Written;
+    ReportWriteFailure(outputPath, m_output);
+    m_output.Discard();
+    return WriteResult::OutputFailed;
 }

@@ -6,41 +6,6 @@
 
 #include <QString>
 
-#include <memory>
-
-// Receives the progress of one WriteInterleaved call. Pump runs between blocks so that
-// the front end stays live; it is where a cancel request arrives.
-class WriteObserver {
-public:
-    virtual ~WriteObserver() = default;
-    virtual void ShowBar() {}
-    virtual void SetBarPercent(int /*percent*/) {}
-    virtual void HideBar() {}
-    virtual void Pump() {}
-};
-
-// Outputs whose RIFF size would pass this are written as RF64.
-inline constexpr std::uint64_t kLargestRiffSize = 0xFFFFFFFF;
-
-// The bytes of the header that the writer puts before dataBytes of stereo frames: 44, or 80
-// for RF64.
-std::uint64_t StereoHeaderSize(std::uint64_t dataBytes, std::uint64_t largestRiffSize = kLargestRiffSize);
-
-// The writer's block buffers, kept from file to file: a batch of small files would
-// otherwise spend its time allocating and clearing them.
-struct BlockBuffers {
-    std::unique_ptr<char[]> left, right, interleaved;
-    qint64 capacity = 0;  // bytes of each side
-};
-
-// How a WriteInterleaved call ended. Every way but Written and Cancelled has shown a message.
-enum class WriteResult {
-    Written,
-    Cancelled,     // nothing of the new file is left; an older file under its name is kept
-    NotWritten,    // a source could not be read or the output not be created: the next pair may still go
-    OutputFailed,  // the output broke while it was written (disk full, device gone); it was discarded
-};
-
 // One source file, reused for file after file.
 class CSoundFile {
 public:
@@ -75,14 +40,9 @@ public:
     bool ReadFmtChunk(qint64 offset);
     bool ReadDataChunk(qint64 offset);
 
-    // Joins this (left) source and right into a two-channel file at outputPath. An output
-    // whose RIFF size would pass largestRiffSize is written as RF64.
-    WriteResult WriteInterleaved(CWaveFile& right, const QString& outputPath, WriteObserver& observer,
-                                 std::uint64_t largestRiffSize = kLargestRiffSize);
-
-    bool m_bCancelRequested = false;
+    // The open file, for the writer to read the samples from.
+    platform::SourceFile& File() { return m_file; }
 
 private:
     Rf64Sizes m_rf64;
-    BlockBuffers m_buffers;
 };

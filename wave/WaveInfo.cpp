@@ -79,5 +79,7 @@ Incompatibility CheckCompatible(const WaveInfo& left, const WaveInfo& right)
     // Equal widths of PCM and float data would make one channel noise.
     if (left.effectiveTag != right.effectiveTag)
         return Incompatibility::FormatTag;
+    if (std::uint64_t(left.sampleRate) * 2 * left.blockAlign > 0xFFFFFFFF)
+        return Incompatibility::SampleRateTooHigh;
     return Incompatibility::None;
 }

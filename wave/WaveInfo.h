@@ -63,6 +63,7 @@ enum class Incompatibility {
     SampleRate,
     BitsPerSample,  // with plain sample sizes, equal bits mean equal block aligns
     FormatTag,
+    SampleRateTooHigh,  // the stereo byte rate does not fit the header's 32 bits
 };
 
 Incompatibility CheckCompatible(const WaveInfo& left, const WaveInfo& right);

@@ -12,6 +12,7 @@
 #include "components/SideBanner.h"
 #include "pairs/DropIntake.h"
 #include "pairs/NamingConvention.h"
+#include "platform/MessageBox.h"
 #include "run/Sizes.h"
 #include "components/DialogUnits.h"
 #include "window/FileCards.h"
@@ -61,10 +62,9 @@ const QColor kInvalidBack(172, 142, 150);
 // save dialog for another name, with window messages handled between blocks.
 class WindowRunView : public RunView {
 public:
+    // The list shows the rows in the job list's display order, as the run walks them.
     WindowRunView(QWidget* window, CCellListCtrl& list) : m_window(window), m_list(list) {}
 
-    int ItemCount() override { return m_list.GetItemCount(); }
-    int GetRowData(int item) override { return int(m_list.GetRowData(item)); }
     void SetItemBold(int item, bool bold) override { m_list.SetCellBold(item, kFileColumn, bold); }
     void EnsureItemVisible(int item) override { m_list.EnsureRowVisible(item); }
     void ItemProcessed(int item, const QString&, bool) override
@@ -415,6 +415,25 @@ void CMainDlg::AddPaths(const QStringList& paths)
     m_jobs.AddNewPaths();
     RefreshJobList();
     UpdateProcessButton();
+    ShowLeftOut();
+}
+
+void CMainDlg::ShowLeftOut()
+{
+    const std::vector<LeftOutPath>& leftOut = m_jobs.LeftOut();
+    if (leftOut.empty())
+        return;
+    // One message for the whole intake: the first few files in its text, all of them below.
+    constexpr size_t kNamedInText = 5;
+    QStringList lines;
+    for (const LeftOutPath& path : leftOut)
+        lines << DescribeLeftOut(path);
+    QString text = tr("%n file(s) left out of the list: each would make the same stereo file as another file in it.",
+                      nullptr, int(leftOut.size()))
+        + u'\n' + lines.mid(0, kNamedInText).join(u'\n');
+    if (leftOut.size() > kNamedInText)
+        text += u'\n' + tr("and %n more", nullptr, int(leftOut.size() - kNamedInText));
+    platform::ShowMessage(text, lines.join(u'\n'));
 }
 
 void CMainDlg::UpdateProcessButton()
@@ -575,7 +594,7 @@ void CMainDlg::OnProcess()
     m_cancelRunButton->setFocus();
 
     WindowRunView view(this, *m_jobList);
-    m_run.Run(m_jobs.Rows(), m_strDestination, m_nRequiredSize, view);
+    m_run.Run(m_jobs, m_strDestination, view);
 
     m_bBusy = false;
     SetRunControlsEnabled(true);

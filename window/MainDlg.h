@@ -96,6 +96,8 @@ private:
     void OnKeyDownJobList(int key);
     // Appends the paths and turns them into rows, then gates Process.
     void AddPaths(const QStringList& paths);
+    // Says which of the paths just added made no row, because their output was taken.
+    void ShowLeftOut();
     // Process is enabled exactly when there is work and a destination.
     void UpdateProcessButton();
     // Sums the bytes the valid rows will write and shows them beside "Required:".

@@ -157,7 +157,7 @@ TEST_F(CliTest, DryRunRefusesAnOutputThatIsASource)
     const Result result = Cli({QStringLiteral("-n"), QStringLiteral("-y"), QStringLiteral("-d"), In(QString()),
                                In(QStringLiteral("X L.L.wav")), In(QStringLiteral("X R.wav"))});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.out.contains(QStringLiteral("Refused: the output would replace the source file %1").arg(In(QStringLiteral("X L.wav")))))
+    EXPECT_TRUE(result.out.contains(QStringLiteral("Refused: it is the source file %1").arg(In(QStringLiteral("X L.wav")))))
         << result.out.toStdString();
 }
 
@@ -169,7 +169,7 @@ TEST_F(CliTest, MessagesSayWhatHappened)
     WriteBytes(In(QStringLiteral("DUP R.WAV")), MonoWav(16, SampleBytes(100, 5)));
     QDir().mkdir(m_folder.filePath(QStringLiteral("dotted")));
     WriteBytes(m_folder.filePath(QStringLiteral("dotted/Mix.L.wav")), MonoWav(16, SampleBytes(100, 6)));
-    // A folder stands where Take's output goes, so it cannot be created.
+    // A folder stands where Take's output goes: refused in the listing and by the run.
     QDir().mkdir(Out(QStringLiteral("Take.wav")));
     const Result result = Cli({QStringLiteral("-y"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Take L.wav")),
                                In(QStringLiteral("Dup L.wav")), QStringLiteral("dotted"), QStringLiteral("missing")});
@@ -180,7 +180,8 @@ TEST_F(CliTest, MessagesSayWhatHappened)
     expectIn(result.err, QStringLiteral("braidwell-cli: %1 does not exist").arg(m_folder.filePath(QStringLiteral("missing"))));
     expectIn(result.err, QStringLiteral("braidwell-cli: no \"* L.wav\" files in %1").arg(m_folder.filePath(QStringLiteral("dotted"))));
     expectIn(result.out, QStringLiteral("right half is ambiguous: both DUP R.WAV and dup r.wav exist"));
-    expectIn(result.err, QStringLiteral("braidwell-cli: Problem creating the New File: %1 - ").arg(Out(QStringLiteral("Take.wav"))));
+    expectIn(result.out, QStringLiteral("Refused: it is a folder"));
+    expectIn(result.err, QStringLiteral("braidwell-cli: %1 was not written: it is a folder.").arg(Out(QStringLiteral("Take.wav"))));
 }
 
 TEST_F(CliTest, JoinsWhatSoxWouldJoin)
@@ -367,7 +368,8 @@ TEST_F(CliTest, AMissingDestinationIsAnError)
     PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
     const Result result = Cli({QStringLiteral("-d"), QStringLiteral("nowhere"), In(QStringLiteral("Take L.wav"))});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.err.contains(QStringLiteral("is not an existing folder")));
+    EXPECT_EQ(result.err, QStringLiteral("braidwell-cli: The destination folder does not exist:\n%1\n")
+                              .arg(m_folder.filePath(QStringLiteral("nowhere"))));
     EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("nowhere"))));
 }
 

@@ -24,10 +24,8 @@ namespace {
 // A front end that answers from a script and records what the run showed it.
 class ScriptedView : public RunView {
 public:
-    ScriptedView(const JobList& jobs, ProcessingRun& run) : m_order(jobs.DisplayOrder()), m_run(run) {}
+    explicit ScriptedView(ProcessingRun& run) : m_run(run) {}
 
-    int ItemCount() override { return int(m_order.size()); }
-    int GetRowData(int item) override { return m_order.at(size_t(item)); }
     void SetItemBold(int item, bool isBold) override { bold[item] = isBold; }
     void EnsureItemVisible(int item) override { visited.push_back(item); }
     void ItemProcessed(int item, const QString& outputPath, bool renamed) override
@@ -85,7 +83,6 @@ public:
     bool busyWhilePumping = true;
 
 private:
-    std::vector<int> m_order;
     ProcessingRun& m_run;
 };
 
@@ -125,19 +122,16 @@ protected:
             WriteBytes(Out(name), kEarlier);
     }
 
-    RunReport Run(ScriptedView& view, std::uint64_t required)
-    {
-        return m_run.Run(m_jobs.Rows(), Out(QString()), required, view);
-    }
+    RunReport Run(ScriptedView& view) { return m_run.Run(m_jobs, Out(QString()), view); }
 
     // Lists the pairs, then runs with a front end that the script prepares.
     RunReport Run(const std::function<void(ScriptedView&)>& script = {})
     {
         m_jobs.AddNewPaths();
-        m_view.emplace(m_jobs, m_run);
+        m_view.emplace(m_run);
         if (script)
             script(*m_view);
-        return Run(*m_view, ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache()));
+        return Run(*m_view);
     }
 
     bool IsJoined(const QString& name)
@@ -260,7 +254,7 @@ TEST_F(ProcessingRunTest, CancelDuringTheSecondPairKeepsItsEarlierFileAndSkipsTh
     // The next run starts afresh.
     m_view->onPump = nullptr;
     m_view->overwriteAnswers = {OverwriteChoice::YesToAll};
-    EXPECT_TRUE(Run(*m_view, 0).AllWritten());
+    EXPECT_TRUE(Run(*m_view).AllWritten());
 }
 
 TEST_F(ProcessingRunTest, AnOutputThatIsASourceIsNeverWritten)
@@ -279,9 +273,9 @@ TEST_F(ProcessingRunTest, AnOutputThatIsASourceIsNeverWritten)
     const QByteArray sourceX = ReadBytes(In(QStringLiteral("X L.wav")));
 
     m_jobs.AddNewPaths();
-    m_view.emplace(m_jobs, m_run);
+    m_view.emplace(m_run);
     m_view->overwriteAnswers = {OverwriteChoice::YesToAll};
-    const RunReport first = Run(*m_view, ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache()));
+    const RunReport first = Run(*m_view);
     EXPECT_EQ(first.outcomes[0], ItemOutcome::Failed);
     EXPECT_EQ(first.outcomes[1], ItemOutcome::Written);
     EXPECT_EQ(ReadBytes(In(QStringLiteral("A R.wav"))), sourceA);
@@ -293,7 +287,7 @@ TEST_F(ProcessingRunTest, AnOutputThatIsASourceIsNeverWritten)
 
     // Into the sources' own folder, where "X L.wav" is the left half of X.
     m_messages.messages.clear();
-    const RunReport second = m_run.Run(m_jobs.Rows(), In(QString()), 0, *m_view);
+    const RunReport second = m_run.Run(m_jobs, In(QString()), *m_view);
     EXPECT_EQ(ReadBytes(In(QStringLiteral("X L.wav"))), sourceX);
     EXPECT_EQ(m_messages.messages.filter(QStringLiteral("X L.wav was not written: it is the source file")).size(), 1);
     EXPECT_EQ(std::count(second.outcomes.begin(), second.outcomes.end(), ItemOutcome::Failed), 1);
@@ -312,25 +306,30 @@ TEST_F(ProcessingRunTest, RenameOntoASourceOfAnotherPairStopsTheRun)
     EXPECT_EQ(report.outcomes[0], ItemOutcome::Declined);
     EXPECT_EQ(ReadBytes(In(QStringLiteral("C L.wav"))), source);
     EXPECT_EQ(m_messages.messages,
-              QStringList{QStringLiteral("%1 is the source file %2 and can't be replaced.")
+              QStringList{QStringLiteral("%1 was not written: it is the source file %2.")
                               .arg(Out(QStringLiteral("link to C.wav")), In(QStringLiteral("C L.wav")))});
 }
 
 TEST_F(ProcessingRunTest, RefusesToStartWithoutRoom)
 {
-    PutThreePairs();
-    m_jobs.AddNewPaths();
-    ScriptedView view(m_jobs, m_run);
+    PutPair(QStringLiteral("A"), 1);
+    // A sparse half whose data, doubled, is more than the disk has free.
     std::uint64_t freeBytes = 0;
     ASSERT_TRUE(GetFreeSpace(Out(QString()), freeBytes));
-    const RunReport report = Run(view, UINT64_MAX);
-    EXPECT_TRUE(report.notEnoughSpace);
+    const QString big = In(QStringLiteral("Big L.wav"));
+    ASSERT_TRUE(WriteBytes(big, WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField({}, 0xFFFFFFFF).Build()));
+    if (!QFile(big).resize(qint64(44 + freeBytes / 2 + (1 << 20))))
+        GTEST_SKIP() << "this file system takes no sparse file of " << freeBytes / 2 << " bytes";
+    ASSERT_TRUE(QFile::copy(big, In(QStringLiteral("Big R.wav"))));
+    m_jobs.m_arrNewPaths << big;
+    const RunReport report = Run();
+    EXPECT_TRUE(report.refusedToStart);
     ASSERT_EQ(m_messages.messages.size(), 1);
     // The free bytes can change between the two queries; only the wording is fixed.
     EXPECT_TRUE(m_messages.messages[0].startsWith(
         QStringLiteral("There's not enough disk space on the destination drive\n\r - it only has ")));
     EXPECT_TRUE(m_messages.messages[0].endsWith(QStringLiteral(" bytes available.")));
-    EXPECT_TRUE(view.visited.empty());
+    EXPECT_TRUE(m_view->visited.empty());
     EXPECT_TRUE(OutputFolder().isEmpty());
     EXPECT_FALSE(m_run.IsBusy());
 }
@@ -339,11 +338,10 @@ TEST_F(ProcessingRunTest, AMissingDestinationIsSaidAndNothingIsMade)
 {
     PutPair(QStringLiteral("A"), 1);
     m_jobs.AddNewPaths();
-    ScriptedView view(m_jobs, m_run);
+    ScriptedView view(m_run);
     const QString missing = m_folder.filePath(QStringLiteral("not there"));
-    const RunReport report = m_run.Run(m_jobs.Rows(), missing, 100, view);
-    EXPECT_TRUE(report.destinationMissing);
-    EXPECT_FALSE(report.notEnoughSpace);
+    const RunReport report = m_run.Run(m_jobs, missing, view);
+    EXPECT_TRUE(report.refusedToStart);
     EXPECT_EQ(m_messages.messages, QStringList{QStringLiteral("The destination folder does not exist:\n%1").arg(missing)});
     EXPECT_TRUE(view.visited.empty());
     EXPECT_FALSE(QFileInfo::exists(missing));
@@ -355,14 +353,13 @@ TEST_F(ProcessingRunTest, AWriteErrorEndsTheRunWithOneMessageAndKeepsTheOlderFil
     PutThreePairs();
     PutEarlierOutputs({QStringLiteral("A.wav")});
     m_jobs.AddNewPaths();
-    m_view.emplace(m_jobs, m_run);
+    m_view.emplace(m_run);
     m_view->overwriteAnswers = {OverwriteChoice::YesToAll};
-    const std::uint64_t required = ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache());
     // A disk that fills up during the first file.
     const RunReport report = [&] {
         const FullDiskAfter fullDisk(1 << 20);
         EXPECT_TRUE(fullDisk.IsActive());
-        return Run(*m_view, required);
+        return Run(*m_view);
     }();
 
     EXPECT_TRUE(report.outputFailed);

@@ -4,6 +4,7 @@
 #include "tests/common/SndfileReader.h"
 #include "tests/common/WavBuilder.h"
 #include "wave/LittleEndian.h"
+#include "wave/InterleaveWriter.h"
 #include "wave/WaveFile.h"
 
 #include <QDir>
@@ -90,11 +91,13 @@ protected:
         return Path(name);
     }
 
-    WriteResult Write(const QString& left, const QString& right, const QString& output, RecordingObserver& observer)
+    // With the user's word to replace a file of the output's name, as the run gives it after Yes.
+    WriteResult Write(const QString& left, const QString& right, const QString& output, RecordingObserver& observer,
+                      Replace replace = Replace::Yes)
     {
         m_left.SetFileName(left);
         m_right.SetFileName(right);
-        return m_left.WriteInterleaved(m_right, output, observer);
+        return m_writer.Write(m_left, m_right, output, replace, observer);
     }
 
     QStringList FolderEntries() const { return QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden); }
@@ -102,6 +105,7 @@ protected:
     QTemporaryDir m_folder;
     CWaveFile m_left;
     CWaveFile m_right;
+    CInterleaveWriter m_writer;
 };
 
 TEST_F(WriterTest, JoinsEveryFormatIntoAStereoFileOthersRead)
@@ -255,7 +259,7 @@ TEST_F(CancelAndFailureTest, CancelKeepsTheEarlierFileAndLeavesNothingBehind)
     MessageRecorder messages;
     RecordingObserver observer;
     observer.actAtPump = 2;
-    observer.action = [this] { m_left.m_bCancelRequested = true; };
+    observer.action = [this] { m_writer.m_bCancelRequested = true; };
     EXPECT_EQ(Write(m_leftPath, m_rightPath, m_output, observer), WriteResult::Cancelled);
     EXPECT_EQ(observer.pumps, 2);
     EXPECT_EQ(observer.events.back(), QStringLiteral("hide"));
@@ -268,7 +272,7 @@ TEST_F(CancelAndFailureTest, ACancelledNewFileLeavesNoFile)
     QFile::remove(m_output);
     RecordingObserver observer;
     observer.actAtPump = 3;
-    observer.action = [this] { m_left.m_bCancelRequested = true; };
+    observer.action = [this] { m_writer.m_bCancelRequested = true; };
     EXPECT_EQ(Write(m_leftPath, m_rightPath, m_output, observer), WriteResult::Cancelled);
     EXPECT_FALSE(QFile::exists(m_output));
     EXPECT_EQ(FolderEntries().size(), 2);
@@ -290,6 +294,60 @@ TEST_F(CancelAndFailureTest, AFailedWriteNamesTheFileAndLeavesNothingBehind)
     EXPECT_TRUE(messages.messages[0].startsWith(QStringLiteral("Couldn't write %1 - ").arg(m_output)))
         << messages.messages[0].toStdString();
     ExpectEarlierFileIntactAndNoStrays();
+}
+
+TEST_F(CancelAndFailureTest, AFileThatTakesTheNameMidWayIsNeverReplacedWithoutTheUsersWord)
+{
+    QFile::remove(m_output);
+    const QByteArray theirs = "written by another program while ours was being joined";
+    struct Case {
+        const char* name;
+        platform::OutputFile::Temporary temporary;
+        const char* strayDuringWrite;  // what the folder shows of the unfinished file
+    } cases[] = {
+        {"unnamed temporary file", platform::OutputFile::Temporary::Automatic, ""},
+        {"named temporary file", platform::OutputFile::Temporary::Named, ".braidwell-"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_writer.m_temporary = c.temporary;
+        QStringList duringWrite;
+        RecordingObserver observer;
+        observer.actAtPump = 2;
+        observer.action = [&] {
+            duringWrite = FolderEntries();
+            ASSERT_TRUE(WriteBytes(m_output, theirs));
+            ASSERT_TRUE(QFile::setPermissions(m_output, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        };
+        ASSERT_EQ(Write(m_leftPath, m_rightPath, m_output, observer, Replace::No), WriteResult::NameTaken);
+        const QStringList strays = duringWrite.filter(QStringLiteral(".braidwell-"));
+        EXPECT_EQ(strays.size(), *c.strayDuringWrite ? 1 : 0) << duringWrite.join(u' ').toStdString();
+        EXPECT_EQ(ReadBytes(m_output), theirs);
+        // Asked again without the user's word, it still keeps the other file.
+        EXPECT_EQ(m_writer.Commit(m_output, Replace::No), WriteResult::NameTaken);
+        EXPECT_EQ(ReadBytes(m_output), theirs);
+
+        // With it, the finished file takes the name in one step and keeps the permissions set there.
+        EXPECT_EQ(m_writer.Commit(m_output, Replace::Yes), WriteResult::Written);
+        const SndfileView joined = ReadWithSndfile(m_output);
+        EXPECT_EQ(joined.channels, 2);
+        EXPECT_EQ(joined.frames, 1000000);
+        EXPECT_EQ(int(QFile::permissions(m_output)) & 0x7077, int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        EXPECT_EQ(FolderEntries(), (QStringList{QStringLiteral("big L.wav"), QStringLiteral("big R.wav"), QStringLiteral("big.wav")}));
+
+        // Discarded instead, it leaves nothing behind; a free name is taken without a word.
+        ASSERT_TRUE(WriteBytes(m_output, theirs));
+        observer.pumps = 0;
+        ASSERT_EQ(Write(m_leftPath, m_rightPath, m_output, observer, Replace::No), WriteResult::NameTaken);
+        m_writer.Discard();
+        EXPECT_EQ(ReadBytes(m_output), theirs);
+        EXPECT_EQ(FolderEntries(), (QStringList{QStringLiteral("big L.wav"), QStringLiteral("big R.wav"), QStringLiteral("big.wav")}));
+        ASSERT_TRUE(QFile::remove(m_output));
+        RecordingObserver quiet;
+        EXPECT_EQ(Write(m_leftPath, m_rightPath, m_output, quiet, Replace::No), WriteResult::Written);
+        EXPECT_EQ(ReadWithSndfile(m_output).frames, 1000000);
+        ASSERT_TRUE(QFile::remove(m_output));
+    }
 }
 
 TEST_F(CancelAndFailureTest, ASourceThatShrinksMidWayFailsTheFile)
@@ -324,7 +382,7 @@ TEST_F(WriterTest, WritesRf64WhenTheRiffSizeWouldPassItsLimit)
         RecordingObserver observer;
         m_left.SetFileName(leftPath);
         m_right.SetFileName(rightPath);
-        ASSERT_EQ(m_left.WriteInterleaved(m_right, output, observer, limit), WriteResult::Written);
+        ASSERT_EQ(m_writer.Write(m_left, m_right, output, Replace::Yes, observer, limit), WriteResult::Written);
         const QByteArray written = ReadBytes(output);
         const std::uint64_t headerSize = StereoHeaderSize(expected.size(), limit);
         EXPECT_EQ(headerSize, rf64 ? 80u : 44u);

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+#include <QtGlobal>
+
+namespace platform {
+
+// A new file written under no name of its own (or a hidden temporary one) in the folder
+// of its final name, which it takes only when it is complete. Until then no other file is
+// touched; a file that is never committed leaves nothing behind.
+class OutputFile {
+public:
+    // Unnamed: O_TMPFILE, linked in by name at the end. Named: a hidden temporary file,
+    // for file systems without O_TMPFILE. Automatic tries the first, then the second.
+    enum class Temporary { Automatic, Named };
+    enum class CommitResult { Committed, NameTaken, Failed };
+
+    OutputFile() = default;
+    ~OutputFile();
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Creates the temporary file in the folder of path.
+    bool Open(const QString& path, Temporary temporary = Temporary::Automatic);
+    bool IsOpen() const { return m_fd >= 0; }
+    int Handle() const { return m_fd; }
+
+    // Writes all of size bytes, or fails with the system's reason: a full disk first takes
+    // part of a write without an error, and the next try at the rest says why.
+    bool Write(const char* data, qint64 size);
+
+    // Puts the data on the device, then gives the file the name path. replace: an existing
+    // file of that name is replaced in one step, keeping its permissions; otherwise an
+    // existing file is left as it is and the result is NameTaken, with this file kept
+    // open for another commit or a discard.
+    CommitResult Commit(const QString& path, bool replace);
+    // Removes the file unless it was committed.
+    void Discard();
+
+    // The system's reason for the last failure.
+    QString ErrorString() const { return m_error; }
+
+private:
+    bool Fail();
+    bool OpenNamed(const QByteArray& folder);
+    CommitResult CommitUnnamed(const QByteArray& path, bool replace);
+    CommitResult CommitNamed(const QByteArray& path, bool replace);
+    // Links the unnamed file under a new hidden name beside path.
+    bool LinkUnderTemporaryName(const QByteArray& path);
+    void Close();
+
+    int m_fd = -1;
+    QByteArray m_temporaryPath;  // empty for an unnamed file
+    bool m_bSynced = false;
+    QString m_error;
+};
+
+}  // namespace platform

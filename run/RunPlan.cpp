@@ -1,0 +1,134 @@
+#include "run/RunPlan.h"
+
+#include "pairs/InvalidReason.h"
+#include "pairs/PathText.h"
+#include "run/Sizes.h"
+
+#include <QFileInfo>
+
+SourceFiles::SourceFiles(const std::vector<PairEntry>& rows)
+{
+    auto add = [this](const QString& path) {
+        if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path))
+            m_sources.insert(*identity, path);
+    };
+    for (const PairEntry& row : rows) {
+        if (row.m_bLeftFound)
+            add(row.GetLeftPath());
+        if (row.m_bRightFound)
+            add(row.GetRightPath());
+    }
+}
+
+QString SourceFiles::SourceAt(const QString& path) const
+{
+    const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path);
+    return identity ? m_sources.value(*identity) : QString();
+}
+
+OutputGuard::OutputGuard(JobList& jobs) : m_sources(jobs.Rows()), m_cache(jobs.Cache())
+{
+    // Files may have come and gone in the destination since the last look.
+    m_cache.ForgetFolders();
+}
+
+QString OutputGuard::RefusalAt(const QString& path) const
+{
+    // Replacing it would destroy a file the list reads, maybe before its own pair is written.
+    if (const QString source = m_sources.SourceAt(path); !source.isEmpty())
+        return QStringLiteral("it is the source file %1").arg(source);
+    // A take that is not in the list is still someone's recording.
+    if (const std::optional<TakeHalf> half = TakeHalfAt(path, m_cache))
+        return QStringLiteral("it is the %1 half of %2").arg(half->left ? QStringLiteral("left") : QStringLiteral("right"),
+                                                             half->take);
+    if (QFileInfo(path).isDir())
+        return QStringLiteral("it is a folder");
+    return {};
+}
+
+QString RefusalMessage(const QString& outputPath, const QString& reason)
+{
+    return QStringLiteral("%1 was not written: %2.").arg(outputPath, reason);
+}
+
+QString MakeOutputPath(const PairEntry& pair, const QString& destination)
+{
+    return JoinPath(destination, FileNameOf(pair.m_strOutputName));
+}
+
+RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const OutputGuard& guard, bool replaceAll)
+{
+    const PairEntry& pair = jobs.Rows().at(size_t(row));
+    RowPlan plan{row, RowAction::Invalid, MakeOutputPath(pair, destination), {}};
+    if (!pair.m_bValid) {
+        plan.reason = DescribeInvalidRow(pair);
+        return plan;
+    }
+    plan.reason = guard.RefusalAt(plan.outputPath);
+    if (!plan.reason.isEmpty())
+        plan.action = RowAction::Refused;
+    // A dangling link has a name too: it counts as a file there.
+    else if (QFileInfo(plan.outputPath).exists() || QFileInfo(plan.outputPath).isSymLink())
+        plan.action = replaceAll ? RowAction::Replace : RowAction::Ask;
+    else
+        plan.action = RowAction::Write;
+    return plan;
+}
+
+DestinationState CheckDestination(const QString& folder)
+{
+    DestinationState state;
+    state.access = platform::CheckFolderAccess(folder);
+    if (state.access == platform::FolderAccess::Writable) {
+        if (const std::optional<platform::FreeSpace> space = platform::FreeSpaceOf(folder)) {
+            state.freeBytes = space->bytesAvailable;
+            state.blockSize = space->blockSize;
+        }
+    }
+    return state;
+}
+
+QString RunPlan::StartProblem() const
+{
+    switch (state.access) {
+    case platform::FolderAccess::Missing:
+        return QStringLiteral("The destination folder does not exist:\n%1").arg(destination);
+    case platform::FolderAccess::NotAFolder: return QStringLiteral("The destination %1 is not a folder.").arg(destination);
+    case platform::FolderAccess::ReadOnly:
+        return QStringLiteral("The destination folder is on a read-only file system:\n%1").arg(destination);
+    case platform::FolderAccess::Denied:
+        return QStringLiteral("You may not create files in the destination folder:\n%1").arg(destination);
+    case platform::FolderAccess::Writable: break;
+    }
+    // Files take whole blocks: counted in bytes, a thousand small files overfill a disk.
+    if (requiredOnDisk > state.freeBytes)
+        return QStringLiteral("There's not enough disk space on the destination drive\n\r"
+                              " - it only has %1 bytes available.")
+            .arg(FormatNumber(std::int64_t(state.freeBytes)));
+    return {};
+}
+
+bool RunPlan::RunsThrough() const
+{
+    return StartProblem().isEmpty() && std::all_of(rows.begin(), rows.end(), [](const RowPlan& row) {
+               return row.action == RowAction::Write || row.action == RowAction::Replace;
+           });
+}
+
+RunPlan PlanRun(JobList& jobs, const QString& destination, bool replaceAll)
+{
+    RunPlan plan;
+    plan.destination = destination;
+    plan.state = CheckDestination(destination);
+    const OutputGuard guard(jobs);
+    for (const int row : jobs.DisplayOrder()) {
+        plan.rows.push_back(PlanRow(jobs, row, destination, guard, replaceAll));
+        const PairEntry& pair = jobs.Rows().at(size_t(row));
+        if (pair.m_bValid) {
+            const std::uint64_t size = OutputSizeOf(pair, jobs.Cache());
+            plan.requiredBytes += size;
+            plan.requiredOnDisk += SpaceOnDisk(size, plan.state.blockSize);
+        }
+    }
+    return plan;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "pairs/JobList.h"
+#include "platform/SourceFile.h"
+#include "platform/Volume.h"
+
+#include <QHash>
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+// Every source file of a list, known by what it is on disk, so that no output replaces
+// one, whatever link or second name leads to it.
+class SourceFiles {
+public:
+    explicit SourceFiles(const std::vector<PairEntry>& rows);
+    // The source that path is or leads to; empty when it is none.
+    QString SourceAt(const QString& path) const;
+
+private:
+    QHash<platform::FileIdentity, QString> m_sources;
+};
+
+// What may never be at an output path, whatever the user answers: a source of the list,
+// a half of another take, a folder.
+class OutputGuard {
+public:
+    explicit OutputGuard(JobList& jobs);
+    // Why nothing may be written at path ("it is the left half of Mix"); empty when it may.
+    QString RefusalAt(const QString& path) const;
+
+private:
+    SourceFiles m_sources;
+    SourceCache& m_cache;
+};
+
+// "<path> was not written: <reason>."
+QString RefusalMessage(const QString& outputPath, const QString& reason);
+
+// What a run will do with one row of the list.
+enum class RowAction {
+    Write,    // the output name is free
+    Ask,      // a file has the output's name: the user is asked
+    Replace,  // a file has the output's name and the user agreed to replace it
+    Invalid,  // "Source invalid": never processed
+    Refused,  // the output may not be written where it would go
+};
+
+struct RowPlan {
+    int row = -1;  // the index of the row's pair in the job list
+    RowAction action = RowAction::Invalid;
+    QString outputPath;
+    QString reason;  // why, for Invalid and Refused
+};
+
+// destination + the pair's output file name.
+QString MakeOutputPath(const PairEntry& pair, const QString& destination);
+
+// replaceAll: the user agreed to replace every existing output.
+RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const OutputGuard& guard, bool replaceAll);
+
+// Whether the run can start in the destination folder.
+struct DestinationState {
+    platform::FolderAccess access = platform::FolderAccess::Missing;
+    std::uint64_t freeBytes = 0;  // 0 when it cannot be asked
+    std::uint64_t blockSize = 1;
+};
+
+DestinationState CheckDestination(const QString& folder);
+
+// The plan of a whole run: the destination, every row in the order the list shows
+// them, and the room the outputs take.
+struct RunPlan {
+    QString destination;
+    DestinationState state;
+    std::vector<RowPlan> rows;
+    std::uint64_t requiredBytes = 0;   // what the files hold, as "Required" shows it
+    std::uint64_t requiredOnDisk = 0;  // the same in whole blocks of the destination
+
+    // What keeps the run from starting, as the user is told it; empty when nothing does.
+    QString StartProblem() const;
+    // Whether a run that asks nothing would write every row.
+    bool RunsThrough() const;
+};
+
+RunPlan PlanRun(JobList& jobs, const QString& destination, bool replaceAll);

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/OutputFile.h"
+#include "wave/WaveFile.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+// Receives the progress of one write. Pump runs between blocks so that the front end
+// stays live; it is where a cancel request arrives.
+class WriteObserver {
+public:
+    virtual ~WriteObserver() = default;
+    virtual void ShowBar() {}
+    virtual void SetBarPercent(int /*percent*/) {}
+    virtual void HideBar() {}
+    virtual void Pump() {}
+};
+
+// Outputs whose RIFF size would pass this are written as RF64.
+inline constexpr std::uint64_t kLargestRiffSize = 0xFFFFFFFF;
+
+// The bytes of the header that the writer puts before dataBytes of stereo frames: 44, or 80
+// for RF64.
+std::uint64_t StereoHeaderSize(std::uint64_t dataBytes, std::uint64_t largestRiffSize = kLargestRiffSize);
+
+// How a write or a commit ended. Every way but Written, NameTaken and Cancelled has shown a message.
+enum class WriteResult {
+    Written,
+    NameTaken,     // complete, but a file took its name meanwhile: it waits for Commit or Discard
+    Cancelled,     // nothing of the new file is left; an older file under its name is kept
+    NotWritten,    // a source could not be read or the output not be created: the next pair may still go
+    OutputFailed,  // the output broke while it was written (disk full, device gone); it was discarded
+};
+
+// Whether a commit may replace a file that has the output's name: only with the user's word.
+enum class Replace { No, Yes };
+
+// Joins two mono sources into one two-channel file, kept from file to file with its
+// buffers. The file is written under no name and takes its name only when it is complete.
+class CInterleaveWriter {
+public:
+    // Joins left and right into outputPath. An output whose RIFF size would pass
+    // largestRiffSize is written as RF64.
+    WriteResult Write(CWaveFile& left, CWaveFile& right, const QString& outputPath, Replace replace,
+                      WriteObserver& observer, std::uint64_t largestRiffSize = kLargestRiffSize);
+    // After NameTaken: gives the finished file a name, or throws it away.
+    WriteResult Commit(const QString& outputPath, Replace replace);
+    void Discard() { m_output.Discard(); }
+
+    // Unnamed temporary files where the system has them; tests choose named ones too.
+    platform::OutputFile::Temporary m_temporary = platform::OutputFile::Temporary::Automatic;
+    bool m_bCancelRequested = false;
+
+private:
+    // The block buffers, kept from file to file: a batch of small files would otherwise
+    // spend its time allocating and clearing them.
+    struct BlockBuffers {
+        std::unique_ptr<char[]> left, right, interleaved;
+        qint64 capacity = 0;  // bytes of each side
+    };
+    bool PrepareBuffers(qint64 wanted);
+
+    BlockBuffers m_buffers;
+    platform::OutputFile m_output;
+};
