@@ -424,15 +424,17 @@ void CMainDlg::ShowLeftOut()
     if (leftOut.empty())
         return;
     // One message for the whole intake: the first few files in its text, all of them below.
-    constexpr size_t kNamedInText = 5;
+    constexpr int kNamedInText = 5;
     QStringList lines;
     for (const LeftOutPath& path : leftOut)
         lines << DescribeLeftOut(path);
-    QString text = tr("%n file(s) left out of the list: each would make the same stereo file as another file in it.",
-                      nullptr, int(leftOut.size()))
-        + u'\n' + lines.mid(0, kNamedInText).join(u'\n');
-    if (leftOut.size() > kNamedInText)
-        text += u'\n' + tr("and %n more", nullptr, int(leftOut.size() - kNamedInText));
+    const int count = int(leftOut.size());
+    QString text = count == 1
+        ? tr("1 file left out of the list: it would make the same stereo file as another file in it.")
+        : tr("%1 files left out of the list: each would make the same stereo file as another file in it.").arg(count);
+    text += u'\n' + lines.mid(0, kNamedInText).join(u'\n');
+    if (count > kNamedInText)
+        text += u'\n' + tr("and %1 more").arg(count - kNamedInText);
     platform::ShowMessage(text, lines.join(u'\n'));
 }
 

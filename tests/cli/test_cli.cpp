@@ -15,6 +15,7 @@
 
 #include <csignal>
 #include <functional>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -50,22 +51,43 @@ protected:
     QString In(const QString& name) const { return m_folder.filePath(QStringLiteral("in/") + name); }
     QString Out(const QString& name) const { return m_folder.filePath(QStringLiteral("out/") + name); }
 
-    Result Cli(const QStringList& arguments)
-    {
-        QProcess process;
-        process.setWorkingDirectory(m_folder.path());
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(Program(), arguments);
-        EXPECT_TRUE(process.waitForFinished(120000));
-        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
-                QString::fromLocal8Bit(process.readAllStandardOutput()),
-                QString::fromLocal8Bit(process.readAllStandardError())};
-    }
+    Result Cli(const QStringList& arguments) { return Run(Program(), arguments); }
 
     void PutPair(const QString& stem, const QByteArray& left, const QByteArray& right)
     {
         WriteBytes(In(stem + QStringLiteral(" L.wav")), left);
         WriteBytes(In(stem + QStringLiteral(" R.wav")), right);
+    }
+
+    // The program run with a new file system of its own mounted on out/ ("size=4m", "ro"),
+    // seen by it alone; "files: N" after its output counts what out/ then holds. Nothing
+    // when no mount can be made here.
+    std::optional<Result> CliOnOwnMount(const QString& mountOptions, const QStringList& arguments)
+    {
+        const QString script = QStringLiteral(
+            "mount -t tmpfs -o \"$1\" braidwell-test \"$2\" || exit 99; dir=$2; shift 2; "
+            "\"$@\"; status=$?; echo \"files: $(ls -A \"$dir\" | wc -l)\"; exit $status");
+        // A user namespace gives the mount right to those who are not root.
+        const QStringList unshare = ::geteuid() == 0 ? QStringList{QStringLiteral("-m")} : QStringList{QStringLiteral("-rm")};
+        const Result result = Run(QStringLiteral("unshare"),
+                                  unshare + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
+                                                        mountOptions, Out(QString()), Program()}
+                                      + arguments);
+        if (result.exitCode == 99 || result.err.startsWith(QStringLiteral("unshare:")))
+            return std::nullopt;
+        return result;
+    }
+
+    Result Run(const QString& program, const QStringList& arguments)
+    {
+        QProcess process;
+        process.setWorkingDirectory(m_folder.path());
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(program, arguments);
+        EXPECT_TRUE(process.waitForFinished(120000));
+        return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+                QString::fromLocal8Bit(process.readAllStandardOutput()),
+                QString::fromLocal8Bit(process.readAllStandardError())};
     }
 
     QTemporaryDir m_folder;
@@ -159,6 +181,135 @@ TEST_F(CliTest, DryRunRefusesAnOutputThatIsASource)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_TRUE(result.out.contains(QStringLiteral("Refused: it is the source file %1").arg(In(QStringLiteral("X L.wav")))))
         << result.out.toStdString();
+}
+
+TEST_F(CliTest, ATakeLeftOutForATakenOutputNameIsSaidAndFailsTheRun)
+{
+    PutPair(QStringLiteral("X"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+    WriteBytes(In(QStringLiteral("X.L.wav")), MonoWav(16, SampleBytes(100, 3)));
+    WriteBytes(In(QStringLiteral("X.R.wav")), MonoWav(16, SampleBytes(100, 4)));
+    const QString said = QStringLiteral("braidwell-cli: %1: left out, its output X.wav is already the output of %2\n")
+                             .arg(In(QStringLiteral("X.L.wav")), In(QStringLiteral("X L.wav")));
+    for (const QStringList& options : {QStringList{QStringLiteral("-n")}, QStringList{}}) {
+        SCOPED_TRACE(options.join(u' ').toStdString());
+        const Result result = Cli(options + QStringList{QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out"),
+                                                        In(QStringLiteral("X L.wav")), In(QStringLiteral("X.L.wav"))});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, said);
+    }
+    // The take that was kept is joined all the same.
+    EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("X.wav"))).channels, 2);
+}
+
+TEST_F(CliTest, TheDryRunMeetsWhatTheRunMeets)
+{
+    PutPair(QStringLiteral("Mix L"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+    PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(100, 3)), MonoWav(16, SampleBytes(100, 4)));
+    const QByteArray mixHalf = MonoWav(16, SampleBytes(100, 5));
+    struct Case {
+        const char* name;
+        std::function<bool()> prepare;  // false: the case cannot be made here
+        const char* row;                // the row that says it in the listing; none: a message says it
+        const char* said;
+        int exitCode;
+    } cases[] = {
+        {"all free", [] { return true; }, "Take.wav", "  Pending", 0},
+        {"the output name is a folder", [&] { return QDir().mkdir(Out(QStringLiteral("Take.wav"))); }, "Take.wav",
+         "  Refused: it is a folder", 1},
+        {"the output is another take's half",
+         [&] { return WriteBytes(Out(QStringLiteral("Mix L.wav")), mixHalf) && WriteBytes(Out(QStringLiteral("Mix R.wav")), mixHalf); },
+         "Mix L.wav", "  Refused: it is the left half of Mix", 1},
+        // Root may write in any folder its mode closes: this case is for everyone else.
+        {"a destination the user may not write in",
+         [&] { return ::geteuid() != 0 && QFile::setPermissions(Out(QString()), QFile::ReadOwner | QFile::ExeOwner); },
+         nullptr, "braidwell-cli: You may not create files in the destination folder:", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::setPermissions(Out(QString()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir(Out(QString())).removeRecursively();
+        ASSERT_TRUE(QDir().mkdir(Out(QString())));
+        if (!c.prepare()) {
+            std::printf("skipped \"%s\": cannot be made here (the tests run as root)\n", c.name);
+            continue;
+        }
+        const QStringList arguments{QStringLiteral("-y"), QStringLiteral("-d"), QStringLiteral("out"),
+                                    In(QStringLiteral("Mix L L.wav")), In(QStringLiteral("Take L.wav"))};
+        const Result dry = Cli(QStringList{QStringLiteral("-n")} + arguments);
+        const Result run = Cli(arguments);
+        EXPECT_EQ(dry.exitCode, c.exitCode) << dry.out.toStdString() << dry.err.toStdString();
+        EXPECT_EQ(run.exitCode, dry.exitCode) << run.out.toStdString() << run.err.toStdString();
+        for (const Result* result : {&dry, &run}) {
+            const QStringList lines = result->out.split(u'\n');
+            const bool said = c.row ? std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
+                return line.startsWith(QString::fromUtf8(c.row) + u' ') && line.endsWith(QString::fromUtf8(c.said));
+            })
+                                    : result->err.startsWith(QString::fromUtf8(c.said));
+            EXPECT_TRUE(said) << result->out.toStdString() << result->err.toStdString();
+        }
+        if (QFileInfo::exists(Out(QStringLiteral("Mix R.wav")))) {
+            EXPECT_EQ(ReadBytes(Out(QStringLiteral("Mix L.wav"))), mixHalf);
+        }
+    }
+    QFile::setPermissions(Out(QString()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+TEST_F(CliTest, AReadOnlyDestinationIsSaidByTheDryRunAsByTheRun)
+{
+    PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+    const QStringList arguments{QStringLiteral("-d"), Out(QString()), In(QStringLiteral("Take L.wav"))};
+    const std::optional<Result> dry = CliOnOwnMount(QStringLiteral("ro"), QStringList{QStringLiteral("-n")} + arguments);
+    if (!dry)
+        GTEST_SKIP() << "no file system can be mounted here (unshare and mount refused)";
+    const std::optional<Result> run = CliOnOwnMount(QStringLiteral("ro"), arguments);
+    ASSERT_TRUE(run);
+    const QString said =
+        QStringLiteral("braidwell-cli: The destination folder is on a read-only file system:\n%1\n")
+            .arg(QDir::cleanPath(Out(QString())));
+    for (const Result& result : {*dry, *run}) {
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err, said);
+        EXPECT_TRUE(result.out.endsWith(QStringLiteral("files: 0\n"))) << result.out.toStdString();
+    }
+}
+
+TEST_F(CliTest, FreeSpaceIsCountedInTheDestinationsBlocks)
+{
+    // 844-byte outputs take a 4,096-byte block each: 2,000 of them hold 1,688,000 bytes but
+    // fill 8,192,000 bytes of a disk with 4,194,304 free; 1,000 fill 4,096,000 and fit.
+    for (const auto& [folder, pairs] : {std::pair{QStringLiteral("many"), 2000}, std::pair{QStringLiteral("fits"), 1000}}) {
+        ASSERT_TRUE(QDir().mkdir(In(folder)));
+        for (int i = 0; i < pairs; ++i)
+            PutPair(QStringLiteral("%1/take%2").arg(folder).arg(i), MonoWav(16, SampleBytes(400, 1)),
+                    MonoWav(16, SampleBytes(400, 2)));
+    }
+    struct Case {
+        const char* folder;
+        const char* required;
+        int exitCode;
+        const char* filesAfterRun;
+    } cases[] = {
+        {"many", "Required:  1,688,000 bytes", 1, "files: 0\n"},
+        {"fits", "Required:  844,000 bytes", 0, "files: 1000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.folder);
+        const QStringList arguments{QStringLiteral("-y"), QStringLiteral("-d"), Out(QString()), In(QString::fromUtf8(c.folder))};
+        const std::optional<Result> dry = CliOnOwnMount(QStringLiteral("size=4m"), QStringList{QStringLiteral("-n")} + arguments);
+        if (!dry)
+            GTEST_SKIP() << "no file system can be mounted here (unshare and mount refused)";
+        const std::optional<Result> run = CliOnOwnMount(QStringLiteral("size=4m"), QStringList{QStringLiteral("-q")} + arguments);
+        ASSERT_TRUE(run);
+        EXPECT_TRUE(dry->out.contains(QString::fromUtf8(c.required))) << dry->out.right(200).toStdString();
+        EXPECT_TRUE(dry->out.contains(QStringLiteral("Available: 4,194,304 bytes"))) << dry->out.right(200).toStdString();
+        EXPECT_EQ(dry->exitCode, c.exitCode) << dry->err.toStdString();
+        EXPECT_EQ(run->exitCode, c.exitCode) << run->err.toStdString();
+        EXPECT_TRUE(run->out.endsWith(QString::fromUtf8(c.filesAfterRun))) << run->out.right(200).toStdString();
+        if (c.exitCode != 0) {
+            EXPECT_EQ(dry->err, run->err);
+            EXPECT_TRUE(run->err.startsWith(QStringLiteral("braidwell-cli: There's not enough disk space"))) << run->err.toStdString();
+        }
+    }
 }
 
 TEST_F(CliTest, MessagesSayWhatHappened)

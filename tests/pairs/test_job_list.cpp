@@ -56,6 +56,8 @@ TEST_F(JobListTest, OneRowPerOutputNameTheFirstWinning)
     ASSERT_EQ(m_jobs.Rows().size(), 1u);
     EXPECT_EQ(m_jobs.Rows()[0].m_strSourcePath, right);
     EXPECT_TRUE(m_jobs.Rows()[0].m_bValid);
+    // Both halves of one take make one row: nothing is left out.
+    EXPECT_TRUE(m_jobs.LeftOut().empty());
 
     const QString elsewhere = Put(QStringLiteral("second/Take L.wav"));
     Put(QStringLiteral("second/Take R.wav"));
@@ -66,6 +68,31 @@ TEST_F(JobListTest, OneRowPerOutputNameTheFirstWinning)
     EXPECT_FALSE(m_jobs.Rows()[1].m_bValid);
     EXPECT_EQ(m_jobs.InvalidCount(), 1);
     EXPECT_TRUE(m_jobs.m_arrNewPaths.isEmpty());
+}
+
+TEST_F(JobListTest, AnotherTakeWithATakenOutputNameIsSaidLeftOut)
+{
+    QDir(m_folder.path()).mkdir(QStringLiteral("second"));
+    const QString blank = Put(QStringLiteral("X L.wav"));
+    Put(QStringLiteral("X R.wav"));
+    const QString dotted = Put(QStringLiteral("X.L.wav"));
+    Put(QStringLiteral("X.R.wav"));
+    const QString elsewhere = Put(QStringLiteral("second/x L.wav"));
+    Put(QStringLiteral("second/x R.wav"));
+    Add({blank, dotted, elsewhere});
+    ASSERT_EQ(m_jobs.Rows().size(), 1u);
+    const QStringList expected{QStringLiteral("%1: left out, its output X.wav is already the output of %2").arg(dotted, blank),
+                               QStringLiteral("%1: left out, its output x.wav is already the output of %2").arg(elsewhere, blank)};
+    QStringList said;
+    for (const LeftOutPath& leftOut : m_jobs.LeftOut())
+        said << DescribeLeftOut(leftOut);
+    EXPECT_EQ(said, expected);
+
+    // A later intake says its own; the take already listed, named again, is no news.
+    Add({m_folder.filePath(QStringLiteral("X R.wav")), dotted});
+    ASSERT_EQ(m_jobs.LeftOut().size(), 1u);
+    EXPECT_EQ(m_jobs.LeftOut()[0].path, dotted);
+    EXPECT_EQ(m_jobs.Rows().size(), 1u);
 }
 
 TEST_F(JobListTest, ShowsRowsByOutputNameWhileKeepingTheirOrder)

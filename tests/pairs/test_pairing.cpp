@@ -205,6 +205,11 @@ TEST_F(PartnerTest, JudgesWhetherTheHalvesCanBeJoined)
          MonoWav(16, s), false, "left half is RF64 without a usable ds64 chunk", 1},
         {"unreadable right half", MonoWav(16, s), QByteArray("text, not sound"), false,
          "right half is not a readable WAV file", 1},
+        // The stereo byte rate must fit the header's 32 bits: 536,870,912 x 16 is 2^33.
+        {"64-bit float at 536,870,912 Hz", MonoWav(64, s, 536870912, 3), MonoWav(64, s, 536870912, 3), false,
+         "sample rate 536870912 Hz is too high for a WAV header", 3},
+        {"64-bit float at the highest rate that fits", MonoWav(64, s, 268435455, 3), MonoWav(64, s, 268435455, 3), true,
+         "", 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

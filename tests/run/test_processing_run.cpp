@@ -293,6 +293,105 @@ TEST_F(ProcessingRunTest, AnOutputThatIsASourceIsNeverWritten)
     EXPECT_EQ(std::count(second.outcomes.begin(), second.outcomes.end(), ItemOutcome::Failed), 1);
 }
 
+TEST_F(ProcessingRunTest, AFileThatTakesTheOutputNameDuringTheWriteIsAskedAbout)
+{
+    const QByteArray theirs = "another program's file, made while A was joined";
+    struct Case {
+        const char* name;
+        OverwriteChoice answer;
+        ItemOutcome outcome;
+        bool theirsKept;
+    } cases[] = {
+        {"No keeps it and stops", OverwriteChoice::No, ItemOutcome::Declined, true},
+        {"Yes replaces it", OverwriteChoice::Yes, ItemOutcome::Written, false},
+        {"Rename writes beside it", OverwriteChoice::Rename, ItemOutcome::Written, true},
+    };
+    PutThreePairs();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Out(QString())).removeRecursively();
+        ASSERT_TRUE(QDir().mkdir(Out(QString())));
+        m_messages.messages.clear();
+        const RunReport report = Run([&](ScriptedView& view) {
+            view.overwriteAnswers = {c.answer};
+            view.newName = Out(QStringLiteral("A again.wav"));
+            view.onPump = [&](ScriptedView& v) {
+                if (v.barItem == 0 && v.pumpsInItem == 2)
+                    ASSERT_TRUE(WriteBytes(Out(QStringLiteral("A.wav")), theirs));
+            };
+        });
+        EXPECT_EQ(report.outcomes[0], c.outcome);
+        EXPECT_EQ(m_view->questions, QStringList{Out(QStringLiteral("A.wav"))});
+        EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))) == theirs, c.theirsKept);
+        EXPECT_EQ(IsJoined(QStringLiteral("A.wav")), !c.theirsKept);
+        EXPECT_EQ(IsJoined(QStringLiteral("A again.wav")), c.answer == OverwriteChoice::Rename);
+        // Nothing of the unfinished file is left, whatever the answer.
+        EXPECT_TRUE(OutputFolder().filter(QStringLiteral("braidwell")).isEmpty()) << OutputFolder().join(u' ').toStdString();
+        EXPECT_TRUE(m_messages.messages.isEmpty());
+    }
+}
+
+TEST_F(ProcessingRunTest, TwoRunsIntoOneFolderLeaveBothOutputsOrAQuestion)
+{
+    // A second list, from another folder, whose take has the same output name.
+    ASSERT_TRUE(QDir().mkdir(In(QStringLiteral("other"))));
+    WriteBytes(In(QStringLiteral("other/A L.wav")), MonoWav(16, SampleBytes(1000, 41)));
+    WriteBytes(In(QStringLiteral("other/A R.wav")), MonoWav(16, SampleBytes(1000, 42)));
+    for (const OverwriteChoice answer : {OverwriteChoice::No, OverwriteChoice::Yes}) {
+        SCOPED_TRACE(int(answer));
+        QFile::remove(Out(QStringLiteral("A.wav")));
+        JobList otherJobs;
+        otherJobs.m_arrNewPaths << In(QStringLiteral("other/A L.wav"));
+        otherJobs.AddNewPaths();
+        ProcessingRun otherRun;
+        ScriptedView otherView(otherRun);
+        QByteArray otherOutput;
+        PutPair(QStringLiteral("A"), 1);
+        const RunReport report = Run([&](ScriptedView& view) {
+            view.overwriteAnswers = {answer};
+            // The other run starts and ends while this one writes A.wav.
+            view.onPump = [&](ScriptedView& v) {
+                if (v.barItem == 0 && v.pumpsInItem == 2) {
+                    EXPECT_TRUE(otherRun.Run(otherJobs, Out(QString()), otherView).AllWritten());
+                    otherOutput = ReadBytes(Out(QStringLiteral("A.wav")));
+                }
+            };
+        });
+        ASSERT_EQ(ReadWithSndfile(Out(QStringLiteral("A.wav"))).channels, 2);
+        EXPECT_TRUE(otherView.questions.isEmpty());
+        EXPECT_EQ(m_view->questions, QStringList{Out(QStringLiteral("A.wav"))});
+        if (answer == OverwriteChoice::No) {
+            EXPECT_EQ(report.outcomes[0], ItemOutcome::Declined);
+            EXPECT_TRUE(ReadBytes(Out(QStringLiteral("A.wav"))) == otherOutput);
+        } else {
+            EXPECT_EQ(report.outcomes[0], ItemOutcome::Written);
+            EXPECT_TRUE(IsJoined(QStringLiteral("A.wav")));
+        }
+    }
+}
+
+TEST_F(ProcessingRunTest, AnOutputThatIsAnotherTakesHalfIsNeverWritten)
+{
+    // Mix L L.wav + Mix L R.wav make Mix L.wav, the left half of the take Mix beside it;
+    // Song.L L.wav makes Song.L.wav of the take Song. Solo L.wav has no partner: no take.
+    PutPair(QStringLiteral("Mix L"), 1);
+    PutPair(QStringLiteral("Song.L"), 2);
+    PutPair(QStringLiteral("Solo L"), 3);
+    const QByteArray mix = MonoWav(16, SampleBytes(100, 9));
+    for (const char* name : {"Mix L.wav", "Mix R.wav", "Song.L.wav", "Song.R.wav", "Solo L.wav"})
+        ASSERT_TRUE(WriteBytes(Out(QString::fromUtf8(name)), mix));
+    const RunReport report = Run([](ScriptedView& view) { view.overwriteAnswers = {OverwriteChoice::YesToAll}; });
+    // Shown by output name: Mix L.wav, Solo L.wav, Song.L.wav.
+    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::Written, ItemOutcome::Failed}));
+    EXPECT_EQ(m_messages.messages,
+              (QStringList{QStringLiteral("%1 was not written: it is the left half of Mix.").arg(Out(QStringLiteral("Mix L.wav"))),
+                           QStringLiteral("%1 was not written: it is the left half of Song.").arg(Out(QStringLiteral("Song.L.wav")))}));
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("Mix L.wav"))), mix);
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("Song.L.wav"))), mix);
+    EXPECT_TRUE(IsJoined(QStringLiteral("Solo L.wav")));
+    EXPECT_EQ(m_view->questions, QStringList{Out(QStringLiteral("Solo L.wav"))});
+}
+
 TEST_F(ProcessingRunTest, RenameOntoASourceOfAnotherPairStopsTheRun)
 {
     PutThreePairs();

@@ -279,6 +279,28 @@ TEST_F(MainDlgJobsTest, ADropTakesFilesFoldersAndLinksAndBeepsOncePerRefusedItem
     EXPECT_EQ(m_beeps, 3);
 }
 
+TEST_F(MainDlgJobsTest, TakesLeftOutOfOneDropAreSaidInOneMessage)
+{
+    const QString kept = PutPair(QStringLiteral("X"), 1, 1000);
+    ASSERT_TRUE(QDir().mkpath(In(QStringLiteral("second"))));
+    QStringList leftOut;
+    for (const QString& name : {QStringLiteral("X.L.wav"), QStringLiteral("X.R.wav"), QStringLiteral("second/X L.wav"),
+                                QStringLiteral("second/X R.wav")}) {
+        WriteBytes(In(name), MonoWav(16, SampleBytes(1000, 2)));
+        if (name.contains(u'L'))
+            leftOut << In(name);
+    }
+    Drop({QUrl::fromLocalFile(kept), QUrl::fromLocalFile(In(QStringLiteral("X R.wav"))), QUrl::fromLocalFile(leftOut[0]),
+          QUrl::fromLocalFile(In(QStringLiteral("second")))});
+    EXPECT_EQ(Column(*m_list, 0), QStringList{QStringLiteral(" X.wav")});
+    ASSERT_EQ(m_messages.messages.size(), 1);
+    const QString line = QStringLiteral("%1: left out, its output X.wav is already the output of %2");
+    EXPECT_EQ(m_messages.messages[0],
+              QStringLiteral("2 files left out of the list: each would make the same stereo file as another file in it.\n")
+                  + line.arg(leftOut[0], kept) + u'\n' + line.arg(leftOut[1], kept));
+    EXPECT_EQ(m_beeps, 0);
+}
+
 TEST_F(MainDlgJobsTest, TheOverwriteAnswersDecideWhatIsWritten)
 {
     const struct {
