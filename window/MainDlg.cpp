@@ -32,6 +32,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 #include <QUrl>
 
 std::vector<int> ColumnWidths(int listWidth, const std::vector<int>& sharesBeforeLast)
@@ -432,10 +433,15 @@ void CMainDlg::ShowLeftOut()
     QString text = count == 1
         ? tr("1 file left out of the list: it would make the same stereo file as another file in it.")
         : tr("%1 files left out of the list: each would make the same stereo file as another file in it.").arg(count);
-    text += u'\n' + lines.mid(0, kNamedInText).join(u'\n');
+    text += QStringLiteral("\n\n") + lines.mid(0, kNamedInText).join(u'\n');
     if (count > kNamedInText)
         text += u'\n' + tr("and %1 more").arg(count - kNamedInText);
-    platform::ShowMessage(text, lines.join(u'\n'));
+    const QString detail = lines.join(u'\n');
+    // Paths named on the command line come before the window shows: the message waits for it.
+    if (isVisible())
+        platform::ShowMessage(text, detail);
+    else
+        QTimer::singleShot(0, this, [text, detail] { platform::ShowMessage(text, detail); });
 }
 
 void CMainDlg::UpdateProcessButton()

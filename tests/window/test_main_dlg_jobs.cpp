@@ -296,7 +296,7 @@ TEST_F(MainDlgJobsTest, TakesLeftOutOfOneDropAreSaidInOneMessage)
     ASSERT_EQ(m_messages.messages.size(), 1);
     const QString line = QStringLiteral("%1: left out, its output X.wav is already the output of %2");
     EXPECT_EQ(m_messages.messages[0],
-              QStringLiteral("2 files left out of the list: each would make the same stereo file as another file in it.\n")
+              QStringLiteral("2 files left out of the list: each would make the same stereo file as another file in it.\n\n")
                   + line.arg(leftOut[0], kept) + u'\n' + line.arg(leftOut[1], kept));
     EXPECT_EQ(m_beeps, 0);
 }
