@@ -151,8 +151,8 @@ int main(int argc, char* argv[])
     const RunPlan plan = PlanRun(jobs, destination, parser.isSet(yesOption));
     if (!quiet)
         PrintJobList(jobs, plan);
-    if (const QString problem = plan.StartProblem(); !problem.isEmpty()) {
-        platform::ShowMessage(problem);
+    if (const platform::Message problem = plan.StartProblem(); !problem.text.isEmpty()) {
+        platform::ShowMessage(problem.text, problem.detail);
         return kNotAllWritten;
     }
     // The status that a run without a terminal would end with.

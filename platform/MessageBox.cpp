@@ -38,7 +38,10 @@ void ShowMessage(const QString& text, const QString& detail, MessageIcon icon)
 
 QString MessageLine(const Message& message)
 {
-    return message.detail.isEmpty() ? message.text : message.text + QStringLiteral(": ") + message.detail;
+    if (message.detail.isEmpty())
+        return message.text;
+    // A detail that follows a whole sentence is a sentence of its own.
+    return message.text + (message.text.endsWith(u'.') ? QStringLiteral(" ") : QStringLiteral(": ")) + message.detail;
 }
 
 }  // namespace platform

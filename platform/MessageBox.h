@@ -27,7 +27,7 @@ MessageHandler SetMessageHandler(MessageHandler handler);
 void ShowMessage(const QString& text, MessageIcon icon = MessageIcon::Exclamation);
 void ShowMessage(const QString& text, const QString& detail, MessageIcon icon = MessageIcon::Exclamation);
 
-// The text with its detail, for a line of text: "text: detail".
+// The text with its detail, for a line of text: "text: detail", or "text. Detail" after a full stop.
 QString MessageLine(const Message& message);
 
 }  // namespace platform

@@ -71,8 +71,8 @@ RunReport ProcessingRun::Run(JobList& jobs, const QString& destination, RunView&
     const RunPlan plan = PlanRun(jobs, destination, false);
     RunReport report;
     report.outcomes.assign(plan.rows.size(), ItemOutcome::NotReached);
-    if (const QString problem = plan.StartProblem(); !problem.isEmpty()) {
-        platform::ShowMessage(problem);
+    if (const platform::Message problem = plan.StartProblem(); !problem.text.isEmpty()) {
+        platform::ShowMessage(problem.text, problem.detail);
         report.refusedToStart = true;
     } else {
         WalkRows(jobs, plan, view, report);

@@ -88,29 +88,31 @@ DestinationState CheckDestination(const QString& folder)
     return state;
 }
 
-QString RunPlan::StartProblem() const
+platform::Message RunPlan::StartProblem() const
 {
     switch (state.access) {
     case platform::FolderAccess::Missing:
-        return QStringLiteral("The destination folder does not exist:\n%1").arg(destination);
-    case platform::FolderAccess::NotAFolder: return QStringLiteral("The destination %1 is not a folder.").arg(destination);
+        return {QStringLiteral("The destination folder does not exist:\n%1").arg(destination), {}};
+    case platform::FolderAccess::NotAFolder: return {QStringLiteral("The destination %1 is not a folder.").arg(destination), {}};
     case platform::FolderAccess::ReadOnly:
-        return QStringLiteral("The destination folder is on a read-only file system:\n%1").arg(destination);
+        return {QStringLiteral("The destination folder is on a read-only file system:\n%1").arg(destination), {}};
     case platform::FolderAccess::Denied:
-        return QStringLiteral("You may not create files in the destination folder:\n%1").arg(destination);
+        return {QStringLiteral("You may not create files in the destination folder:\n%1").arg(destination), {}};
     case platform::FolderAccess::Writable: break;
     }
     // Files take whole blocks: counted in bytes, a thousand small files overfill a disk.
     if (requiredOnDisk > state.freeBytes)
-        return QStringLiteral("There's not enough disk space on the destination drive\n\r"
-                              " - it only has %1 bytes available.")
-            .arg(FormatNumber(std::int64_t(state.freeBytes)));
+        return {QStringLiteral("There's not enough disk space on the destination drive\n\r"
+                               " - it only has %1 bytes available.")
+                    .arg(FormatNumber(std::int64_t(state.freeBytes))),
+                QStringLiteral("The files take %1 bytes there, in blocks of %2 bytes.")
+                    .arg(FormatNumber(std::int64_t(requiredOnDisk)), FormatNumber(std::int64_t(state.blockSize)))};
     return {};
 }
 
 bool RunPlan::RunsThrough() const
 {
-    return StartProblem().isEmpty() && std::all_of(rows.begin(), rows.end(), [](const RowPlan& row) {
+    return StartProblem().text.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const RowPlan& row) {
                return row.action == RowAction::Write || row.action == RowAction::Replace;
            });
 }

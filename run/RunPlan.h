@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pairs/JobList.h"
+#include "platform/MessageBox.h"
 #include "platform/SourceFile.h"
 #include "platform/Volume.h"
 
@@ -79,8 +80,8 @@ struct RunPlan {
     std::uint64_t requiredBytes = 0;   // what the files hold, as "Required" shows it
     std::uint64_t requiredOnDisk = 0;  // the same in whole blocks of the destination
 
-    // What keeps the run from starting, as the user is told it; empty when nothing does.
-    QString StartProblem() const;
+    // What keeps the run from starting, as the user is told it; an empty text when nothing does.
+    platform::Message StartProblem() const;
     // Whether a run that asks nothing would write every row.
     bool RunsThrough() const;
 };

@@ -308,6 +308,9 @@ TEST_F(CliTest, FreeSpaceIsCountedInTheDestinationsBlocks)
         if (c.exitCode != 0) {
             EXPECT_EQ(dry->err, run->err);
             EXPECT_TRUE(run->err.startsWith(QStringLiteral("braidwell-cli: There's not enough disk space"))) << run->err.toStdString();
+            EXPECT_TRUE(run->err.endsWith(QStringLiteral(
+                " - it only has 4,194,304 bytes available. The files take 8,192,000 bytes there, in blocks of 4,096 bytes.\n")))
+                << run->err.toStdString();
         }
     }
 }

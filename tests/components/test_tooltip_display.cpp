@@ -141,8 +141,9 @@ TEST_P(TooltipEnding, StaysUntilTheUserActs)
 
     EventCount reached(m_tool, ending.reachesTool);
     XDoTool(ending.xdotool);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_tip.IsShown(); }, 1000)) << "the tip stayed";
-    EXPECT_TRUE(QTest::qWaitFor([&] { return reached.Count() > 0; }, 1000)) << "the tool did not get it";
+    // On a loaded machine xdotool's event can take over a second to arrive.
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !m_tip.IsShown(); }, 3000)) << "the tip stayed";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reached.Count() > 0; }, 3000)) << "the tool did not get it";
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, TooltipEnding, ::testing::ValuesIn(kEndings),

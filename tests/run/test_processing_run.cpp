@@ -316,8 +316,9 @@ TEST_F(ProcessingRunTest, AFileThatTakesTheOutputNameDuringTheWriteIsAskedAbout)
             view.overwriteAnswers = {c.answer};
             view.newName = Out(QStringLiteral("A again.wav"));
             view.onPump = [&](ScriptedView& v) {
-                if (v.barItem == 0 && v.pumpsInItem == 2)
+                if (v.barItem == 0 && v.pumpsInItem == 2) {
                     ASSERT_TRUE(WriteBytes(Out(QStringLiteral("A.wav")), theirs));
+                }
             };
         });
         EXPECT_EQ(report.outcomes[0], c.outcome);
@@ -417,8 +418,9 @@ TEST_F(ProcessingRunTest, RefusesToStartWithoutRoom)
     ASSERT_TRUE(GetFreeSpace(Out(QString()), freeBytes));
     const QString big = In(QStringLiteral("Big L.wav"));
     ASSERT_TRUE(WriteBytes(big, WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField({}, 0xFFFFFFFF).Build()));
-    if (!QFile(big).resize(qint64(44 + freeBytes / 2 + (1 << 20))))
+    if (!QFile(big).resize(qint64(44 + freeBytes / 2 + (1 << 20)))) {
         GTEST_SKIP() << "this file system takes no sparse file of " << freeBytes / 2 << " bytes";
+    }
     ASSERT_TRUE(QFile::copy(big, In(QStringLiteral("Big R.wav"))));
     m_jobs.m_arrNewPaths << big;
     const RunReport report = Run();
