@@ -3,13 +3,16 @@
 #include "run/Sizes.h"
 #include "cli/ConsoleView.h"
 #include "pairs/DropIntake.h"
+#include "pairs/InvalidReason.h"
 #include "pairs/JobList.h"
 #include "run/RunPlan.h"
 #include "platform/MessageBox.h"
+#include "platform/PathBytes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 #include <csignal>
@@ -56,8 +59,10 @@ void PrintJobList(const JobList& jobs, const RunPlan& plan)
     for (const RowPlan& planned : plan.rows) {
         const PairEntry& row = jobs.Rows().at(size_t(planned.row));
         const QString channels = row.m_bValid ? QString::number(row.m_nChannels) : QStringLiteral("-");
-        const QString line = QStringLiteral("%1  %2  %3").arg(row.m_strOutputName, -32).arg(channels, 2).arg(StatusOf(planned));
-        std::printf("%s\n", line.toLocal8Bit().constData());
+        const QString status = (QStringList{StatusOf(planned)} + DescribeRowNotes(row)).join(QStringLiteral("; "));
+        const QString line = QStringLiteral("%1  %2  %3").arg(row.m_strOutputName, -32).arg(channels, 2).arg(status);
+        // A name with a line break in it must not break the listing's line.
+        std::printf("%s\n", platform::VisibleText(line).toLocal8Bit().constData());
     }
     std::printf("Required:  %s bytes\nAvailable: %s bytes\n", FormatNumber(std::int64_t(plan.requiredBytes)).toLocal8Bit().constData(),
                 FormatNumber(std::int64_t(plan.state.freeBytes)).toLocal8Bit().constData());
@@ -75,6 +80,56 @@ void ReportInterruption(const RunReport& report)
     PrintError(text);
 }
 
+struct Options {
+    QCommandLineOption destination;
+    QCommandLineOption yes;
+    QCommandLineOption dryRun;
+    QCommandLineOption quiet;
+};
+
+Options DescribeOptions(QCommandLineParser& parser)
+{
+    Options options{{{QStringLiteral("d"), QStringLiteral("destination")}, QStringLiteral("Write the stereo files into <folder>."),
+                     QStringLiteral("folder")},
+                    {{QStringLiteral("y"), QStringLiteral("yes")}, QStringLiteral("Replace existing files without asking.")},
+                    {{QStringLiteral("n"), QStringLiteral("dry-run")}, QStringLiteral("List the pairs and the sizes; write nothing.")},
+                    {{QStringLiteral("q"), QStringLiteral("quiet")}, QStringLiteral("Print neither the list nor progress.")}};
+    parser.addOptions({options.destination, options.yes, options.dryRun, options.quiet});
+    return options;
+}
+
+// The argument an unknown option came from, as typed: most often a path that begins with "-".
+QString UnknownOptionArgument(const QStringList& arguments)
+{
+    for (const QString& argument : arguments.mid(1)) {
+        if (argument == u"--")
+            break;
+        if (!argument.startsWith(u'-') || argument == u"-")
+            continue;
+        QCommandLineParser alone;
+        DescribeOptions(alone);
+        alone.addHelpOption();
+        alone.addVersionOption();
+        alone.parse({arguments.first(), argument});
+        if (!alone.unknownOptionNames().isEmpty())
+            return argument;
+    }
+    return {};
+}
+
+// The bytes the system gave for each of the positional arguments, in their order.
+QList<QByteArray> RawPositionalArguments(int argc, char* argv[], const QStringList& positionals)
+{
+    QList<QByteArray> raw;
+    int next = 1;
+    for (const QString& positional : positionals) {
+        while (next < argc && QString::fromLocal8Bit(argv[next]) != positional)
+            ++next;
+        raw << (next < argc ? QByteArray(argv[next++]) : QFile::encodeName(positional));
+    }
+    return raw;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -88,16 +143,7 @@ int main(int argc, char* argv[])
     parser.setApplicationDescription(
         QStringLiteral("Joins split mono WAV files (Name L.wav + Name R.wav, or Name.L.wav + Name.R.wav)\n"
                        "into interleaved stereo WAV files (Name.wav)."));
-    const QCommandLineOption destinationOption({QStringLiteral("d"), QStringLiteral("destination")},
-                                               QStringLiteral("Write the stereo files into <folder>."),
-                                               QStringLiteral("folder"));
-    const QCommandLineOption yesOption({QStringLiteral("y"), QStringLiteral("yes")},
-                                       QStringLiteral("Replace existing files without asking."));
-    const QCommandLineOption dryRunOption({QStringLiteral("n"), QStringLiteral("dry-run")},
-                                          QStringLiteral("List the pairs and the sizes; write nothing."));
-    const QCommandLineOption quietOption({QStringLiteral("q"), QStringLiteral("quiet")},
-                                         QStringLiteral("Print neither the list nor progress."));
-    parser.addOptions({destinationOption, yesOption, dryRunOption, quietOption});
+    const Options options = DescribeOptions(parser);
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("paths"),
@@ -105,7 +151,13 @@ int main(int argc, char* argv[])
                                  QStringLiteral("PATH..."));
 
     if (!parser.parse(QCoreApplication::arguments())) {
-        PrintError(parser.errorText());
+        const QString argument = UnknownOptionArgument(QCoreApplication::arguments());
+        if (argument.isEmpty())
+            PrintError(parser.errorText().trimmed());
+        else
+            PrintError(QStringLiteral("unknown option \"%1\"; put -- before paths that begin with \"-\" "
+                                      "(braidwell-cli -d FOLDER -- \"%1\")")
+                           .arg(platform::VisibleText(argument)));
         return kUsageError;
     }
     if (parser.isSet(helpOption)) {
@@ -116,7 +168,7 @@ int main(int argc, char* argv[])
         std::printf("braidwell-cli %s\n", BRAIDWELL_VERSION);
         return kAllWritten;
     }
-    if (!parser.isSet(destinationOption) || parser.value(destinationOption).isEmpty()) {
+    if (!parser.isSet(options.destination) || parser.value(options.destination).isEmpty()) {
         PrintError(QStringLiteral("no destination folder: give one with -d FOLDER (see --help)"));
         return kUsageError;
     }
@@ -124,31 +176,42 @@ int main(int argc, char* argv[])
         PrintError(QStringLiteral("no path: name the WAV files or folders to join (see --help)"));
         return kUsageError;
     }
-    const bool quiet = parser.isSet(quietOption);
-    const QString destination = QDir::cleanPath(QFileInfo(parser.value(destinationOption)).absoluteFilePath());
+    const bool quiet = parser.isSet(options.quiet);
+    const QString destination = QDir::cleanPath(QFileInfo(parser.value(options.destination)).absoluteFilePath());
+    // Said before anything is read or summed: nothing can be written without it.
+    if (const QString problem = DestinationProblem(CheckDestination(destination), destination); !problem.isEmpty()) {
+        platform::ShowMessage(problem);
+        return kNotAllWritten;
+    }
 
     QStringList items;
-    for (const QString& path : parser.positionalArguments())
-        items << QDir::cleanPath(QFileInfo(path).absoluteFilePath());
-    const DropIntake intake = CollectDroppedPaths(items);
-    for (const RefusedItem& refused : intake.refused)
-        PrintError(QStringLiteral("%1 %2").arg(refused.item, refused.reason));
-    for (const QString& folder : intake.foldersWithoutLeftHalves)
+    QList<RefusedItem> undecodable;
+    for (const QByteArray& raw : RawPositionalArguments(argc, argv, parser.positionalArguments())) {
+        if (const std::optional<QString> path = platform::DecodePath(raw))
+            items << QDir::cleanPath(QFileInfo(*path).absoluteFilePath());
+        else
+            undecodable << UndecodableItem(raw);
+    }
+    DropIntake intake = CollectDroppedPaths(items);
+    intake.refused = undecodable + intake.refused;
+    for (const RefusedItem& refused : std::as_const(intake.refused))
+        PrintError(QStringLiteral("%1 %2").arg(platform::VisibleText(refused.item), refused.reason));
+    for (const QString& folder : std::as_const(intake.foldersWithoutLeftHalves))
         PrintError(QStringLiteral("no \"* L.wav\" files in %1 (folders are searched for the \"Name L.wav\" halves "
                                   "only; name other halves one by one)")
-                       .arg(folder));
+                       .arg(platform::VisibleText(folder)));
 
     JobList jobs;
     jobs.m_arrNewPaths = intake.paths;
     jobs.RemoveDuplicatePaths();
     jobs.AddNewPaths();
     for (const LeftOutPath& leftOut : jobs.LeftOut())
-        PrintError(DescribeLeftOut(leftOut));
+        PrintError(platform::VisibleText(DescribeLeftOut(leftOut)));
     const bool everyItemTaken =
         intake.refused.isEmpty() && intake.foldersWithoutLeftHalves.isEmpty() && jobs.LeftOut().empty();
 
     // The listing and the dry run say what the run will meet, from the run's own plan.
-    const RunPlan plan = PlanRun(jobs, destination, parser.isSet(yesOption));
+    const RunPlan plan = PlanRun(jobs, destination, parser.isSet(options.yes));
     if (!quiet)
         PrintJobList(jobs, plan);
     if (const platform::Message problem = plan.StartProblem(); !problem.text.isEmpty()) {
@@ -156,12 +219,12 @@ int main(int argc, char* argv[])
         return kNotAllWritten;
     }
     // The status that a run without a terminal would end with.
-    if (parser.isSet(dryRunOption))
+    if (parser.isSet(options.dryRun))
         return plan.RunsThrough() && everyItemTaken ? kAllWritten : kNotAllWritten;
 
     CatchInterrupt();
     ProcessingRun run;
-    ConsoleView view(jobs, run, {parser.isSet(yesOption), quiet});
+    ConsoleView view(jobs, run, {parser.isSet(options.yes), quiet});
     const RunReport report = run.Run(jobs, destination, view);
     if (ConsoleView::s_interrupted) {
         ReportInterruption(report);

@@ -1,6 +1,7 @@
 #include "pairs/DropIntake.h"
 
 #include "pairs/PathText.h"
+#include "platform/PathBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -50,14 +51,28 @@ QString DesktopLinkTarget(const QString& path)
     return isLink ? target : QString();
 }
 
-// False when the folder holds none.
-bool AddLeftHalvesOfFolder(const QString& folder, QStringList& paths)
+constexpr QStringView kLeftHalfEnding = u" L.wav";
+
+// False when the folder holds none, refused ones included.
+bool AddLeftHalvesOfFolder(const QString& folder, DropIntake& intake)
 {
-    const QStringList names = QDir(folder).entryList({QStringLiteral("* L.wav")}, QDir::Files | QDir::Hidden,
-                                                     QDir::Name);
-    for (const QString& name : names)
-        paths << JoinPath(folder, name);
-    return !names.isEmpty();
+    const platform::FolderEntries entries = platform::ListFolder(folder);
+    QStringList names;
+    for (const QString& name : entries.names) {
+        if (EndsWithIgnoringCase(name, kLeftHalfEnding) && QFileInfo(JoinPath(folder, name)).isFile())
+            names << name;
+    }
+    names.sort();
+    for (const QString& name : std::as_const(names))
+        intake.paths << JoinPath(folder, name);
+    bool refusedAny = false;
+    for (const QByteArray& name : entries.undecodable) {
+        if (name.toLower().endsWith(kLeftHalfEnding.toUtf8().toLower())) {
+            intake.refused << UndecodableItem(QFile::encodeName(JoinPath(folder, QString())) + name);
+            refusedAny = true;
+        }
+    }
+    return !names.isEmpty() || refusedAny;
 }
 
 QString WhyRefused(const QString& item, const QString& target)
@@ -71,13 +86,24 @@ QString WhyRefused(const QString& item, const QString& target)
 
 }  // namespace
 
+RefusedItem UndecodableItem(const QByteArray& item)
+{
+    return {platform::VisibleName(item), QStringLiteral("cannot be read: its name is not valid UTF-8; rename it"), true};
+}
+
 DropIntake CollectDroppedPaths(const QStringList& items)
 {
     DropIntake intake;
     for (const QString& item : items) {
+        // A link named as a WAV file counts under its own name, its partner beside it: users
+        // make such links to give recorders' files names that pair.
+        if (QFileInfo(item).isSymLink() && EndsWithIgnoringCase(item, u".wav") && QFileInfo(item).isFile()) {
+            intake.paths << item;
+            continue;
+        }
         QString path = FollowSymLinks(item);
         if (QFileInfo(path).isDir()) {
-            if (!AddLeftHalvesOfFolder(path, intake.paths))
+            if (!AddLeftHalvesOfFolder(path, intake))
                 intake.foldersWithoutLeftHalves << path;
             continue;
         }

@@ -7,6 +7,7 @@
 struct RefusedItem {
     QString item;
     QString reason;  // "does not exist", "is not a WAV file, a folder or a link to one", ...
+    bool undecodable = false;  // its name is not valid UTF-8: the user must rename it
     bool operator==(const RefusedItem&) const = default;
 };
 
@@ -17,7 +18,11 @@ struct DropIntake {
     QStringList foldersWithoutLeftHalves;  // folders that hold no "* L.wav" file
 };
 
-// Takes dropped items: a WAV file as it is; a folder searched (not its sub-folders) for
-// left halves of the blank convention; a symbolic link or a desktop link file replaced
-// by its target.
+// An item whose name is not valid UTF-8, which no path here can name: refused by its name
+// with escapes ("Caf\xE9 L.wav"), with what to do about it.
+RefusedItem UndecodableItem(const QByteArray& item);
+
+// Takes dropped items: a WAV file as it is, a symbolic link named as one too; a folder
+// searched (not its sub-folders) for left halves of the blank convention; any other
+// symbolic link or a desktop link file replaced by its target.
 DropIntake CollectDroppedPaths(const QStringList& items);

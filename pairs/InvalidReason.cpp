@@ -57,3 +57,15 @@ QString DescribeInvalidRow(const PairEntry& row)
     }
     return {};
 }
+
+QStringList DescribeRowNotes(const PairEntry& row)
+{
+    QStringList notes;
+    if (!row.m_bValid)
+        return notes;
+    if (const QString left = DescribeRecovery(row.m_leftInfo); !left.isEmpty())
+        notes << QStringLiteral("left half: ") + left;
+    if (const QString right = DescribeRecovery(row.m_rightInfo); !right.isEmpty())
+        notes << QStringLiteral("right half: ") + right;
+    return notes;
+}

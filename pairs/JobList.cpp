@@ -1,5 +1,6 @@
 #include "pairs/JobList.h"
 
+#include "pairs/PathText.h"
 #include "platform/NameOrder.h"
 
 #include <QHash>
@@ -39,8 +40,8 @@ namespace {
 bool IsSameTake(const PairEntry& a, const PairEntry& b)
 {
     if (a.m_bMatchesConvention && b.m_bMatchesConvention)
-        return a.FormedLeftPath().compare(b.FormedLeftPath(), Qt::CaseInsensitive) == 0;
-    return a.m_strSourcePath.compare(b.m_strSourcePath, Qt::CaseInsensitive) == 0;
+        return NameKey(a.FormedLeftPath()) == NameKey(b.FormedLeftPath());
+    return NameKey(a.m_strSourcePath) == NameKey(b.m_strSourcePath);
 }
 
 }  // namespace
@@ -49,7 +50,7 @@ bool JobList::AddNewPaths()
 {
     QHash<QString, size_t> rowOfOutput;
     for (size_t i = 0; i < m_rows.size(); ++i)
-        rowOfOutput.insert(m_rows[i].m_strOutputName.toCaseFolded(), i);
+        rowOfOutput.insert(NameKey(m_rows[i].m_strOutputName), i);
 
     m_leftOut.clear();
     m_cache.ForgetFolders();
@@ -57,7 +58,7 @@ bool JobList::AddNewPaths()
         PairEntry row;
         row.InitFromPath(path);
         // An earlier row with the same output name wins; the later one is never read.
-        const QString key = row.m_strOutputName.toCaseFolded();
+        const QString key = NameKey(row.m_strOutputName);
         if (const auto kept = rowOfOutput.constFind(key); kept != rowOfOutput.cend()) {
             const PairEntry& keptRow = m_rows[*kept];
             if (!IsSameTake(row, keptRow))

@@ -36,3 +36,8 @@ bool EndsWithIgnoringCase(const QString& text, QStringView suffix)
 {
     return text.endsWith(suffix, Qt::CaseInsensitive);
 }
+
+QString NameKey(const QString& name)
+{
+    return name.normalized(QString::NormalizationForm_C).toCaseFolded();
+}

@@ -17,3 +17,7 @@ QString JoinPath(const QString& folder, const QString& name);
 QString Mid(const QString& text, qsizetype first, qsizetype count);
 
 bool EndsWithIgnoringCase(const QString& text, QStringView suffix);
+
+// What two spellings of one name share when they differ only in letter case or in Unicode
+// normalization (a name copied from macOS is decomposed: "e" and a combining accent).
+QString NameKey(const QString& name);

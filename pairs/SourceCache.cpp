@@ -19,7 +19,7 @@ QStringList SourceCache::FindIgnoringCase(const QString& path)
     if (platform::PathExists(path))
         return {path};
     const QString folder = FolderOf(path);
-    QStringList names = Listing(folder).values(FileNameOf(path).toCaseFolded());
+    QStringList names = Listing(folder).values(NameKey(FileNameOf(path)));
     names.sort();
     QStringList paths;
     for (const QString& name : std::as_const(names))
@@ -35,6 +35,6 @@ const SourceCache::FolderListing& SourceCache::Listing(const QString& folder)
     FolderListing listing;
     const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
     for (const QString& name : names)
-        listing.insert(name.toCaseFolded(), name);
+        listing.insert(NameKey(name), name);
     return *m_folders.insert(folder, listing);
 }

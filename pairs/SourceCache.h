@@ -13,8 +13,9 @@ public:
     // The facts of the WAV file at path; all zero when it cannot be read.
     const WaveInfo& Facts(const QString& path);
 
-    // The existing files whose path equals path, ignoring the case of the file name: the
-    // path itself when it exists, else every file of its folder that matches.
+    // The existing files whose path equals path, ignoring the case and the Unicode
+    // normalization of the file name: the path itself when it exists, else every file of
+    // its folder that matches, as spelled on disk.
     QStringList FindIgnoringCase(const QString& path);
 
     // Folder listings hold for one intake: files may appear between two.
@@ -25,7 +26,7 @@ private:
         platform::FileStamp stamp;
         WaveInfo info;
     };
-    using FolderListing = QMultiHash<QString, QString>;  // case-folded name -> names on disk
+    using FolderListing = QMultiHash<QString, QString>;  // NameKey -> names on disk
 
     const FolderListing& Listing(const QString& folder);
 

@@ -47,23 +47,22 @@ bool SourceFile::Open(const QString& path, FileErrorCause& cause)
     // Opening a pipe waits for a writer and opening a device may act on it: only regular
     // files are opened, and without waiting in case one is swapped in meanwhile.
     struct stat info {};
-    if (::stat(name.constData(), &info) != 0) {
-        cause = CauseOf(errno);
+    const auto fail = [&](FileErrorCause why, const QString& reason) {
+        cause = why;
+        m_error = reason;
         return false;
-    }
-    if (!S_ISREG(info.st_mode)) {
-        cause = FileErrorCause::InvalidFile;
-        return false;
-    }
+    };
+    const auto failWithErrno = [&] { return fail(CauseOf(errno), QString::fromLocal8Bit(std::strerror(errno))); };
+    if (::stat(name.constData(), &info) != 0)
+        return failWithErrno();
+    if (!S_ISREG(info.st_mode))
+        return fail(FileErrorCause::InvalidFile, QStringLiteral("not a regular file"));
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-    if (fd < 0) {
-        cause = CauseOf(errno);
-        return false;
-    }
+    if (fd < 0)
+        return failWithErrno();
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        cause = FileErrorCause::InvalidFile;
         ::close(fd);
-        return false;
+        return fail(FileErrorCause::InvalidFile, QStringLiteral("not a regular file"));
     }
     m_fd = fd;
     m_length = info.st_size;

@@ -34,7 +34,7 @@ public:
     // bytes read (fewer at the end of the file) or -1 on a read error.
     qint64 Read(void* buffer, qint64 size);
 
-    // The system's reason for the last failed read.
+    // The system's reason for the last failed open or read.
     QString ErrorString() const { return m_error; }
 
 private:

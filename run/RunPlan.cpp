@@ -88,18 +88,24 @@ DestinationState CheckDestination(const QString& folder)
     return state;
 }
 
-platform::Message RunPlan::StartProblem() const
+QString DestinationProblem(const DestinationState& state, const QString& folder)
 {
     switch (state.access) {
-    case platform::FolderAccess::Missing:
-        return {QStringLiteral("The destination folder does not exist:\n%1").arg(destination), {}};
-    case platform::FolderAccess::NotAFolder: return {QStringLiteral("The destination %1 is not a folder.").arg(destination), {}};
+    case platform::FolderAccess::Missing: return QStringLiteral("The destination folder does not exist:\n%1").arg(folder);
+    case platform::FolderAccess::NotAFolder: return QStringLiteral("The destination %1 is not a folder.").arg(folder);
     case platform::FolderAccess::ReadOnly:
-        return {QStringLiteral("The destination folder is on a read-only file system:\n%1").arg(destination), {}};
+        return QStringLiteral("The destination folder is on a read-only file system:\n%1").arg(folder);
     case platform::FolderAccess::Denied:
-        return {QStringLiteral("You may not create files in the destination folder:\n%1").arg(destination), {}};
+        return QStringLiteral("You may not create files in the destination folder:\n%1").arg(folder);
     case platform::FolderAccess::Writable: break;
     }
+    return {};
+}
+
+platform::Message RunPlan::StartProblem() const
+{
+    if (const QString problem = DestinationProblem(state, destination); !problem.isEmpty())
+        return {problem, {}};
     // Files take whole blocks: counted in bytes, a thousand small files overfill a disk.
     if (requiredOnDisk > state.freeBytes)
         return {QStringLiteral("There's not enough disk space on the destination drive\n\r"

@@ -71,6 +71,9 @@ struct DestinationState {
 
 DestinationState CheckDestination(const QString& folder);
 
+// Why nothing can be written into folder, as the user is told it; empty when it can.
+QString DestinationProblem(const DestinationState& state, const QString& folder);
+
 // The plan of a whole run: the destination, every row in the order the list shows
 // them, and the room the outputs take.
 struct RunPlan {

@@ -5,7 +5,6 @@
 #include "wave/InterleaveWriter.h"
 #include "wave/WaveFile.h"
 
-#include <QLocale>
 
 std::uint64_t OutputFileSize(std::uint64_t leftDataSize, std::uint64_t rightDataSize)
 {
@@ -40,23 +39,4 @@ bool GetFreeSpace(const QString& folder, std::uint64_t& freeBytes)
         return false;
     freeBytes = space->bytesAvailable;
     return true;
-}
-
-QChar ThousandsSeparator()
-{
-    const QString separator = QLocale::system().groupSeparator();
-    return separator.isEmpty() ? QChar(u',') : separator.front();
-}
-
-QString FormatNumber(std::int64_t value)
-{
-    return FormatNumber(value, ThousandsSeparator());
-}
-
-QString FormatNumber(std::int64_t value, QChar separator)
-{
-    QString text = QString::number(value);
-    for (qsizetype at = text.size() - 3; at > 0; at -= 3)
-        text.insert(at, separator);
-    return text;
 }

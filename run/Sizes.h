@@ -1,8 +1,8 @@
 #pragma once
 
 #include "pairs/PairEntry.h"
+#include "platform/NumberText.h"
 
-#include <QChar>
 #include <QString>
 
 #include <cstdint>
@@ -24,10 +24,3 @@ std::uint64_t SpaceOnDisk(std::uint64_t bytes, std::uint64_t blockSize);
 
 // The bytes this user may write on the volume that holds folder.
 bool GetFreeSpace(const QString& folder, std::uint64_t& freeBytes);
-
-// Decimal text grouped by three with the user's thousands separator.
-QString FormatNumber(std::int64_t value);
-QString FormatNumber(std::int64_t value, QChar separator);
-
-// The user's thousands separator, "," when the locale has none.
-QChar ThousandsSeparator();

@@ -1,7 +1,6 @@
 #include "wave/RiffChunks.h"
 
 #include "wave/LittleEndian.h"
-#include "wave/WaveInfo.h"
 
 #include <cstring>
 
@@ -16,20 +15,6 @@ bool IsPrintableId(const unsigned char* id)
             return false;
     }
     return true;
-}
-
-// Whether a real chunk header stands at offset: four printable characters and a body that
-// fits in the file. A "data" chunk may run past the end of a truncated file.
-bool IsChunkHeaderAt(platform::SourceFile& file, qint64 offset, const Rf64Sizes& sizes)
-{
-    unsigned char header[kChunkHeaderSize];
-    file.Seek(offset);
-    if (file.Read(header, kChunkHeaderSize) != kChunkHeaderSize || !IsPrintableId(header))
-        return false;
-    if (std::memcmp(header, "data", 4) == 0)
-        return true;
-    const std::optional<std::uint64_t> size = ChunkBodySize(header, sizes);
-    return size && *size <= std::uint64_t(file.Length() - offset - kChunkHeaderSize);
 }
 
 // Where the chunk after one at offset with the given body size starts, or kWalkEnds.
@@ -51,6 +36,34 @@ qint64 NextChunkOffset(platform::SourceFile& file, qint64 offset, std::uint64_t 
 }
 
 }  // namespace
+
+bool IsChunkHeaderAt(platform::SourceFile& file, qint64 offset, const Rf64Sizes& sizes)
+{
+    unsigned char header[kChunkHeaderSize];
+    file.Seek(offset);
+    if (file.Read(header, kChunkHeaderSize) != kChunkHeaderSize || !IsPrintableId(header))
+        return false;
+    if (std::memcmp(header, "data", 4) == 0)
+        return true;
+    const std::optional<std::uint64_t> size = ChunkBodySize(header, sizes);
+    return size && *size <= std::uint64_t(file.Length() - offset - kChunkHeaderSize);
+}
+
+ReadProblem CheckForm(platform::SourceFile& file)
+{
+    unsigned char form[kFirstChunkOffset];
+    file.Seek(0);
+    if (file.Read(form, kFirstChunkOffset) != kFirstChunkOffset)
+        return ReadProblem::NotWave;
+    // The big-endian sibling of RIFF: every size and sample would be read backwards.
+    if (std::memcmp(form, "RIFX", 4) == 0)
+        return ReadProblem::BigEndian;
+    const bool riff = std::memcmp(form, "RIFF", 4) == 0 || std::memcmp(form, "RF64", 4) == 0
+        || std::memcmp(form, "BW64", 4) == 0;
+    if (!riff || std::memcmp(form + 8, "WAVE", 4) != 0)
+        return ReadProblem::NotWave;
+    return ReadProblem::None;
+}
 
 std::optional<std::uint64_t> Rf64Sizes::SizeOf(const unsigned char* id) const
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/SourceFile.h"
+#include "wave/WaveInfo.h"
 
 #include <cstdint>
 #include <optional>
@@ -25,6 +26,14 @@ struct Rf64Sizes {
     // The real size of a chunk whose size field reads 0xFFFFFFFF.
     std::optional<std::uint64_t> SizeOf(const unsigned char* id) const;
 };
+
+// What the first 12 bytes say against reading the file as a WAV file; None when they are
+// "RIFF", "RF64" or "BW64", a size, and "WAVE".
+ReadProblem CheckForm(platform::SourceFile& file);
+
+// Whether a real chunk header stands at offset: four printable characters and a body that
+// fits in the file. A "data" chunk may run past the end of a truncated file.
+bool IsChunkHeaderAt(platform::SourceFile& file, qint64 offset, const Rf64Sizes& sizes);
 
 // Reads the form of the file and, for RF64 and BW64, its "ds64" chunk.
 Rf64Sizes ReadRf64Sizes(platform::SourceFile& file);

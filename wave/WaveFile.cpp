@@ -28,9 +28,9 @@ bool CSoundFile::OpenSource()
     if (!platform::PathExists(m_strFileName))
         return false;
     if (!m_file.Open(m_strFileName, m_nCause)) {
-        platform::ShowMessage(QStringLiteral("The file %1 could not be opened - Cause: %2")
-                                  .arg(m_strFileName)
-                                  .arg(int(m_nCause)));
+        // The system's reason: a cause number tells the user nothing.
+        platform::ShowMessage(
+            QStringLiteral("The file %1 could not be opened - %2").arg(m_strFileName, m_file.ErrorString()));
         return false;
     }
     m_info.fileLength = std::uint64_t(m_file.Length());
@@ -58,9 +58,18 @@ void CWaveFile::Parse(bool closeAfter)
     // Facts not found in this file count as 0, not as the previous file's.
     m_info = WaveInfo{};
     if (!OpenSource()) {
-        m_info.problem = platform::IsRegularFile(m_strFileName) || !platform::PathExists(m_strFileName)
-            ? ReadProblem::CannotOpen
-            : ReadProblem::NotRegularFile;
+        if (m_nCause == FileErrorCause::AccessDenied)
+            m_info.problem = ReadProblem::PermissionDenied;
+        else
+            m_info.problem = platform::IsRegularFile(m_strFileName) || !platform::PathExists(m_strFileName)
+                ? ReadProblem::CannotOpen
+                : ReadProblem::NotRegularFile;
+        return;
+    }
+    m_info.problem = CheckForm(m_file);
+    if (m_info.problem != ReadProblem::None) {
+        if (closeAfter)
+            CloseSource();
         return;
     }
     m_rf64 = ReadRf64Sizes(m_file);
@@ -120,6 +129,11 @@ bool CWaveFile::ReadDataChunk(qint64 offset)
     else if (m_rf64.isRf64)
         stated = m_rf64.SizeOf(header).value_or(0);
     // else a streaming writer left the placeholder and never came back: up to the end.
+    // A recorder that lost power before it wrote the size leaves 0 with the audio after it.
+    const bool sizeMissing = field == 0 && !IsChunkHeaderAt(m_file, offset + kChunkHeaderSize, m_rf64);
+    if (sizeMissing)
+        stated.reset();
     m_info.dataSize = DataBytesHeld(stated, m_info.dataOffset, m_info.fileLength, m_info.blockAlign);
+    m_info.dataSizeMissing = sizeMissing && m_info.dataSize > 0;
     return true;
 }

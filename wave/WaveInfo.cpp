@@ -1,5 +1,7 @@
 #include "wave/WaveInfo.h"
 
+#include "platform/NumberText.h"
+
 namespace {
 
 // PCM of 1 to 4 bytes whose bits fit them (20 bits in 3 bytes), or 32- and 64-bit float:
@@ -19,6 +21,9 @@ SourceFault CheckSource(const WaveInfo& info)
     case ReadProblem::NotRegularFile: return SourceFault::NotRegularFile;
     case ReadProblem::CannotOpen:
     case ReadProblem::NoFormat: return SourceFault::Unreadable;
+    case ReadProblem::PermissionDenied: return SourceFault::PermissionDenied;
+    case ReadProblem::NotWave: return SourceFault::NotWave;
+    case ReadProblem::BigEndian: return SourceFault::BigEndian;
     case ReadProblem::NoAudioData: return SourceFault::NoAudioData;
     case ReadProblem::Rf64WithoutDs64: return SourceFault::Rf64WithoutDs64;
     case ReadProblem::None: break;
@@ -50,6 +55,9 @@ QString DescribeSourceFault(const WaveInfo& info)
     switch (CheckSource(info)) {
     case SourceFault::NotRegularFile: return QStringLiteral("is not a regular file");
     case SourceFault::Unreadable: return QStringLiteral("is not a readable WAV file");
+    case SourceFault::PermissionDenied: return QStringLiteral("cannot be read: permission denied");
+    case SourceFault::NotWave: return QStringLiteral("is not a WAV file");
+    case SourceFault::BigEndian: return QStringLiteral("is a big-endian (RIFX) WAV file, which cannot be joined");
     case SourceFault::NoAudioData: return QStringLiteral("has no audio data");
     case SourceFault::Rf64WithoutDs64: return QStringLiteral("is RF64 without a usable ds64 chunk");
     case SourceFault::NotMono: return QStringLiteral("is not mono (%1 channels)").arg(info.channels);
@@ -64,6 +72,13 @@ QString DescribeSourceFault(const WaveInfo& info)
     case SourceFault::None: break;
     }
     return {};
+}
+
+QString DescribeRecovery(const WaveInfo& info)
+{
+    if (!info.dataSizeMissing)
+        return {};
+    return QStringLiteral("data size missing in its header, %1 bytes recovered").arg(FormatNumber(std::int64_t(info.dataSize)));
 }
 
 Incompatibility CheckCompatible(const WaveInfo& left, const WaveInfo& right)

@@ -13,6 +13,9 @@ enum class ReadProblem : std::uint8_t {
     None,
     NotRegularFile,   // a folder, pipe or device: never opened
     CannotOpen,
+    PermissionDenied,
+    NotWave,          // neither "RIFF", "RF64" nor "BW64" with the form "WAVE"
+    BigEndian,        // "RIFX": the samples and sizes are big-endian
     NoFormat,         // no readable "fmt " chunk
     NoAudioData,      // no "data" chunk
     Rf64WithoutDs64,  // says RF64 or BW64, but its 64-bit sizes cannot be read
@@ -30,6 +33,7 @@ struct WaveInfo {
     std::uint64_t dataSize = 0;      // whole frames that the file really holds
     std::uint64_t dataOffset = 0;
     std::uint64_t fileLength = 0;
+    bool dataSizeMissing = false;    // the header says 0: the audio up to the end was taken
     ReadProblem problem = ReadProblem::None;
 };
 
@@ -38,6 +42,9 @@ enum class SourceFault {
     None,
     NotRegularFile,
     Unreadable,       // cannot be opened, or has no readable format
+    PermissionDenied,
+    NotWave,
+    BigEndian,
     NoAudioData,
     Rf64WithoutDs64,
     NotMono,
@@ -51,6 +58,9 @@ SourceFault CheckSource(const WaveInfo& info);
 
 // What is wrong with a half, to follow "left half " or "right half "; empty when nothing is.
 QString DescribeSourceFault(const WaveInfo& info);
+
+// What the reader made good in a usable half, to follow "left half: "; empty when nothing.
+QString DescribeRecovery(const WaveInfo& info);
 
 // "PCM", "IEEE float" or "format 0x0011".
 QString SampleFormatName(std::uint16_t tag);

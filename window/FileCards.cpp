@@ -76,10 +76,13 @@ QString HintCard()
 QString FileDetailCard(const PairEntry& row)
 {
     QString card = Card(row);
+    QString lines;
     // Rate and resolution read 0 for such a row: the reason is what tells the user.
-    if (!row.m_bValid) {
-        const qsizetype end = card.lastIndexOf(QLatin1String("</td>"));
-        card.insert(end, u'\n' + FileCards::tr("Source invalid: ") + Name(DescribeInvalidRow(row)));
-    }
+    if (!row.m_bValid)
+        lines += u'\n' + FileCards::tr("Source invalid: ") + Name(DescribeInvalidRow(row));
+    // What a half's header lacked, and what was taken in its place.
+    for (const QString& note : DescribeRowNotes(row))
+        lines += u'\n' + Name(note);
+    card.insert(card.lastIndexOf(QLatin1String("</td>")), lines);
     return card;
 }

@@ -13,6 +13,7 @@
 #include "pairs/DropIntake.h"
 #include "pairs/NamingConvention.h"
 #include "platform/MessageBox.h"
+#include "platform/PathBytes.h"
 #include "run/Sizes.h"
 #include "components/DialogUnits.h"
 #include "window/FileCards.h"
@@ -436,12 +437,29 @@ void CMainDlg::ShowLeftOut()
     text += QStringLiteral("\n\n") + lines.mid(0, kNamedInText).join(u'\n');
     if (count > kNamedInText)
         text += u'\n' + tr("and %1 more").arg(count - kNamedInText);
-    const QString detail = lines.join(u'\n');
+    ShowWhenVisible(text, lines.join(u'\n'));
+}
+
+void CMainDlg::ShowWhenVisible(const QString& text, const QString& detail)
+{
     // Paths named on the command line come before the window shows: the message waits for it.
     if (isVisible())
         platform::ShowMessage(text, detail);
     else
         QTimer::singleShot(0, this, [text, detail] { platform::ShowMessage(text, detail); });
+}
+
+void CMainDlg::SayRefused(const QList<RefusedItem>& refused)
+{
+    QStringList unnamable;
+    for (const RefusedItem& item : refused) {
+        m_beep();
+        if (item.undecodable)
+            unnamable << item.item + u' ' + item.reason;
+    }
+    // A beep can't say which file to rename; a box in the middle of a run would hold it up.
+    if (!unnamable.isEmpty() && !m_bBusy)
+        ShowWhenVisible(unnamable.join(u'\n'), {});
 }
 
 void CMainDlg::UpdateProcessButton()
@@ -457,8 +475,7 @@ void CMainDlg::OnDropFiles(const QStringList& items)
         return;
     }
     const DropIntake intake = CollectDroppedPaths(items);
-    for (qsizetype refused = 0; refused < intake.refused.size(); ++refused)
-        m_beep();
+    SayRefused(intake.refused);
     if (!intake.paths.isEmpty())
         AddPaths(intake.paths);
 }
@@ -472,14 +489,22 @@ void CMainDlg::dragEnterEvent(QDragEnterEvent* event)
 void CMainDlg::dropEvent(QDropEvent* event)
 {
     QStringList items;
+    QList<RefusedItem> unnamable;
     for (const QUrl& url : event->mimeData()->urls()) {
         // Only files on this machine can be read; anything else is refused as any other item.
-        if (url.isLocalFile())
-            items << url.toLocalFile();
-        else
+        if (!url.isLocalFile()) {
             m_beep();
+            continue;
+        }
+        // The name's bytes, as the file manager sent them.
+        const QByteArray name = QByteArray::fromPercentEncoding(url.path(QUrl::FullyEncoded).toLatin1());
+        if (const std::optional<QString> path = platform::DecodePath(name))
+            items << *path;
+        else
+            unnamable << UndecodableItem(name);
     }
     event->acceptProposedAction();
+    SayRefused(unnamable);
     if (!items.isEmpty())
         OnDropFiles(items);
 }

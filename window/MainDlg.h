@@ -2,6 +2,7 @@
 
 #include "components/ButtonTheme.h"
 #include "components/PPToolTip.h"
+#include "pairs/DropIntake.h"
 #include "pairs/JobList.h"
 #include "run/ProcessingRun.h"
 
@@ -98,6 +99,10 @@ private:
     void AddPaths(const QStringList& paths);
     // Says which of the paths just added made no row, because their output was taken.
     void ShowLeftOut();
+    // A message now, or once the window shows.
+    void ShowWhenVisible(const QString& text, const QString& detail);
+    // A beep for each item that gives no WAV file; those a user must rename are named too.
+    void SayRefused(const QList<RefusedItem>& refused);
     // Process is enabled exactly when there is work and a destination.
     void UpdateProcessButton();
     // Sums the bytes the valid rows will write and shows them beside "Required:".

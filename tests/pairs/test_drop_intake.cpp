@@ -82,7 +82,8 @@ TEST_F(DropIntakeTest, FollowsSymbolicLinksAndDesktopLinks)
 
     const DropIntake intake = CollectDroppedPaths({fileLink, chained, desktop, application, folderLink});
     const QString store = m_folder.filePath(QStringLiteral("store"));
-    EXPECT_EQ(intake.paths, (QStringList{target, target, target, store + QStringLiteral("/Other L.wav"), target}));
+    // A link named as a WAV file stands for itself; one named otherwise leads to its target.
+    EXPECT_EQ(intake.paths, (QStringList{fileLink, target, target, store + QStringLiteral("/Other L.wav"), target}));
     ASSERT_EQ(intake.refused.size(), 1);
     EXPECT_EQ(intake.refused[0].item, application);
 }

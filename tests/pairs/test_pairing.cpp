@@ -203,8 +203,11 @@ TEST_F(PartnerTest, JudgesWhetherTheHalvesCanBeJoined)
          "right half has no audio data", 1},
         {"RF64 left without ds64", WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField(s, 0xFFFFFFFF).BuildRf64(),
          MonoWav(16, s), false, "left half is RF64 without a usable ds64 chunk", 1},
-        {"unreadable right half", MonoWav(16, s), QByteArray("text, not sound"), false,
-         "right half is not a readable WAV file", 1},
+        {"right half of text", MonoWav(16, s), QByteArray("text, not sound"), false, "right half is not a WAV file", 1},
+        {"big-endian right half", MonoWav(16, s), "RIFX" + MonoWav(16, s).mid(4), false,
+         "right half is a big-endian (RIFX) WAV file, which cannot be joined", 1},
+        {"a left half whose fmt chunk is too short", WavBuilder().Chunk("fmt ", SampleBytes(14, 8)).Data(s).Build(),
+         MonoWav(16, s), false, "left half is not a readable WAV file", 0},
         // The stereo byte rate must fit the header's 32 bits: 536,870,912 x 16 is 2^33.
         {"64-bit float at 536,870,912 Hz", MonoWav(64, s, 536870912, 3), MonoWav(64, s, 536870912, 3), false,
          "sample rate 536870912 Hz is too high for a WAV header", 3},

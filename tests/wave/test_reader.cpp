@@ -40,6 +40,13 @@ WaveInfo Facts(std::uint16_t tag, std::uint16_t effective, std::uint16_t bits, s
     return info;
 }
 
+// A recording whose header never got its data size: the reader took the audio after it.
+WaveInfo Recovered(WaveInfo info)
+{
+    info.dataSizeMissing = true;
+    return info;
+}
+
 WaveInfo DataOnly(std::uint64_t dataSize, std::uint64_t dataOffset)
 {
     WaveInfo info;
@@ -87,6 +94,11 @@ std::vector<ReaderCase> ReaderCases()
          WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField(s, 5000).Build(), Facts(1, 1, 16, 1000, 44)},
         {"streaming placeholder size", WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField(s, 0xFFFFFFFF).Build(),
          Facts(1, 1, 16, 1000, 44)},
+        {"power lost before the data size was written: 0, with whole frames after it",
+         WavBuilder().Fmt(1, 1, 48000, 24).DataWithSizeField(SampleBytes(10003, 9), 0).Build(),
+         Recovered(Facts(1, 1, 24, 10002, 44))},
+        {"an empty data chunk with a chunk after it is empty",
+         WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField({}, 0).Chunk("LIST", s).Build(), Facts(1, 1, 16, 0, 44)},
         {"partial last frame dropped", WavBuilder().Fmt(1, 1, 48000, 24).Data(s).Build(), Facts(1, 1, 24, 999, 44)},
         {"fmt body shorter than 16 bytes is no format",
          WavBuilder().Chunk("fmt ", SampleBytes(14, 8)).Data(s).Build(), DataOnly(1000, 12 + 22 + 8)},
@@ -130,6 +142,7 @@ TEST_F(ReaderTest, ReadsTheFactsOfEachKindOfFile)
         EXPECT_EQ(info.dataSize, c.expected.dataSize);
         EXPECT_EQ(info.dataOffset, c.expected.dataOffset);
         EXPECT_EQ(info.fileLength, std::uint64_t(c.bytes.size()));
+        EXPECT_EQ(info.dataSizeMissing, c.expected.dataSizeMissing);
         EXPECT_FALSE(file.IsOpen());
     }
     EXPECT_TRUE(messages.messages.isEmpty()) << messages.messages.join(u'\n').toStdString();
@@ -151,7 +164,11 @@ TEST_F(ReaderTest, SaysWhatKeepsAFileFromBeingASource)
         {"RF64 with a ds64 too short for its sizes",
          WavBuilder().Chunk("ds64", SampleBytes(16, 2)).Fmt(1, 1, 48000, 16).DataWithSizeField(s, 0xFFFFFFFF).BuildRf64(),
          ReadProblem::Rf64WithoutDs64},
-        {"not a WAV file", QByteArray("just some notes"), ReadProblem::NoFormat},
+        {"not a WAV file", QByteArray("just some notes"), ReadProblem::NotWave},
+        {"a WAV body behind other first bytes", "XXXX" + MonoWav(16, s).mid(4), ReadProblem::NotWave},
+        {"a RIFF file of another form", MonoWav(16, s).replace(8, 4, "AVI "), ReadProblem::NotWave},
+        {"big-endian RIFX", "RIFX" + MonoWav(16, s).mid(4), ReadProblem::BigEndian},
+        {"shorter than the form", QByteArray("RIFF\x10\0\0\0WA", 10), ReadProblem::NotWave},
     };
     MessageRecorder messages;
     for (const auto& c : cases) {
@@ -238,7 +255,22 @@ TEST_F(ReaderTest, OpenReportsEachFailure)
     CWaveFile folder;
     folder.SetFileName(folderNamedWav);
     EXPECT_EQ(messages.messages,
-              QStringList{QStringLiteral("The file %1 could not be opened - Cause: 6").arg(folderNamedWav)});
+              QStringList{QStringLiteral("The file %1 could not be opened - not a regular file").arg(folderNamedWav)});
+
+    // The system's reason, where only a user without the right to read meets it.
+    if (::geteuid() != 0) {
+        messages.messages.clear();
+        const QString locked = Write(MonoWav(16, SampleBytes(10, 1)), QStringLiteral("locked.wav"));
+        ASSERT_TRUE(QFile::setPermissions(locked, QFileDevice::WriteOwner));
+        CWaveFile unreadable;
+        unreadable.SetFileName(locked);
+        EXPECT_EQ(unreadable.Info().problem, ReadProblem::PermissionDenied);
+        EXPECT_EQ(DescribeSourceFault(unreadable.Info()), QStringLiteral("cannot be read: permission denied"));
+        EXPECT_EQ(messages.messages,
+                  QStringList{QStringLiteral("The file %1 could not be opened - Permission denied").arg(locked)});
+    } else {
+        std::printf("the unreadable file's case is skipped: the tests run as root, who reads every file\n");
+    }
 
     messages.messages.clear();
     CWaveFile twice;
