@@ -14,6 +14,7 @@
 #include <sndfile.h>
 
 #include <csignal>
+#include <fcntl.h>
 #include <functional>
 #include <optional>
 #include <unistd.h>
@@ -315,6 +316,71 @@ TEST_F(CliTest, FreeSpaceIsCountedInTheDestinationsBlocks)
     }
 }
 
+TEST_F(CliTest, AnInterruptedRecordingIsJoinedWithTheAudioItHolds)
+{
+    // The recorder lost power before it wrote the left half's data size: 0, with 3,334 frames after it.
+    const QByteArray left = SampleBytes(10002, 1);
+    const QByteArray right = SampleBytes(10002, 2);
+    PutPair(QStringLiteral("Take"), WavBuilder().Fmt(1, 1, 48000, 24).DataWithSizeField(left, 0).Build(), MonoWav(24, right));
+    const Result dry = Cli({QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Take L.wav"))});
+    EXPECT_EQ(dry.exitCode, 0);
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("  Pending; left half: data size missing in its header, 10,002 bytes recovered\n")))
+        << dry.out.toStdString();
+    const Result run = Cli({QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Take L.wav"))});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const SndfileView joined = ReadWithSndfile(Out(QStringLiteral("Take.wav")));
+    EXPECT_EQ(joined.frames, 3334);
+    EXPECT_TRUE(joined.data == InterleavedFrames(left, right, 3, 0));
+}
+
+TEST_F(CliTest, EveryNamedFileIsFoundOrRefusedWithTheRightReason)
+{
+    // Latin-1, from an old card: refused by its name as typed, never "not found".
+    ASSERT_EQ(::close(::open(QFile::encodeName(In(QString())) + "Caf\xE9 L.wav", O_CREAT | O_WRONLY, 0644)), 0);
+    const Result latin1 = Run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("\"$0\" -n -d out \"$(printf 'in/Caf\\351 L.wav')\""),
+                                                     Program()});
+    EXPECT_EQ(latin1.exitCode, 1);
+    EXPECT_EQ(latin1.err, QStringLiteral("braidwell-cli: in/Caf\\xE9 L.wav cannot be read: its name is not valid UTF-8; rename it\n"));
+    // Qt cannot name it to remove it with the folder.
+    ::unlink(QFile::encodeName(In(QString())) + "Caf\xE9 L.wav");
+
+    // Links that give recorders' files names that pair count under their own names.
+    ASSERT_TRUE(QDir().mkdir(In(QStringLiteral("card"))) && QDir().mkdir(In(QStringLiteral("takes"))));
+    const QByteArray track1 = SampleBytes(600, 1), track2 = SampleBytes(600, 2), other = SampleBytes(600, 3), x = SampleBytes(600, 4);
+    WriteBytes(In(QStringLiteral("card/Card0001_Tr1.wav")), MonoWav(16, track1));
+    WriteBytes(In(QStringLiteral("card/Card0001_Tr2.wav")), MonoWav(16, track2));
+    WriteBytes(In(QStringLiteral("card/Other L.wav")), MonoWav(16, other));
+    WriteBytes(In(QStringLiteral("card/Other R.wav")), MonoWav(16, SampleBytes(600, 5)));
+    WriteBytes(In(QStringLiteral("takes/X R.wav")), MonoWav(16, x));
+    ASSERT_TRUE(QFile::link(In(QStringLiteral("card/Card0001_Tr1.wav")), In(QStringLiteral("takes/Take L.wav"))));
+    ASSERT_TRUE(QFile::link(In(QStringLiteral("card/Card0001_Tr2.wav")), In(QStringLiteral("takes/Take R.wav"))));
+    ASSERT_TRUE(QFile::link(In(QStringLiteral("card/Other L.wav")), In(QStringLiteral("takes/X L.wav"))));
+    const Result linked = Cli({QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("takes/Take L.wav")),
+                               In(QStringLiteral("takes/X L.wav"))});
+    EXPECT_EQ(linked.exitCode, 0) << linked.err.toStdString();
+    EXPECT_TRUE(ReadWithSndfile(Out(QStringLiteral("Take.wav"))).data == InterleavedFrames(track1, track2, 2, 0));
+    EXPECT_TRUE(ReadWithSndfile(Out(QStringLiteral("X.wav"))).data == InterleavedFrames(other, x, 2, 0));
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("Other.wav"))));
+
+    // A path that begins with "-" is named as typed, with what to do; after "--" it is a path.
+    WriteBytes(m_folder.filePath(QStringLiteral("-x L.wav")), MonoWav(16, track1));
+    WriteBytes(m_folder.filePath(QStringLiteral("-x R.wav")), MonoWav(16, track2));
+    const Result dash = Cli({QStringLiteral("-d"), QStringLiteral("out"), QStringLiteral("-x L.wav")});
+    EXPECT_EQ(dash.exitCode, 2);
+    EXPECT_EQ(dash.err, QStringLiteral("braidwell-cli: unknown option \"-x L.wav\"; put -- before paths that begin with \"-\" "
+                                       "(braidwell-cli -d FOLDER -- \"-x L.wav\")\n"));
+    EXPECT_EQ(Cli({QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out"), QStringLiteral("--"), QStringLiteral("-x L.wav")}).exitCode, 0);
+    EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("-x.wav"))).channels, 2);
+
+    // A line break in a name shows as a mark; the listing keeps one line a row.
+    PutPair(QStringLiteral("Line\nBreak"), MonoWav(16, track1), MonoWav(16, track2));
+    const Result broken = Cli({QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Line\nBreak L.wav"))});
+    const QStringList lines = broken.out.split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 3) << broken.out.toStdString();
+    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Line\\nBreak.wav "))) << lines[0].toStdString();
+    EXPECT_TRUE(lines[0].endsWith(QStringLiteral("  Pending"))) << lines[0].toStdString();
+}
+
 TEST_F(CliTest, MessagesSayWhatHappened)
 {
     PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
@@ -524,6 +590,8 @@ TEST_F(CliTest, AMissingDestinationIsAnError)
     EXPECT_EQ(result.exitCode, 1);
     EXPECT_EQ(result.err, QStringLiteral("braidwell-cli: The destination folder does not exist:\n%1\n")
                               .arg(m_folder.filePath(QStringLiteral("nowhere"))));
+    // Said before any sums: nothing is listed for a run that cannot write.
+    EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
     EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("nowhere"))));
 }
 

@@ -6,6 +6,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -66,6 +69,35 @@ TEST_F(DropIntakeTest, TakesWavFilesAndSaysWhyItRefusesTheRest)
               (QList<RefusedItem>{{text, QStringLiteral("is not a WAV file, a folder or a link to one")},
                                   {missing, QStringLiteral("does not exist")},
                                   {dangling, QStringLiteral("leads to %1, which does not exist").arg(m_folder.filePath(QStringLiteral("gone")))}}));
+}
+
+TEST_F(DropIntakeTest, HalvesWhoseNamesAreNotUtf8AreRefusedByName)
+{
+    // Latin-1 names from an old card: no QString leads back to them.
+    const QByteArray folder = QFile::encodeName(m_folder.filePath(QStringLiteral("old card")));
+    ASSERT_TRUE(QDir().mkdir(m_folder.filePath(QStringLiteral("old card"))));
+    for (const char* name : {"Caf\xE9 L.wav", "Caf\xE9 R.wav"}) {
+        const int fd = ::open((folder + '/' + name).constData(), O_CREAT | O_WRONLY, 0644);
+        ASSERT_GE(fd, 0);
+        ::close(fd);
+    }
+    const QString readable = Put(QStringLiteral("old card/Plain L.wav"));
+    const DropIntake intake = CollectDroppedPaths({QFile::decodeName(folder)});
+    EXPECT_EQ(intake.paths, QStringList{readable});
+    EXPECT_EQ(intake.refused,
+              QList<RefusedItem>{UndecodableItem(folder + "/Caf\xE9 L.wav")});
+    EXPECT_EQ(intake.refused[0].item, QFile::decodeName(folder) + QStringLiteral("/Caf\\xE9 L.wav"));
+    EXPECT_EQ(intake.refused[0].reason, QStringLiteral("cannot be read: its name is not valid UTF-8; rename it"));
+
+    // A folder with nothing but such halves is not one "without left halves".
+    ASSERT_TRUE(QFile::remove(readable));
+    const DropIntake only = CollectDroppedPaths({QFile::decodeName(folder)});
+    EXPECT_TRUE(only.paths.isEmpty());
+    EXPECT_EQ(only.refused.size(), 1);
+    EXPECT_TRUE(only.foldersWithoutLeftHalves.isEmpty());
+    // Qt cannot name them to remove them with the folder.
+    for (const char* name : {"Caf\xE9 L.wav", "Caf\xE9 R.wav"})
+        ::unlink(folder + '/' + name);
 }
 
 TEST_F(DropIntakeTest, FollowsSymbolicLinksAndDesktopLinks)

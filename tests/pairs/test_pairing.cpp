@@ -130,6 +130,22 @@ TEST_F(PartnerTest, FindsAPartnerSpelledInAnotherCase)
     EXPECT_EQ(row.m_nRightDataSize, 1200u);
 }
 
+TEST_F(PartnerTest, FindsAPartnerSpelledInAnotherUnicodeNormalization)
+{
+    // Copied from macOS, the right half's name is decomposed: "e" and a combining acute accent.
+    const QString composed = QStringLiteral("Caf\u00e9");
+    const QString decomposed = QStringLiteral("Cafe\u0301");
+    Put(composed + QStringLiteral(" L.wav"), MonoWav(16, SampleBytes(100, 1)));
+    Put(decomposed + QStringLiteral(" R.wav"), MonoWav(16, SampleBytes(100, 2)));
+    for (const QString& added : {composed + QStringLiteral(" L.wav"), decomposed + QStringLiteral(" R.wav")}) {
+        const PairEntry row = Pair(added);
+        EXPECT_TRUE(row.m_bValid) << DescribeInvalidRow(row).toStdString();
+        // The spellings on disk, each as it is.
+        EXPECT_EQ(row.m_strLeftName, composed + QStringLiteral(" L.wav"));
+        EXPECT_EQ(row.m_strRightName, decomposed + QStringLiteral(" R.wav"));
+    }
+}
+
 TEST_F(PartnerTest, TwoSpellingsOfAPartnerFindNeitherAndSayWhich)
 {
     Put(QStringLiteral("Take L.wav"), MonoWav(16, SampleBytes(100, 1)));

@@ -54,6 +54,11 @@ TEST(FileCards, EachRowGetsTheCardOfTheFirstRuleThatFits)
          MonoWav(16, samples, 48000), "L",
          PairText("Ex L.wav", "Ex R.wav", "0", "0", "PCM")
              + "\nSource invalid: sample rates differ (left 44100 Hz, right 48000 Hz)</td>"},
+        {"a left half whose recorder never wrote its data size",
+         WavBuilder().Fmt(1, 1, 48000, 24).DataWithSizeField(SampleBytes(10002, 2), 0).Build(), MonoWav(24, SampleBytes(10002, 3)),
+         "L",
+         PairText("Ex L.wav", "Ex R.wav", FormatNumber(48000), "24", "PCM")
+             + "\nleft half: data size missing in its header, " + FormatNumber(10002) + " bytes recovered</td>"},
         {"a name without a convention", MonoWav(16, samples), {}, "Ex.wav",
          noConvention + "\nSource invalid: name fits no naming convention (Name L.wav, Name.L.wav)</td>"},
     };

@@ -30,6 +30,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <functional>
 
 namespace {
@@ -299,6 +302,20 @@ TEST_F(MainDlgJobsTest, TakesLeftOutOfOneDropAreSaidInOneMessage)
               QStringLiteral("2 files left out of the list: each would make the same stereo file as another file in it.\n\n")
                   + line.arg(leftOut[0], kept) + u'\n' + line.arg(leftOut[1], kept));
     EXPECT_EQ(m_beeps, 0);
+}
+
+TEST_F(MainDlgJobsTest, AFileWhoseNameIsNotUtf8IsNamedForTheUserToRename)
+{
+    // A file manager sends the Latin-1 name's bytes percent-encoded.
+    const QByteArray folder = QFile::encodeName(In(QString()));
+    ASSERT_EQ(::close(::open(folder + "Caf\xE9 L.wav", O_CREAT | O_WRONLY, 0644)), 0);
+    const QString take = PutPair(QStringLiteral("Take"), 1, 1000);
+    Drop({QUrl::fromEncoded("file://" + (folder + "Caf\xE9 L.wav").toPercentEncoding("/")), QUrl::fromLocalFile(take)});
+    ::unlink(folder + "Caf\xE9 L.wav");
+    EXPECT_EQ(Column(*m_list, 0), QStringList{QStringLiteral(" Take.wav")});
+    EXPECT_EQ(m_beeps, 1);
+    EXPECT_EQ(m_messages.messages,
+              QStringList{QFile::decodeName(folder) + QStringLiteral("Caf\\xE9 L.wav cannot be read: its name is not valid UTF-8; rename it")});
 }
 
 TEST_F(MainDlgJobsTest, TheOverwriteAnswersDecideWhatIsWritten)
