@@ -381,6 +381,30 @@ TEST_F(CliTest, EveryNamedFileIsFoundOrRefusedWithTheRightReason)
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("  Pending"))) << lines[0].toStdString();
 }
 
+TEST_F(CliTest, AHalfTheUserMayNotReadSaysSo)
+{
+    PutPair(QStringLiteral("Locked"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+    const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
+        | QFile::ReadOther | QFile::ExeOther;
+    ASSERT_TRUE(QFile::setPermissions(m_folder.path(), open) && QFile::setPermissions(In(QString()), open));
+    ASSERT_TRUE(QFile::setPermissions(Out(QString()), open | QFile::WriteGroup | QFile::WriteOther));
+    ASSERT_TRUE(QFile::setPermissions(In(QStringLiteral("Locked L.wav")), QFile::ReadOwner | QFile::WriteOwner));
+    QStringList command{Program(), QStringLiteral("-n"), QStringLiteral("-d"), Out(QString()), In(QStringLiteral("Locked L.wav"))};
+    // Root reads every file: the program then runs as nobody.
+    if (::geteuid() == 0) {
+        if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
+            GTEST_SKIP() << "running as root without setpriv to become another user";
+        command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")} + command;
+        command.prepend(QStringLiteral("setpriv"));
+    }
+    const Result result = Run(command.takeFirst(), command);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, QStringLiteral("braidwell-cli: The file %1 could not be opened - Permission denied\n")
+                              .arg(In(QStringLiteral("Locked L.wav"))));
+    EXPECT_TRUE(result.out.contains(QStringLiteral("  Source invalid: left half cannot be read: permission denied\n")))
+        << result.out.toStdString();
+}
+
 TEST_F(CliTest, MessagesSayWhatHappened)
 {
     PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
