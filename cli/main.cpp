@@ -130,6 +130,28 @@ QList<QByteArray> RawPositionalArguments(int argc, char* argv[], const QStringLi
     return raw;
 }
 
+// The paths named, as the job list takes them; each one that gives no WAV file is said.
+DropIntake TakePaths(const QList<QByteArray>& arguments)
+{
+    QStringList items;
+    QList<RefusedItem> undecodable;
+    for (const QByteArray& raw : arguments) {
+        if (const std::optional<QString> path = platform::DecodePath(raw))
+            items << QDir::cleanPath(QFileInfo(*path).absoluteFilePath());
+        else
+            undecodable << UndecodableItem(raw);
+    }
+    DropIntake intake = CollectDroppedPaths(items);
+    intake.refused = undecodable + intake.refused;
+    for (const RefusedItem& refused : std::as_const(intake.refused))
+        PrintError(QStringLiteral("%1 %2").arg(platform::VisibleText(refused.item), refused.reason));
+    for (const QString& folder : std::as_const(intake.foldersWithoutLeftHalves))
+        PrintError(QStringLiteral("no \"* L.wav\" files in %1 (folders are searched for the \"Name L.wav\" halves "
+                                  "only; name other halves one by one)")
+                       .arg(platform::VisibleText(folder)));
+    return intake;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[])
@@ -184,23 +206,7 @@ int main(int argc, char* argv[])
         return kNotAllWritten;
     }
 
-    QStringList items;
-    QList<RefusedItem> undecodable;
-    for (const QByteArray& raw : RawPositionalArguments(argc, argv, parser.positionalArguments())) {
-        if (const std::optional<QString> path = platform::DecodePath(raw))
-            items << QDir::cleanPath(QFileInfo(*path).absoluteFilePath());
-        else
-            undecodable << UndecodableItem(raw);
-    }
-    DropIntake intake = CollectDroppedPaths(items);
-    intake.refused = undecodable + intake.refused;
-    for (const RefusedItem& refused : std::as_const(intake.refused))
-        PrintError(QStringLiteral("%1 %2").arg(platform::VisibleText(refused.item), refused.reason));
-    for (const QString& folder : std::as_const(intake.foldersWithoutLeftHalves))
-        PrintError(QStringLiteral("no \"* L.wav\" files in %1 (folders are searched for the \"Name L.wav\" halves "
-                                  "only; name other halves one by one)")
-                       .arg(platform::VisibleText(folder)));
-
+    const DropIntake intake = TakePaths(RawPositionalArguments(argc, argv, parser.positionalArguments()));
     JobList jobs;
     jobs.m_arrNewPaths = intake.paths;
     jobs.RemoveDuplicatePaths();
