@@ -140,13 +140,20 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
             platform::ShowMessage(RefusalMessage(target->path, refusal));
             return ItemOutcome::Failed;
         }
+        const QString folder = QFileInfo(target->path).path();
         target = AskAbout(target->path, walk);
         if (!target) {
             m_writer.Discard();
             walk.stopRun = true;
             return ItemOutcome::Declined;
         }
-        result = m_writer.Commit(target->path, target->replace);
+        // The finished file can take a name only in its own folder (a link can't cross devices).
+        if (QFileInfo(target->path).path() == folder) {
+            result = m_writer.Commit(target->path, target->replace);
+        } else {
+            m_writer.Discard();
+            result = WritePair(pair, *target, item, walk.view);
+        }
     }
 
     switch (result) {

@@ -301,20 +301,23 @@ TEST_F(ProcessingRunTest, AFileThatTakesTheOutputNameDuringTheWriteIsAskedAbout)
         OverwriteChoice answer;
         ItemOutcome outcome;
         bool theirsKept;
+        const char* renamedTo;  // under out/
     } cases[] = {
-        {"No keeps it and stops", OverwriteChoice::No, ItemOutcome::Declined, true},
-        {"Yes replaces it", OverwriteChoice::Yes, ItemOutcome::Written, false},
-        {"Rename writes beside it", OverwriteChoice::Rename, ItemOutcome::Written, true},
+        {"No keeps it and stops", OverwriteChoice::No, ItemOutcome::Declined, true, nullptr},
+        {"Yes replaces it", OverwriteChoice::Yes, ItemOutcome::Written, false, nullptr},
+        {"Rename writes beside it", OverwriteChoice::Rename, ItemOutcome::Written, true, "A again.wav"},
+        {"Rename into another folder writes there", OverwriteChoice::Rename, ItemOutcome::Written, true, "other/A.wav"},
     };
     PutThreePairs();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         QDir(Out(QString())).removeRecursively();
-        ASSERT_TRUE(QDir().mkdir(Out(QString())));
+        ASSERT_TRUE(QDir().mkpath(Out(QStringLiteral("other"))));
         m_messages.messages.clear();
+        const QString renamed = c.renamedTo ? Out(QString::fromUtf8(c.renamedTo)) : QString();
         const RunReport report = Run([&](ScriptedView& view) {
             view.overwriteAnswers = {c.answer};
-            view.newName = Out(QStringLiteral("A again.wav"));
+            view.newName = renamed;
             view.onPump = [&](ScriptedView& v) {
                 if (v.barItem == 0 && v.pumpsInItem == 2) {
                     ASSERT_TRUE(WriteBytes(Out(QStringLiteral("A.wav")), theirs));
@@ -325,7 +328,10 @@ TEST_F(ProcessingRunTest, AFileThatTakesTheOutputNameDuringTheWriteIsAskedAbout)
         EXPECT_EQ(m_view->questions, QStringList{Out(QStringLiteral("A.wav"))});
         EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))) == theirs, c.theirsKept);
         EXPECT_EQ(IsJoined(QStringLiteral("A.wav")), !c.theirsKept);
-        EXPECT_EQ(IsJoined(QStringLiteral("A again.wav")), c.answer == OverwriteChoice::Rename);
+        if (c.renamedTo) {
+            EXPECT_TRUE(IsJoined(QString::fromUtf8(c.renamedTo)));
+            EXPECT_EQ(m_view->written[0], QStringLiteral("renamed ") + renamed);
+        }
         // Nothing of the unfinished file is left, whatever the answer.
         EXPECT_TRUE(OutputFolder().filter(QStringLiteral("braidwell")).isEmpty()) << OutputFolder().join(u' ').toStdString();
         EXPECT_TRUE(m_messages.messages.isEmpty());
