@@ -308,10 +308,16 @@ TEST_F(MainDlgTest, SizeLabelsShowADestinationAndItsFreeBytes)
     ASSERT_TRUE(GetFreeSpace(folder.path(), after));
     EXPECT_TRUE(dialog.m_bDestinationDefined);
     EXPECT_EQ(destination->text(), folder.path());
-    // Other programs may write meanwhile.
-    EXPECT_TRUE(available->text() == FormatNumber(std::int64_t(before)) + QStringLiteral(" bytes")
-                || available->text() == FormatNumber(std::int64_t(after)) + QStringLiteral(" bytes"))
-        << available->text().toStdString();
+    // Other programs (and tests beside this one) write meanwhile: the label's count lies
+    // between the two asked around it.
+    ASSERT_TRUE(available->text().endsWith(QStringLiteral(" bytes"))) << available->text().toStdString();
+    QString digits = available->text().chopped(6);
+    digits.remove(ThousandsSeparator());
+    bool isNumber = false;
+    const std::uint64_t shown = digits.toULongLong(&isNumber);
+    EXPECT_TRUE(isNumber) << available->text().toStdString();
+    EXPECT_GE(shown, std::min(before, after)) << available->text().toStdString();
+    EXPECT_LE(shown, std::max(before, after)) << available->text().toStdString();
 
     // A path too long for the line loses its middle, keeping both ends.
     dialog.m_strDestination = QDir(folder.path()).filePath(QString(200, u'x') + QStringLiteral("/last"));
