@@ -217,7 +217,7 @@ int main(int argc, char* argv[])
         intake.refused.isEmpty() && intake.foldersWithoutLeftHalves.isEmpty() && jobs.LeftOut().empty();
 
     // The listing and the dry run say what the run will meet, from the run's own plan.
-    const RunPlan plan = PlanRun(jobs, destination, parser.isSet(options.yes));
+    const RunPlan plan = PlanRun(jobs, destination, OutputGuard(jobs), parser.isSet(options.yes));
     if (!quiet)
         PrintJobList(jobs, plan);
     if (const platform::Message problem = plan.StartProblem(); !problem.text.isEmpty()) {

@@ -50,25 +50,26 @@ bool OutputFile::Open(const QString& path, Temporary temporary)
 {
     Discard();
     m_bSynced = false;
-    const QFileInfo info(path);
-    const QByteArray folder = QFile::encodeName(info.path());
+    m_folder = QFile::encodeName(QFileInfo(path).path());
     if (temporary == Temporary::Automatic && ::access("/proc/self/fd", X_OK) == 0) {
-        m_fd = ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        m_fd = ::open(m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
         if (m_fd >= 0)
             return true;
         // The file system or the kernel has no unnamed files (old kernels say EISDIR).
         if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
             return Fail();
     }
-    return OpenNamed(folder);
+    return TakeHiddenName([this](const char* candidate) {
+        m_fd = ::open(candidate, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        return m_fd >= 0;
+    });
 }
 
-bool OutputFile::OpenNamed(const QByteArray& folder)
+bool OutputFile::TakeHiddenName(const std::function<bool(const char* candidate)>& make)
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray candidate = HiddenNameIn(folder);
-        m_fd = ::open(candidate.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (m_fd >= 0) {
+        const QByteArray candidate = HiddenNameIn(m_folder);
+        if (make(candidate.constData())) {
             m_temporaryPath = candidate;
             return true;
         }
@@ -128,24 +129,10 @@ OutputFile::CommitResult OutputFile::CommitUnnamed(const QByteArray& path, bool 
         return CommitResult::Failed;
     }
     // Replacing in one step needs a name to rename from.
-    if (!LinkUnderTemporaryName(path))
-        return CommitResult::Failed;
-    return CommitNamed(path, true);
-}
-
-bool OutputFile::LinkUnderTemporaryName(const QByteArray& path)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(QFile::decodeName(path)).path());
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray candidate = HiddenNameIn(folder);
-        if (::linkat(AT_FDCWD, DescriptorPath(m_fd).constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW) == 0) {
-            m_temporaryPath = candidate;
-            return true;
-        }
-        if (errno != EEXIST)
-            return Fail();
-    }
-    return Fail();
+    const bool named = TakeHiddenName([this](const char* candidate) {
+        return ::linkat(AT_FDCWD, DescriptorPath(m_fd).constData(), AT_FDCWD, candidate, AT_SYMLINK_FOLLOW) == 0;
+    });
+    return named ? CommitNamed(path, true) : CommitResult::Failed;
 }
 
 OutputFile::CommitResult OutputFile::CommitNamed(const QByteArray& path, bool replace)

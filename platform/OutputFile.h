@@ -3,6 +3,8 @@
 #include <QString>
 #include <QtGlobal>
 
+#include <functional>
+
 namespace platform {
 
 // A new file written under no name of its own (or a hidden temporary one) in the folder
@@ -42,14 +44,15 @@ public:
 
 private:
     bool Fail();
-    bool OpenNamed(const QByteArray& folder);
+    // Gives the file a new hidden name in its folder: make creates or links a candidate,
+    // failing with EEXIST when the name is in use.
+    bool TakeHiddenName(const std::function<bool(const char* candidate)>& make);
     CommitResult CommitUnnamed(const QByteArray& path, bool replace);
     CommitResult CommitNamed(const QByteArray& path, bool replace);
-    // Links the unnamed file under a new hidden name beside path.
-    bool LinkUnderTemporaryName(const QByteArray& path);
     void Close();
 
     int m_fd = -1;
+    QByteArray m_folder;
     QByteArray m_temporaryPath;  // empty for an unnamed file
     bool m_bSynced = false;
     QString m_error;

@@ -68,14 +68,15 @@ RunReport ProcessingRun::Run(JobList& jobs, const QString& destination, RunView&
 {
     m_bBusy = true;
     // The sums are made again from the files as they are now, with the destination's blocks.
-    const RunPlan plan = PlanRun(jobs, destination, false);
+    const OutputGuard guard(jobs);
+    const RunPlan plan = PlanRun(jobs, destination, guard, false);
     RunReport report;
     report.outcomes.assign(plan.rows.size(), ItemOutcome::NotReached);
     if (const platform::Message problem = plan.StartProblem(); !problem.text.isEmpty()) {
         platform::ShowMessage(problem.text, problem.detail);
         report.refusedToStart = true;
     } else {
-        WalkRows(jobs, plan, view, report);
+        WalkRows(jobs, plan, guard, view, report);
     }
 
     m_leftSource.CloseSource();
@@ -86,9 +87,9 @@ RunReport ProcessingRun::Run(JobList& jobs, const QString& destination, RunView&
     return report;
 }
 
-void ProcessingRun::WalkRows(JobList& jobs, const RunPlan& plan, RunView& view, RunReport& report)
+void ProcessingRun::WalkRows(const JobList& jobs, const RunPlan& plan, const OutputGuard& guard, RunView& view,
+                             RunReport& report)
 {
-    const OutputGuard guard(jobs);
     RowWalk walk{view, report, guard, plan.destination};
     const int count = int(plan.rows.size());
     for (int item = 0; item < count && !walk.stopRun; ++item) {
@@ -189,8 +190,7 @@ std::optional<ProcessingRun::Target> ProcessingRun::AskAbout(const QString& outp
             return std::nullopt;
         }
         // The name dialog asked before a chosen name replaces a file; one that comes later is asked about.
-        const bool agreed = QFileInfo(*chosen).exists() || QFileInfo(*chosen).isSymLink();
-        return Target{*chosen, agreed ? Replace::Yes : Replace::No};
+        return Target{*chosen, NameIsTaken(*chosen) ? Replace::Yes : Replace::No};
     }
     default: return std::nullopt;
     }

@@ -77,7 +77,7 @@ private:
     };
     struct RowWalk;
 
-    void WalkRows(JobList& jobs, const RunPlan& plan, RunView& view, RunReport& report);
+    void WalkRows(const JobList& jobs, const RunPlan& plan, const OutputGuard& guard, RunView& view, RunReport& report);
     ItemOutcome ProcessRow(const JobList& jobs, const RowPlan& planned, int item, RowWalk& walk);
     // The overwrite question and what it leads to; nothing when the run stops there.
     std::optional<Target> AskAbout(const QString& outputPath, RowWalk& walk);

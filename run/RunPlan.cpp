@@ -56,6 +56,13 @@ QString MakeOutputPath(const PairEntry& pair, const QString& destination)
     return JoinPath(destination, FileNameOf(pair.m_strOutputName));
 }
 
+bool NameIsTaken(const QString& path)
+{
+    // A dangling link has a name too: it counts as a file there.
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
 RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const OutputGuard& guard, bool replaceAll)
 {
     const PairEntry& pair = jobs.Rows().at(size_t(row));
@@ -67,8 +74,7 @@ RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const 
     plan.reason = guard.RefusalAt(plan.outputPath);
     if (!plan.reason.isEmpty())
         plan.action = RowAction::Refused;
-    // A dangling link has a name too: it counts as a file there.
-    else if (QFileInfo(plan.outputPath).exists() || QFileInfo(plan.outputPath).isSymLink())
+    else if (NameIsTaken(plan.outputPath))
         plan.action = replaceAll ? RowAction::Replace : RowAction::Ask;
     else
         plan.action = RowAction::Write;
@@ -123,12 +129,11 @@ bool RunPlan::RunsThrough() const
            });
 }
 
-RunPlan PlanRun(JobList& jobs, const QString& destination, bool replaceAll)
+RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& guard, bool replaceAll)
 {
     RunPlan plan;
     plan.destination = destination;
     plan.state = CheckDestination(destination);
-    const OutputGuard guard(jobs);
     for (const int row : jobs.DisplayOrder()) {
         plan.rows.push_back(PlanRow(jobs, row, destination, guard, replaceAll));
         const PairEntry& pair = jobs.Rows().at(size_t(row));

@@ -59,6 +59,9 @@ struct RowPlan {
 // destination + the pair's output file name.
 QString MakeOutputPath(const PairEntry& pair, const QString& destination);
 
+// Whether a file, or a link even one that leads nowhere, has the name path.
+bool NameIsTaken(const QString& path);
+
 // replaceAll: the user agreed to replace every existing output.
 RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const OutputGuard& guard, bool replaceAll);
 
@@ -89,4 +92,4 @@ struct RunPlan {
     bool RunsThrough() const;
 };
 
-RunPlan PlanRun(JobList& jobs, const QString& destination, bool replaceAll);
+RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& guard, bool replaceAll);

@@ -315,13 +315,16 @@ WriteResult CInterleaveWriter::Write(CWaveFile& left, CWaveFile& right, const QS
                                          m_buffers.interleaved.get(), blockSize, frameSize, total, outputPath, m_output,
                                          header.size(), m_bCancelRequested, observer);
     observer.HideBar();
+    if (result == CopyResult::Complete)
+        return Commit(outputPath, replace);
+    m_output.Discard();
     switch (result) {
-    case CopyResult::Cancelled: m_output.Discard(); return WriteResult::Cancelled;
-    case CopyResult::ReadFailed: m_output.Discard(); return WriteResult::NotWritten;
-    case CopyResult::WriteFailed: m_output.Discard(); return WriteResult::OutputFailed;
+    case CopyResult::Cancelled: return WriteResult::Cancelled;
+    case CopyResult::ReadFailed: return WriteResult::NotWritten;
+    case CopyResult::WriteFailed:
     case CopyResult::Complete: break;
     }
-    return Commit(outputPath, replace);
+    return WriteResult::OutputFailed;
 }
 
 WriteResult CInterleaveWriter::Commit(const QString& outputPath, Replace replace)

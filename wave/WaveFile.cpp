@@ -67,20 +67,17 @@ void CWaveFile::Parse(bool closeAfter)
         return;
     }
     m_info.problem = CheckForm(m_file);
-    if (m_info.problem != ReadProblem::None) {
-        if (closeAfter)
-            CloseSource();
-        return;
+    if (m_info.problem == ReadProblem::None) {
+        m_rf64 = ReadRf64Sizes(m_file);
+        const bool hasFormat = ReadFmtChunk(FindChunk(m_file, kFirstChunkOffset, "fmt ", m_rf64));
+        const bool hasData = ReadDataChunk(FindChunk(m_file, kFirstChunkOffset, "data", m_rf64));
+        if (m_rf64.isRf64 && !m_rf64.usable)
+            m_info.problem = ReadProblem::Rf64WithoutDs64;
+        else if (!hasFormat)
+            m_info.problem = ReadProblem::NoFormat;
+        else if (!hasData)
+            m_info.problem = ReadProblem::NoAudioData;
     }
-    m_rf64 = ReadRf64Sizes(m_file);
-    const bool hasFormat = ReadFmtChunk(FindChunk(m_file, kFirstChunkOffset, "fmt ", m_rf64));
-    const bool hasData = ReadDataChunk(FindChunk(m_file, kFirstChunkOffset, "data", m_rf64));
-    if (m_rf64.isRf64 && !m_rf64.usable)
-        m_info.problem = ReadProblem::Rf64WithoutDs64;
-    else if (!hasFormat)
-        m_info.problem = ReadProblem::NoFormat;
-    else if (!hasData)
-        m_info.problem = ReadProblem::NoAudioData;
     if (closeAfter)
         CloseSource();
 }
