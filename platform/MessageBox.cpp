@@ -17,7 +17,30 @@ MessageHandler& CurrentHandler()
     return handler;
 }
 
+// The innermost capture of this thread, if any.
+thread_local MessageCapture* t_capture = nullptr;
+
+void Show(const Message& message)
+{
+    if (t_capture)
+        t_capture->Keep(message);
+    else
+        CurrentHandler()(message);
+}
+
 }  // namespace
+
+MessageCapture::MessageCapture() : m_outer(std::exchange(t_capture, this)) {}
+
+MessageCapture::~MessageCapture()
+{
+    t_capture = m_outer;
+}
+
+std::vector<Message> MessageCapture::Take()
+{
+    return std::exchange(m_messages, {});
+}
 
 MessageHandler SetMessageHandler(MessageHandler handler)
 {
@@ -28,12 +51,12 @@ MessageHandler SetMessageHandler(MessageHandler handler)
 
 void ShowMessage(const QString& text, MessageIcon icon)
 {
-    CurrentHandler()({text, QString(), icon});
+    Show({text, QString(), icon});
 }
 
 void ShowMessage(const QString& text, const QString& detail, MessageIcon icon)
 {
-    CurrentHandler()({text, detail, icon});
+    Show({text, detail, icon});
 }
 
 QString MessageLine(const Message& message)

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +27,25 @@ MessageHandler SetMessageHandler(MessageHandler handler);
 
 void ShowMessage(const QString& text, MessageIcon icon = MessageIcon::Exclamation);
 void ShowMessage(const QString& text, const QString& detail, MessageIcon icon = MessageIcon::Exclamation);
+
+// Takes the messages shown on the thread that makes it, as long as it lives, instead of
+// passing them to the handler: a run on a worker thread gives them to its front end.
+class MessageCapture {
+public:
+    MessageCapture();
+    ~MessageCapture();
+    MessageCapture(const MessageCapture&) = delete;
+    MessageCapture& operator=(const MessageCapture&) = delete;
+
+    // The messages taken since the last call.
+    std::vector<Message> Take();
+    // Called by ShowMessage.
+    void Keep(const Message& message) { m_messages.push_back(message); }
+
+private:
+    MessageCapture* m_outer;
+    std::vector<Message> m_messages;
+};
 
 // The text with its detail, for a line of text: "text: detail", or "text. Detail" after a full stop.
 QString MessageLine(const Message& message);

@@ -42,6 +42,7 @@ OutputFile::~OutputFile()
 
 bool OutputFile::Fail()
 {
+    m_errorNumber = errno;
     m_error = QString::fromLocal8Bit(std::strerror(errno));
     return false;
 }
@@ -160,6 +161,7 @@ OutputFile::CommitResult OutputFile::CommitNamed(const QByteArray& path, bool re
     if (errno == EEXIST)
         return CommitResult::NameTaken;
     // Without hard links too, only a replacing rename is left: never without the user's word.
+    m_errorNumber = EOPNOTSUPP;
     m_error = QStringLiteral("the file system can add a file only at the risk of replacing one of the same name");
     return CommitResult::Failed;
 }

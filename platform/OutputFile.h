@@ -41,6 +41,8 @@ public:
 
     // The system's reason for the last failure.
     QString ErrorString() const { return m_error; }
+    // Its errno.
+    int ErrorNumber() const { return m_errorNumber; }
 
 private:
     bool Fail();
@@ -56,6 +58,7 @@ private:
     QByteArray m_temporaryPath;  // empty for an unnamed file
     bool m_bSynced = false;
     QString m_error;
+    int m_errorNumber = 0;
 };
 
 }  // namespace platform

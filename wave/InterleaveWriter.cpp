@@ -5,6 +5,7 @@
 #include "wave/LittleEndian.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -173,13 +174,31 @@ void ReportWriteFailure(const QString& outputPath, const platform::OutputFile& o
     platform::ShowMessage(QStringLiteral("Couldn't write %1 - %2").arg(outputPath, output.ErrorString()));
 }
 
+// A folder that refuses one new file refuses the next one too.
+bool RefusedByFolder(int error)
+{
+    switch (error) {
+    case EROFS:
+    case EACCES:
+    case EPERM:
+    case ENOSPC:
+    case EDQUOT:
+    case ENOENT:   // the folder is gone
+    case ENOTDIR:
+    case EIO:
+    case EOPNOTSUPP:  // no way to add a file without the risk of replacing one
+        return true;
+    default: return false;
+    }
+}
+
 enum class CopyResult { Complete, Cancelled, ReadFailed, WriteFailed };
 
 // Copies total bytes of each source into alternating frames, block by block, from offset at
 // of the output on, pumping before each block so that a cancel request is seen within one block.
 CopyResult CopyFrames(SourceStream& left, SourceStream& right, char* leftBlock, char* rightBlock, char* interleaved,
                       qint64 blockSize, qint64 frameSize, std::uint64_t total, const QString& outputPath,
-                      platform::OutputFile& output, qint64 at, const bool& cancelRequested, WriteObserver& observer)
+                      platform::OutputFile& output, qint64 at, const std::atomic<bool>& cancelRequested, WriteObserver& observer)
 {
     int percent = 0;
     for (std::uint64_t done = 0; done < total;) {
@@ -299,7 +318,7 @@ WriteResult CInterleaveWriter::Write(CWaveFile& left, CWaveFile& right, const QS
     if (!m_output.Open(outputPath, m_temporary)) {
         platform::ShowMessage(QStringLiteral("Problem creating the New File"),
                               QStringLiteral("%1 - %2").arg(outputPath, m_output.ErrorString()));
-        return WriteResult::NotWritten;
+        return RefusedByFolder(m_output.ErrorNumber()) ? WriteResult::OutputFailed : WriteResult::NotWritten;
     }
     const QByteArray header = StereoHeader(info, 2 * total, largestRiffSize);
     if (!m_output.Write(header.constData(), header.size())) {
@@ -336,5 +355,6 @@ WriteResult CInterleaveWriter::Commit(const QString& outputPath, Replace replace
     }
     ReportWriteFailure(outputPath, m_output);
     m_output.Discard();
-    return WriteResult::OutputFailed;
+    // A name the folder can't take (too long, say) fails only this pair.
+    return RefusedByFolder(m_output.ErrorNumber()) ? WriteResult::OutputFailed : WriteResult::NotWritten;
 }

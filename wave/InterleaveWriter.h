@@ -5,11 +5,12 @@
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
-// Receives the progress of one write. Pump runs between blocks so that the front end
-// stays live; it is where a cancel request arrives.
+// Receives the progress of one write. Pump runs between blocks; a front end on the same
+// thread handles its waiting events there, such as a cancel request.
 class WriteObserver {
 public:
     virtual ~WriteObserver() = default;
@@ -31,8 +32,9 @@ enum class WriteResult {
     Written,
     NameTaken,     // complete, but a file took its name meanwhile: it waits for Commit or Discard
     Cancelled,     // nothing of the new file is left; an older file under its name is kept
-    NotWritten,    // a source could not be read or the output not be created: the next pair may still go
-    OutputFailed,  // the output broke while it was written (disk full, device gone); it was discarded
+    NotWritten,    // a source could not be read, or this output not be created: the next pair may still go
+    OutputFailed,  // the destination refused the output or broke while it was written (read-only, no
+                   // permission, disk full, device gone): every later pair would fail too
 };
 
 // Whether a commit may replace a file that has the output's name: only with the user's word.
@@ -52,7 +54,8 @@ public:
 
     // Unnamed temporary files where the system has them; tests choose named ones too.
     platform::OutputFile::Temporary m_temporary = platform::OutputFile::Temporary::Automatic;
-    bool m_bCancelRequested = false;
+    // Set from any thread; the write sees it before each block.
+    std::atomic<bool> m_bCancelRequested = false;
 
 private:
     // The block buffers, kept from file to file: a batch of small files would otherwise

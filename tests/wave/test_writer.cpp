@@ -16,6 +16,8 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
 namespace {
@@ -425,15 +427,33 @@ TEST_F(WriterTest, WritesRf64WhenTheRiffSizeWouldPassItsLimit)
 TEST_F(WriterTest, ReportsAnOutputThatCannotBeCreated)
 {
     const WriterCase c{"16-bit", 1, 16, 16, 0, 10, 10, 0, 1};
-    MessageRecorder messages;
-    RecordingObserver observer;
-    EXPECT_EQ(Write(WriteSource(QStringLiteral("a L.wav"), c, SampleBytes(20, 1)),
-                       WriteSource(QStringLiteral("a R.wav"), c, SampleBytes(20, 2)),
-                    Path(QStringLiteral("no such folder/a.wav")), observer),
-              WriteResult::NotWritten);
-    // The window shows the text alone; the command line adds the file and the system's reason.
-    EXPECT_EQ(messages.messages, QStringList{QStringLiteral("Problem creating the New File")});
-    EXPECT_EQ(messages.details, QStringList{Path(QStringLiteral("no such folder/a.wav")) + QStringLiteral(" - No such file or directory")});
+    const QString tooLong = Path(QString(300, u'x') + QStringLiteral(".wav"));
+    struct Case {
+        const char* name;
+        QString output;
+        WriteResult result;
+        platform::Message message;
+    } cases[] = {
+        // A folder that is gone refuses every later file too.
+        {"no such folder", Path(QStringLiteral("no such folder/a.wav")), WriteResult::OutputFailed,
+         {QStringLiteral("Problem creating the New File"),
+          Path(QStringLiteral("no such folder/a.wav")) + QStringLiteral(" - No such file or directory")}},
+        // A name too long fails this file alone.
+        {"name too long", tooLong, WriteResult::NotWritten,
+         {QStringLiteral("Couldn't write %1 - %2").arg(tooLong, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))),
+          QString()}},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        MessageRecorder messages;
+        RecordingObserver observer;
+        EXPECT_EQ(Write(WriteSource(QStringLiteral("a L.wav"), c, SampleBytes(20, 1)),
+                        WriteSource(QStringLiteral("a R.wav"), c, SampleBytes(20, 2)), k.output, observer),
+                  k.result);
+        EXPECT_EQ(messages.messages, QStringList{k.message.text});
+        EXPECT_EQ(messages.details, QStringList{k.message.detail});
+        EXPECT_EQ(QDir(Path(QString())).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")), QStringList());
+    }
 }
 
 TEST_F(WriterTest, RefusesSourcesThatNoLongerMatch)
