@@ -49,11 +49,13 @@ QString ConsoleView::NameOf(int item) const
     return m_jobs.Rows().at(size_t(m_order.at(size_t(item)))).m_strOutputName;
 }
 
-void ConsoleView::ItemProcessed(int item, const QString& outputPath, bool renamed)
+void ConsoleView::ItemDone(int item, const RowResult& result)
 {
-    if (m_options.quiet)
+    // Failures are said by their message; a stop by the run's end.
+    if (m_options.quiet || result.kind != RowResult::Kind::Processed)
         return;
-    const QString status = renamed ? QStringLiteral("Processed as %1").arg(outputPath) : QStringLiteral("Processed");
+    const QString status =
+        result.writtenPath.isEmpty() ? QStringLiteral("Processed") : QStringLiteral("Processed as %1").arg(result.writtenPath);
     std::printf("%s: %s\n", NameOf(item).toLocal8Bit().constData(), status.toLocal8Bit().constData());
     std::fflush(stdout);
 }
@@ -126,6 +128,17 @@ std::optional<QString> ConsoleView::AskNewName(const QString& outputPath)
         if (replace->toLower().startsWith(u'y'))
             return path;
     }
+}
+
+void ConsoleView::ShowProblem(const platform::Message& problem)
+{
+    PrintError(QStringLiteral("braidwell-cli: %1\n").arg(platform::MessageLine(problem)));
+}
+
+bool ConsoleView::AskGoOn(const platform::Message& problem)
+{
+    ShowProblem(problem);
+    return true;
 }
 
 void ConsoleView::Pump()

@@ -19,12 +19,15 @@ public:
 
     void SetItemBold(int, bool) override {}
     void EnsureItemVisible(int) override {}
-    void ItemProcessed(int item, const QString& outputPath, bool renamed) override;
+    void ItemDone(int item, const RowResult& result) override;
     void ShowItemBar(int item) override;
     void SetItemBarPercent(int item, int percent) override;
     void HideItemBar(int item) override;
     OverwriteChoice AskOverwrite(const QString& outputPath) override;
     std::optional<QString> AskNewName(const QString& outputPath) override;
+    // Said on standard error; a batch goes on past a pair of its own fault.
+    void ShowProblem(const platform::Message& problem) override;
+    bool AskGoOn(const platform::Message& problem) override;
     void Pump() override;
 
     // Set by the SIGINT handler; read between blocks.

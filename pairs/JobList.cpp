@@ -69,6 +69,7 @@ bool JobList::AddNewPaths()
         if (row.m_bMatchesConvention)
             row.FindPartners(m_cache);
         m_rows.push_back(std::move(row));
+        m_results.emplace_back();
     }
     m_arrNewPaths.clear();
     return true;
@@ -80,12 +81,24 @@ void JobList::RemoveRows(const std::vector<int>& rows)
         if (index >= 0 && index < int(m_rows.size()))
             m_rows[size_t(index)].m_bRemove = true;
     }
+    size_t kept = 0;
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        if (!m_rows[i].m_bRemove)
+            m_results[kept++] = std::move(m_results[i]);
+    }
+    m_results.resize(kept);
     std::erase_if(m_rows, [](const PairEntry& row) { return row.m_bRemove; });
 }
 
 void JobList::Clear()
 {
     m_rows.clear();
+    m_results.clear();
+}
+
+void JobList::ClearResults()
+{
+    std::fill(m_results.begin(), m_results.end(), RowResult{});
 }
 
 std::vector<int> JobList::DisplayOrder() const

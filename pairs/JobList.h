@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pairs/PairEntry.h"
+#include "pairs/RowResult.h"
 #include "pairs/SourceCache.h"
 
 #include <QStringList>
@@ -36,6 +37,13 @@ public:
     void Clear();
 
     const std::vector<PairEntry>& Rows() const { return m_rows; }
+
+    // What the last run did with each row. They stay while rows come and go, and are
+    // cleared when the destination changes or a new run starts.
+    const RowResult& ResultOf(int row) const { return m_results.at(size_t(row)); }
+    void SetResult(int row, const RowResult& result) { m_results.at(size_t(row)) = result; }
+    void ClearResults();
+
     // Row indexes in the order the list shows them: by output name, ignoring case.
     std::vector<int> DisplayOrder() const;
     int InvalidCount() const;
@@ -43,6 +51,7 @@ public:
 
 private:
     std::vector<PairEntry> m_rows;
+    std::vector<RowResult> m_results;  // one per row
     std::vector<LeftOutPath> m_leftOut;
     SourceCache m_cache;
 };

@@ -1,7 +1,5 @@
 #include "run/ProcessingRun.h"
 
-#include "platform/MessageBox.h"
-
 #include <QFileInfo>
 
 namespace {
@@ -30,9 +28,26 @@ struct ProcessingRun::RowWalk {
     RunReport& report;
     const OutputGuard& guard;
     const QString& destination;
+    // What the reader and the writer say reaches the user through the view.
+    platform::MessageCapture& said;
     bool yesToAll = false;
     bool stopRun = false;
 };
+
+namespace {
+
+// What was said about one failure, as one message: the first one, with the others after its detail.
+platform::Message OneMessage(const std::vector<platform::Message>& said, const QString& outputPath)
+{
+    if (said.empty())
+        return {QStringLiteral("Couldn't write %1").arg(outputPath), {}};
+    platform::Message message = said.front();
+    for (size_t i = 1; i < said.size(); ++i)
+        message.detail += (message.detail.isEmpty() ? QString() : QStringLiteral("\n")) + platform::MessageLine(said[i]);
+    return message;
+}
+
+}  // namespace
 
 bool RunReport::AllWritten() const
 {
@@ -67,16 +82,21 @@ void ProcessingRun::CancelRun()
 RunReport ProcessingRun::Run(JobList& jobs, const QString& destination, RunView& view)
 {
     m_bBusy = true;
+    platform::MessageCapture said;
     // The sums are made again from the files as they are now, with the destination's blocks.
     const OutputGuard guard(jobs);
     const RunPlan plan = PlanRun(jobs, destination, guard, false);
+    // What the reading said of a half is in its row's reason.
+    said.Take();
     RunReport report;
-    report.outcomes.assign(plan.rows.size(), ItemOutcome::NotReached);
+    // Invalid rows are never processed, whether the run reaches them or not.
+    for (const RowPlan& row : plan.rows)
+        report.outcomes.push_back(row.action == RowAction::Invalid ? ItemOutcome::Invalid : ItemOutcome::NotReached);
     if (const platform::Message problem = plan.StartProblem(); !problem.text.isEmpty()) {
-        platform::ShowMessage(problem.text, problem.detail);
+        view.ShowProblem(problem);
         report.refusedToStart = true;
     } else {
-        WalkRows(jobs, plan, guard, view, report);
+        WalkRows(jobs, plan, guard, said, view, report);
     }
 
     m_leftSource.CloseSource();
@@ -87,10 +107,10 @@ RunReport ProcessingRun::Run(JobList& jobs, const QString& destination, RunView&
     return report;
 }
 
-void ProcessingRun::WalkRows(const JobList& jobs, const RunPlan& plan, const OutputGuard& guard, RunView& view,
-                             RunReport& report)
+void ProcessingRun::WalkRows(const JobList& jobs, const RunPlan& plan, const OutputGuard& guard,
+                             platform::MessageCapture& said, RunView& view, RunReport& report)
 {
-    RowWalk walk{view, report, guard, plan.destination};
+    RowWalk walk{view, report, guard, plan.destination, said};
     const int count = int(plan.rows.size());
     for (int item = 0; item < count && !walk.stopRun; ++item) {
         view.SetItemBold(item, true);
@@ -105,6 +125,19 @@ void ProcessingRun::WalkRows(const JobList& jobs, const RunPlan& plan, const Out
     } else if (count > 0) {
         view.SetItemBold(count - 1, false);
     }
+    for (int item = 0; item < count; ++item) {
+        if (report.outcomes[size_t(item)] == ItemOutcome::NotReached)
+            view.ItemDone(item, RowResult::Of(RowResult::Kind::NotWritten));
+    }
+}
+
+ItemOutcome ProcessingRun::Fail(int item, const platform::Message& problem, bool endsRun, RowWalk& walk)
+{
+    walk.view.ItemDone(item, RowResult::Failed(platform::MessageLine(problem)));
+    if (endsRun)
+        walk.view.ShowProblem(problem);
+    walk.stopRun = endsRun || !walk.view.AskGoOn(problem);
+    return ItemOutcome::Failed;
 }
 
 ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planned, int item, RowWalk& walk)
@@ -116,12 +149,11 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
 
     // Planned again: earlier rows and other programs may have changed the destination meanwhile.
     const RowPlan now = PlanRow(jobs, planned.row, walk.destination, walk.guard, walk.yesToAll);
+    walk.said.Take();
     std::optional<Target> target;
     switch (now.action) {
     case RowAction::Invalid:
-    case RowAction::Refused:
-        platform::ShowMessage(RefusalMessage(now.outputPath, now.reason));
-        return ItemOutcome::Failed;
+    case RowAction::Refused: return Fail(item, {RefusalMessage(now.outputPath, now.reason), {}}, false, walk);
     case RowAction::Ask: target = AskAbout(now.outputPath, walk); break;
     case RowAction::Replace: target = Target{now.outputPath, Replace::Yes}; break;
     // Yes To All covers a file that takes the name while this one is written.
@@ -129,6 +161,7 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
     }
     if (!target) {
         walk.stopRun = true;
+        walk.view.ItemDone(item, RowResult::Of(RowResult::Kind::NotWritten));
         return ItemOutcome::Declined;
     }
 
@@ -138,14 +171,14 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
     while (result == WriteResult::NameTaken) {
         if (const QString refusal = walk.guard.RefusalAt(target->path); !refusal.isEmpty()) {
             m_writer.Discard();
-            platform::ShowMessage(RefusalMessage(target->path, refusal));
-            return ItemOutcome::Failed;
+            return Fail(item, {RefusalMessage(target->path, refusal), {}}, false, walk);
         }
         const QString folder = QFileInfo(target->path).path();
         target = AskAbout(target->path, walk);
         if (!target) {
             m_writer.Discard();
             walk.stopRun = true;
+            walk.view.ItemDone(item, RowResult::Of(RowResult::Kind::NotWritten));
             return ItemOutcome::Declined;
         }
         // The finished file can take a name only in its own folder (a link can't cross devices).
@@ -159,21 +192,20 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
 
     switch (result) {
     case WriteResult::Written:
-        walk.view.ItemProcessed(item, target->path, target->path != now.outputPath);
+        walk.view.ItemDone(item, RowResult::Processed(target->path != now.outputPath ? target->path : QString()));
         return ItemOutcome::Written;
     case WriteResult::Cancelled:
-        // The file was discarded; its item stays as it was.
         walk.report.discardedOutput = target->path;
+        walk.view.ItemDone(item, RowResult::Of(RowResult::Kind::Cancelled));
         return ItemOutcome::Discarded;
     case WriteResult::OutputFailed:
-        // A full or failing disk would fail every later file too: one message is enough.
+        // A read-only, full or failing destination would fail every later file too: one message is enough.
         walk.report.outputFailed = true;
-        walk.stopRun = true;
-        return ItemOutcome::Failed;
+        return Fail(item, OneMessage(walk.said.Take(), target->path), true, walk);
     case WriteResult::NotWritten:
     case WriteResult::NameTaken: break;
     }
-    return ItemOutcome::Failed;
+    return Fail(item, OneMessage(walk.said.Take(), target->path), false, walk);
 }
 
 std::optional<ProcessingRun::Target> ProcessingRun::AskAbout(const QString& outputPath, RowWalk& walk)
@@ -186,7 +218,7 @@ std::optional<ProcessingRun::Target> ProcessingRun::AskAbout(const QString& outp
         if (!chosen)
             return std::nullopt;
         if (const QString refusal = walk.guard.RefusalAt(*chosen); !refusal.isEmpty()) {
-            platform::ShowMessage(RefusalMessage(*chosen, refusal));
+            walk.view.ShowProblem({RefusalMessage(*chosen, refusal), {}});
             return std::nullopt;
         }
         // The name dialog asked before a chosen name replaces a file; one that comes later is asked about.

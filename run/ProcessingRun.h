@@ -3,26 +3,30 @@
 #include "run/OverwriteChoice.h"
 #include "run/RunPlan.h"
 #include "pairs/JobList.h"
+#include "pairs/RowResult.h"
+#include "platform/MessageBox.h"
 #include "wave/InterleaveWriter.h"
 #include "wave/WaveFile.h"
 
 #include <QString>
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
 
 // What a front end supplies to a processing run: the questions it asks and the display
-// of progress. Items are the list's rows in the order the job list shows them.
+// of progress. Items are the list's rows in the order the job list shows them. A run may
+// call these from a thread of its own.
 class RunView {
 public:
     virtual ~RunView() = default;
 
     virtual void SetItemBold(int item, bool bold) = 0;
     virtual void EnsureItemVisible(int item) = 0;
-    // The item's pair was written: its status reads "Processed". renamed: outputPath is
-    // the name the user gave in place of the existing file.
-    virtual void ItemProcessed(int item, const QString& outputPath, bool renamed) = 0;
+    // What the run did with a valid item, once that is known; after a stop, every item it
+    // did not reach is Not written.
+    virtual void ItemDone(int item, const RowResult& result) = 0;
 
     virtual void ShowItemBar(int item) = 0;
     virtual void SetItemBarPercent(int item, int percent) = 0;
@@ -33,7 +37,13 @@ public:
     // Another name for the output; nothing when the user gives up.
     virtual std::optional<QString> AskNewName(const QString& outputPath) = 0;
 
-    // Lets the front end handle what is waiting (window messages, a cancel request).
+    // A failure that ends the run, or keeps it from starting: the destination refused a
+    // file or has no room, or a name the user gave was refused.
+    virtual void ShowProblem(const platform::Message& problem) = 0;
+    // One item failed (a half gone or changed since it was listed): go on with the next?
+    virtual bool AskGoOn(const platform::Message& problem) = 0;
+
+    // Between blocks: a front end on the run's own thread handles what is waiting there.
     virtual void Pump() = 0;
 };
 
@@ -42,7 +52,7 @@ enum class ItemOutcome {
     NotReached,  // the run ended before this item, or skipped it after Cancel
     Invalid,     // "Source invalid": never processed
     Written,
-    Failed,      // a message said why; the item keeps its status
+    Failed,      // a message said why
     Declined,    // the existing output was kept, and the run stopped there
     Discarded,   // cancelled while it was written: nothing of it is left
 };
@@ -60,12 +70,14 @@ struct RunReport {
 };
 
 // The processing run: the destination and free-space check, then every valid pair written
-// into the destination folder, asking before an existing file is replaced.
+// into the destination folder, asking before an existing file is replaced. The run reads
+// the rows and the cache of jobs; nothing else may change them while it runs.
 class ProcessingRun {
 public:
     RunReport Run(JobList& jobs, const QString& destination, RunView& view);
 
-    // Cancel: the file being written is discarded and the remaining items are skipped.
+    // Cancel, from any thread: the file being written is discarded and the remaining items
+    // are skipped.
     void CancelRun();
     bool IsBusy() const { return m_bBusy; }
 
@@ -77,16 +89,20 @@ private:
     };
     struct RowWalk;
 
-    void WalkRows(const JobList& jobs, const RunPlan& plan, const OutputGuard& guard, RunView& view, RunReport& report);
+    void WalkRows(const JobList& jobs, const RunPlan& plan, const OutputGuard& guard, platform::MessageCapture& said,
+                  RunView& view, RunReport& report);
     ItemOutcome ProcessRow(const JobList& jobs, const RowPlan& planned, int item, RowWalk& walk);
+    // Says why the item failed; the run goes on only when the failure is the item's own
+    // and the user agrees.
+    ItemOutcome Fail(int item, const platform::Message& problem, bool endsRun, RowWalk& walk);
     // The overwrite question and what it leads to; nothing when the run stops there.
     std::optional<Target> AskAbout(const QString& outputPath, RowWalk& walk);
     WriteResult WritePair(const PairEntry& pair, const Target& target, int item, RunView& view);
 
     CWaveFile m_leftSource;
     CInterleaveWriter m_writer;
-    bool m_bBusy = false;
-    bool m_bRunCancelled = false;
+    std::atomic<bool> m_bBusy = false;
+    std::atomic<bool> m_bRunCancelled = false;
 };
 
 // text, or its first and last (maximum - 3) / 2 characters around "..." when longer than maximum.

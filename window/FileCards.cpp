@@ -3,6 +3,7 @@
 #include "components/TooltipMarkup.h"
 #include "pairs/InvalidReason.h"
 #include "run/Sizes.h"
+#include "window/RunResults.h"
 
 #include <QCoreApplication>
 
@@ -73,7 +74,7 @@ QString HintCard()
                      "details.</td>");
 }
 
-QString FileDetailCard(const PairEntry& row)
+QString FileDetailCard(const PairEntry& row, const RowResult& result)
 {
     QString card = Card(row);
     QString lines;
@@ -83,6 +84,8 @@ QString FileDetailCard(const PairEntry& row)
     // What a half's header lacked, and what was taken in its place.
     for (const QString& note : DescribeRowNotes(row))
         lines += u'\n' + Name(note);
+    if (const QString outcome = ResultLine(result); !outcome.isEmpty())
+        lines += QStringLiteral("\n<b>") + Name(outcome) + QStringLiteral("</b>");
     card.insert(card.lastIndexOf(QLatin1String("</td>")), lines);
     return card;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pairs/PairEntry.h"
+#include "pairs/RowResult.h"
 
 #include <QString>
 
@@ -10,5 +11,6 @@
 QString HintCard();
 
 // Over a row: its two sources with rate, resolution and sample format, or why it cannot
-// be joined. A row that cannot be processed ends with the reason.
-QString FileDetailCard(const PairEntry& row);
+// be joined. A row that cannot be processed ends with the reason, one the last run reached
+// with what became of it.
+QString FileDetailCard(const PairEntry& row, const RowResult& result = {});

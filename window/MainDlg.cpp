@@ -17,13 +17,13 @@
 #include "run/Sizes.h"
 #include "components/DialogUnits.h"
 #include "window/FileCards.h"
-#include "window/OverwriteDlg.h"
+#include "window/RunResults.h"
+#include "window/WindowRunView.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -52,67 +53,24 @@ std::vector<int> ColumnWidths(int listWidth, const std::vector<int>& sharesBefor
 namespace {
 
 constexpr int kBannerId = 0xFFF0;
-constexpr int kFileColumn = 0;
-constexpr int kChannelsColumn = 1;
-constexpr int kStatusColumn = 2;
-
-// "Source invalid" rows: white on mauve in every column.
-const QColor kInvalidText(255, 255, 255);
-const QColor kInvalidBack(172, 142, 150);
-
-// The run as the window shows it: the job list's rows, the overwrite question and the
-// save dialog for another name, with window messages handled between blocks.
-class WindowRunView : public RunView {
-public:
-    // The list shows the rows in the job list's display order, as the run walks them.
-    WindowRunView(QWidget* window, CCellListCtrl& list) : m_window(window), m_list(list) {}
-
-    void SetItemBold(int item, bool bold) override { m_list.SetCellBold(item, kFileColumn, bold); }
-    void EnsureItemVisible(int item) override { m_list.EnsureRowVisible(item); }
-    void ItemProcessed(int item, const QString&, bool) override
-    {
-        m_list.SetCellText(item, kStatusColumn, QCoreApplication::translate("CMainDlg", "Processed"));
-    }
-    void ShowItemBar(int item) override { m_list.ShowCellBar(item, kStatusColumn); }
-    void SetItemBarPercent(int item, int percent) override { m_list.SetCellBarPercent(item, kStatusColumn, percent); }
-    void HideItemBar(int item) override { m_list.HideCellBar(item, kStatusColumn); }
-
-    OverwriteChoice AskOverwrite(const QString& outputPath) override
-    {
-        COverwriteDlg question(m_window);
-        question.allowRename = true;
-        question.messageText = OverwriteMessage(outputPath);
-        question.exec();
-        return question.Choice();
-    }
-
-    std::optional<QString> AskNewName(const QString& outputPath) override
-    {
-        QFileDialog dialog(m_window, QCoreApplication::translate("CMainDlg", "Rename new sound file"));
-        dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setAcceptMode(QFileDialog::AcceptSave);
-        dialog.setFileMode(QFileDialog::AnyFile);
-        dialog.setNameFilters({QCoreApplication::translate("CMainDlg", "WAV Files (*.wav)"),
-                               QCoreApplication::translate("CMainDlg", "All Files (*)")});
-        dialog.setDefaultSuffix(outputPath.right(3));
-        dialog.selectFile(outputPath);
-        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-            return std::nullopt;
-        return dialog.selectedFiles().constFirst();
-    }
-
-    void Pump() override { QCoreApplication::processEvents(); }
-
-private:
-    QWidget* m_window;
-    CCellListCtrl& m_list;
-};
 
 }  // namespace
 
 CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent), m_hIcon(ApplicationIcon()), m_beep(&QApplication::beep)
 {
     OnInitDialog();
+}
+
+CMainDlg::~CMainDlg()
+{
+    // Closed in the middle of a run (the session ends): the run stops within a block, and
+    // what it asks meanwhile is answered with a stop.
+    if (m_runThread) {
+        m_run.CancelRun();
+        m_runView->Abandon();
+        while (!m_runThread->wait(10))
+            QCoreApplication::processEvents();
+    }
 }
 
 void CMainDlg::OnInitDialog()
@@ -210,6 +168,7 @@ void CMainDlg::CreateControls()
     m_jobList->SetSortedByText(true);
     m_jobList->installEventFilter(this);
     place(m_jobList, 10, 116, 297, 138);
+    m_jobListView.emplace(*m_jobList);
     m_conventionList = new CCellListCtrl(this);
     m_conventionList->setAccessibleName(tr("Naming Conventions"));
     place(m_conventionList, 13, 76, 290, 34);
@@ -224,6 +183,10 @@ void CMainDlg::CreateControls()
     auto* convertToPcm = new QCheckBox(tr("Convert IEEE Floating Point to PCM"), this);
     convertToPcm->setEnabled(false);
     place(convertToPcm, 54, 17, 155, 10);
+    // The last run's outcome, beside the buttons, for as long as its results stand.
+    m_summaryLabel = staticText(QString(), Qt::AlignLeft, 12, 277, 88, 20);
+    m_summaryLabel->setWordWrap(true);
+    m_summaryLabel->setAccessibleName(tr("Last run"));
     m_cancelRunButton = pushButton(tr("Cancel"), 102, 279);
     m_cancelRunButton->hide();
     connect(m_cancelRunButton, &QPushButton::clicked, this, &CMainDlg::OnCancelRun);
@@ -310,7 +273,7 @@ void CMainDlg::OnTooltipDisplay(TooltipDisplayInfo* info)
     const std::vector<PairEntry>& rows = m_jobs.Rows();
     const size_t index = m_jobList->GetRowData(hit.row);
     if (index < rows.size())
-        info->text = FileDetailCard(rows[index]);
+        info->text = FileDetailCard(rows[index], m_jobs.ResultOf(int(index)));
     // The tip's pointer touches the bottom of the hovered cell, right under the mouse pointer.
     QRect cell;
     m_jobList->GetCellRect(hit.row, hit.column, 0, cell);
@@ -376,31 +339,11 @@ void CMainDlg::closeEvent(QCloseEvent* event)
 
 bool CMainDlg::RefreshJobList()
 {
-    // Rebuilt in display order, so each row lands at the end of the sorted list.
-    m_jobList->setUpdatesEnabled(false);
-    m_jobList->DeleteAllRows();
-    const std::vector<PairEntry>& rows = m_jobs.Rows();
-    for (const int index : m_jobs.DisplayOrder()) {
-        const PairEntry& row = rows[size_t(index)];
-        const QString text = DisplayText(row);
-        const int end = m_jobList->GetItemCount();
-        int at;
-        if (row.m_bValid) {
-            at = m_jobList->InsertRow(end, text);
-            m_jobList->SetCellText(at, kChannelsColumn, QString::number(row.m_nChannels));
-            m_jobList->SetCellText(at, kStatusColumn, tr("Pending"));
-        } else {
-            at = m_jobList->InsertRow(end, text, kInvalidText, kInvalidBack);
-            m_jobList->SetCellText(at, kChannelsColumn, QStringLiteral("-"), kInvalidText, kInvalidBack);
-            m_jobList->SetCellText(at, kStatusColumn, tr("Source invalid"), kInvalidText, kInvalidBack);
-        }
-        m_jobList->SetRowData(at, quint32(index));
-    }
-    m_jobList->setUpdatesEnabled(true);
-
-    m_bHasJobs = m_jobs.InvalidCount() < int(rows.size());
+    m_jobListView->Fill(m_jobs);
+    m_bHasJobs = m_jobs.InvalidCount() < int(m_jobs.Rows().size());
     UpdateRequiredSize();
-    m_clearAllButton->setEnabled(m_bHasJobs);
+    // Invalid rows are rows too: the list can be cleared of them.
+    m_clearAllButton->setEnabled(!m_jobs.Rows().empty());
     return true;
 }
 
@@ -539,8 +482,6 @@ void CMainDlg::OnKeyDownJobList(int key)
             --last;
         m_jobList->SelectRow(last);
     }
-    // Here "work" means only that the list is not empty: invalid rows count too.
-    m_bHasJobs = m_jobList->GetItemCount() > 0;
     UpdateProcessButton();
 }
 
@@ -555,6 +496,9 @@ void CMainDlg::OnChooseDestination()
     // The dialog starts in the stored folder; the window's own changes only on Select, so
     // that the folder shown is always the one written to.
     if (const std::optional<QString> folder = CSelectFolderDialog::ChooseDestination(this)) {
+        // The results told of files in the other folder.
+        if (*folder != m_strDestination)
+            ForgetResults();
         m_strDestination = *folder;
         ShowDestination();
     }
@@ -610,35 +554,63 @@ void CMainDlg::OnClearAll()
     UpdateProcessButton();
 }
 
+void CMainDlg::ForgetResults()
+{
+    m_jobs.ClearResults();
+    m_jobListView->Fill(m_jobs);
+    m_summaryLabel->clear();
+}
+
 void CMainDlg::SetRunControlsEnabled(bool enabled)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{m_quitButton, m_processButton, m_clearAllButton,
-                                                            m_sourceButton, m_destinationButton})
+    for (QWidget* control : std::initializer_list<QWidget*>{m_quitButton, m_sourceButton, m_destinationButton})
         control->setEnabled(enabled);
+    m_clearAllButton->setEnabled(enabled && !m_jobs.Rows().empty());
+    if (enabled)
+        UpdateProcessButton();
+    else
+        m_processButton->setEnabled(false);
     m_cancelRunButton->setVisible(!enabled);
 }
 
 void CMainDlg::OnProcess()
 {
     m_bBusy = true;
+    ForgetResults();
     SetRunControlsEnabled(false);
     // Cancel stands where Process stood, and takes its keyboard focus.
     m_cancelRunButton->raise();
     m_cancelRunButton->setFocus();
 
-    WindowRunView view(this, *m_jobList);
-    m_run.Run(m_jobs, m_strDestination, view);
+    // The run writes on a thread of its own, so that the window and its dialogs stay live.
+    // Meanwhile the window leaves the rows alone: drops wait, and Delete does nothing.
+    m_runView = std::make_unique<WindowRunView>(this, *m_jobList, [this](int item, const RowResult& result) {
+        m_jobs.SetResult(m_jobListView->RowAt(item), result);
+        m_jobListView->ShowResult(item, m_jobs);
+    });
+    m_runThread.reset(QThread::create([this, destination = m_strDestination] {
+        m_lastReport = m_run.Run(m_jobs, destination, *m_runView);
+    }));
+    // Queued after everything the run posted to the window.
+    connect(m_runThread.get(), &QThread::finished, this, &CMainDlg::OnRunFinished);
+    m_runThread->start();
+}
 
+void CMainDlg::OnRunFinished()
+{
+    m_runThread.reset();
+    m_runView.reset();
     m_bBusy = false;
     SetRunControlsEnabled(true);
+    m_summaryLabel->setText(RunSummary(m_lastReport));
     m_processButton->setFocus();
     UpdateAvailableLabel();
     if (!m_heldDrops.isEmpty())
         OnDropFiles(std::exchange(m_heldDrops, {}));
+    Q_EMIT RunFinished();
 }
 
 void CMainDlg::OnCancelRun()
 {
     m_run.CancelRun();
-    repaint();
 }

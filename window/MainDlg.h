@@ -5,6 +5,7 @@
 #include "pairs/DropIntake.h"
 #include "pairs/JobList.h"
 #include "run/ProcessingRun.h"
+#include "window/JobListView.h"
 
 #include <QDialog>
 #include <QIcon>
@@ -12,6 +13,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <vector>
 
 class CCellListCtrl;
@@ -22,6 +25,8 @@ class QContextMenuEvent;
 class QDropEvent;
 class QLabel;
 class QPushButton;
+class QThread;
+class WindowRunView;
 
 // The widths of a list's columns: every column but the last gets its share (in 64ths) of
 // the list's width less 2, the last one what is left of that less 2 more.
@@ -34,6 +39,7 @@ class CMainDlg : public QDialog {
 
 public:
     explicit CMainDlg(QWidget* parent = nullptr);
+    ~CMainDlg() override;
 
     // Shows the destination (or that there is none), its free bytes and the required
     // bytes, and disables Clear all and Process.
@@ -44,13 +50,15 @@ public:
     // Escape and the close path end here: the window closes only once m_bClosing is set.
     void reject() override;
 
-    // Rebuilds the job list view from the rows, with the required bytes and Clear all.
+    // Rebuilds the job list view from the rows and their results, with the required bytes
+    // and Clear all.
     bool RefreshJobList();
     // Items dropped on the window (or named on the command line): WAV files, folders
     // searched for "* L.wav" and links to either. Each item that gives nothing beeps.
     // During a run they wait, and are added in one go when it ends.
     void OnDropFiles(const QStringList& items);
     void OnClearAll();
+    // Starts the run; it ends with RunFinished, the summary shown.
     void OnProcess();
     void OnCancelRun();
     // The tooltip asks for the card of the job list's place under the pointer.
@@ -69,6 +77,9 @@ public:
     bool m_bClosing = false;
     // Set for the whole of a run; the close box is ignored meanwhile.
     bool m_bBusy = false;
+
+Q_SIGNALS:
+    void RunFinished();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -110,6 +121,9 @@ private:
     // A byte count as the size labels show it: "1,234 bytes".
     static QString BytesText(std::uint64_t bytes);
     void SetRunControlsEnabled(bool enabled);
+    // The rows' results and the summary of the last run are cleared.
+    void ForgetResults();
+    void OnRunFinished();
 
     QIcon m_hIcon;
     CButtonTheme m_buttonTheme;
@@ -120,10 +134,14 @@ private:
     CHoverBitmapButton* m_settingsButton = nullptr;
     CCellListCtrl* m_conventionList = nullptr;
     CCellListCtrl* m_jobList = nullptr;
+    std::optional<JobListView> m_jobListView;
     CPPToolTip m_tooltip;
     JobList m_jobs;
     bool m_bHasJobs = false;
     ProcessingRun m_run;
+    std::unique_ptr<WindowRunView> m_runView;
+    std::unique_ptr<QThread> m_runThread;
+    RunReport m_lastReport;
     QStringList m_heldDrops;
     std::function<void()> m_beep;
 
@@ -131,6 +149,7 @@ private:
     QPushButton* m_processButton = nullptr;
     QLabel* m_requiredLabel = nullptr;
     QLabel* m_availableLabel = nullptr;
+    QLabel* m_summaryLabel = nullptr;
     QPushButton* m_quitButton = nullptr;
     QPushButton* m_cancelRunButton = nullptr;
 };

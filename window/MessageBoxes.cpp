@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 
@@ -16,6 +17,15 @@ QMessageBox::Icon BoxIcon(platform::MessageIcon icon)
     return QMessageBox::Warning;
 }
 
+// Runs the box with the keyboard focus on its default button: some styles would give it
+// to "Show Details..." first.
+void ExecWithFocusOn(QMessageBox& box, QAbstractButton* defaultButton)
+{
+    box.setDefaultButton(qobject_cast<QPushButton*>(defaultButton));
+    defaultButton->setFocus();
+    box.exec();
+}
+
 }  // namespace
 
 void ShowMessageBox(const platform::Message& message)
@@ -26,5 +36,26 @@ void ShowMessageBox(const platform::Message& message)
     QMessageBox box(BoxIcon(message.icon), QCoreApplication::translate("MessageBox", "Braidwell"), message.text,
                     QMessageBox::Ok, owner);
     box.setDetailedText(message.detail);
-    box.exec();
+    ExecWithFocusOn(box, box.button(QMessageBox::Ok));
+}
+
+void ShowProblemBox(QWidget* owner, const platform::Message& problem)
+{
+    QMessageBox box(BoxIcon(problem.icon), QCoreApplication::translate("MessageBox", "Braidwell"), problem.text,
+                    QMessageBox::Ok, owner);
+    box.setInformativeText(problem.detail);
+    ExecWithFocusOn(box, box.button(QMessageBox::Ok));
+}
+
+bool AskGoOnBox(QWidget* owner, const platform::Message& problem)
+{
+    QMessageBox box(BoxIcon(problem.icon), QCoreApplication::translate("MessageBox", "Braidwell"), problem.text,
+                    QMessageBox::NoButton, owner);
+    const QString question = QCoreApplication::translate("MessageBox", "Go on with the other pairs, or stop the run?");
+    box.setInformativeText(problem.detail.isEmpty() ? question : problem.detail + QStringLiteral("\n\n") + question);
+    QPushButton* goOn = box.addButton(QCoreApplication::translate("MessageBox", "Go On"), QMessageBox::AcceptRole);
+    QPushButton* stop = box.addButton(QCoreApplication::translate("MessageBox", "Stop"), QMessageBox::RejectRole);
+    box.setEscapeButton(stop);
+    ExecWithFocusOn(box, goOn);
+    return box.clickedButton() == goOn;
 }

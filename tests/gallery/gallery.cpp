@@ -486,14 +486,13 @@ bool SaveCards(QWidget& window, const QDir& folder)
     return Save(Row(cards, 12), folder, QStringLiteral("main-window-cards"));
 }
 
-// The main window idle, with valid and invalid rows, and in a run with a row's bar.
+// The main window idle, with valid and invalid rows, in a run, and after it.
 bool MainWindowGallery(const QDir& folder)
 {
     QTemporaryDir files;
     const QDir in(files.path());
     if (!files.isValid() || !in.mkpath(QStringLiteral("out")))
         return false;
-    // Blocks enough that the run shows its bar for a while.
     const qsizetype halfBytes = 8 * 614400;
     QStringList dropped;
     for (const char* stem : {"Dawn chorus take 12", "Creek at the bridge", "Wind in the pines"}) {
@@ -518,22 +517,27 @@ bool MainWindowGallery(const QDir& folder)
     windows.push_back(dialog.grab().toImage());
     if (!SaveCards(dialog, folder))
         return false;
-    // Grabbed from inside the run, once the second row is half written; then cancelled.
-    CCellListCtrl* list = ListOfWindow(dialog);
+    // Grabbed from inside the run, while it asks about the second row's existing output; then
+    // cancelled there, and grabbed again with the results.
+    WriteBytes(in.filePath(QStringLiteral("out/Dawn chorus take 12.wav")), "an earlier take");
     QTimer watch;
-    watch.setInterval(0);
+    watch.setInterval(5);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (list->CellBarPercent(1, 2) < 50)
+        auto* question = qobject_cast<COverwriteDlg*>(QApplication::activeModalWidget());
+        if (!question || !question->isVisible())
             return;
         watch.stop();
         windows.push_back(dialog.grab().toImage());
-        dialog.OnCancelRun();
+        QMetaObject::invokeMethod(question, &COverwriteDlg::reject, Qt::QueuedConnection);
     });
     watch.start();
     dialog.OnProcess();
+    if (!QTest::qWaitFor([&] { return !dialog.m_bBusy; }, 60000))
+        return false;
+    windows.push_back(dialog.grab().toImage());
     dialog.m_bClosing = true;
     dialog.reject();
-    return windows.size() == 3 && Save(Row(windows, 12), folder, QStringLiteral("main-window"));
+    return windows.size() == 4 && Save(Row(windows, 12), folder, QStringLiteral("main-window"));
 }
 
 // Both choosers, over a folder of takes, once the folder is listed.

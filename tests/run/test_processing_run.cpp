@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 #include <deque>
@@ -28,10 +30,18 @@ public:
 
     void SetItemBold(int item, bool isBold) override { bold[item] = isBold; }
     void EnsureItemVisible(int item) override { visited.push_back(item); }
-    void ItemProcessed(int item, const QString& outputPath, bool renamed) override
+    void ItemDone(int item, const RowResult& result) override
     {
-        status[item] = QStringLiteral("Processed");
-        written[item] = renamed ? QStringLiteral("renamed ") + outputPath : outputPath;
+        results[item] = result;
+        switch (result.kind) {
+        case RowResult::Kind::Processed: status[item] = QStringLiteral("Processed"); break;
+        case RowResult::Kind::Failed: status[item] = QStringLiteral("Failed"); break;
+        case RowResult::Kind::Cancelled: status[item] = QStringLiteral("Cancelled"); break;
+        case RowResult::Kind::NotWritten: status[item] = QStringLiteral("Not written"); break;
+        case RowResult::Kind::None: ADD_FAILURE() << "no result for item " << item; break;
+        }
+        if (onDone)
+            onDone(item);
     }
     void ShowItemBar(int item) override
     {
@@ -57,6 +67,14 @@ public:
         return newName;
     }
 
+    void ShowProblem(const platform::Message& problem) override { said << problem.text; }
+    bool AskGoOn(const platform::Message& problem) override
+    {
+        said << problem.text;
+        goOnAsked << problem.text;
+        return goOn;
+    }
+
     void Pump() override
     {
         busyWhilePumping = busyWhilePumping && m_run.IsBusy();
@@ -69,13 +87,17 @@ public:
 
     std::deque<OverwriteChoice> overwriteAnswers;
     std::optional<QString> newName;
+    bool goOn = true;
     std::function<void(ScriptedView&)> onPump;
+    std::function<void(int item)> onDone;
 
     QStringList questions;
     QStringList renameAskedFor;
     std::map<int, bool> bold;
     std::map<int, QString> status;
-    std::map<int, QString> written;  // the path each item was written to, "renamed " before a new name
+    std::map<int, RowResult> results;
+    QStringList said;       // every problem shown or asked about, in order
+    QStringList goOnAsked;  // those that asked whether to go on
     std::vector<int> visited;
     int barItem = -1;
     int pumpsInItem = 0;
@@ -133,6 +155,9 @@ protected:
             script(*m_view);
         return Run(*m_view);
     }
+
+    // Every message of a run reaches the user through its view, whatever thread it runs on.
+    void TearDown() override { EXPECT_TRUE(m_messages.messages.isEmpty()) << m_messages.messages.join(u'\n').toStdString(); }
 
     bool IsJoined(const QString& name)
     {
@@ -205,8 +230,8 @@ TEST_F(ProcessingRunTest, RenameWritesUnderTheNewNameAndAsksAgainLater)
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))), kEarlier);
     EXPECT_TRUE(IsJoined(QStringLiteral("A renamed.wav")));
     EXPECT_TRUE(IsJoined(QStringLiteral("B.wav")));
-    EXPECT_EQ(m_view->written[0], QStringLiteral("renamed ") + Out(QStringLiteral("A renamed.wav")));
-    EXPECT_EQ(m_view->written[1], Out(QStringLiteral("B.wav")));
+    EXPECT_EQ(m_view->results[0], RowResult::Processed(Out(QStringLiteral("A renamed.wav"))));
+    EXPECT_EQ(m_view->results[1], RowResult::Processed(QString()));
 }
 
 TEST_F(ProcessingRunTest, RenameOntoASourceOrGivenUpStopsTheRun)
@@ -216,7 +241,6 @@ TEST_F(ProcessingRunTest, RenameOntoASourceOrGivenUpStopsTheRun)
     const QByteArray source = ReadBytes(In(QStringLiteral("A R.wav")));
     for (const std::optional<QString>& chosen : {std::optional<QString>(In(QStringLiteral("A R.wav"))),
                                                  std::optional<QString>()}) {
-        m_messages.messages.clear();
         const RunReport report = Run([&](ScriptedView& view) {
             view.overwriteAnswers = {OverwriteChoice::Rename};
             view.newName = chosen;
@@ -225,7 +249,8 @@ TEST_F(ProcessingRunTest, RenameOntoASourceOrGivenUpStopsTheRun)
         EXPECT_EQ(report.outcomes[1], ItemOutcome::NotReached);
         EXPECT_EQ(ReadBytes(In(QStringLiteral("A R.wav"))), source);
         EXPECT_EQ(OutputFolder(), QStringList{QStringLiteral("A.wav")});
-        EXPECT_EQ(m_messages.messages.size(), chosen ? 1 : 0);
+        EXPECT_EQ(m_view->said.size(), chosen ? 1 : 0);
+        EXPECT_TRUE(m_view->goOnAsked.isEmpty());
     }
 }
 
@@ -245,7 +270,9 @@ TEST_F(ProcessingRunTest, CancelDuringTheSecondPairKeepsItsEarlierFileAndSkipsTh
                                                          ItemOutcome::NotReached}));
     EXPECT_EQ(report.discardedOutput, Out(QStringLiteral("B.wav")));
     EXPECT_EQ(report.SkippedCount(), 1);
-    EXPECT_EQ(m_view->status, (std::map<int, QString>{{0, QStringLiteral("Processed")}}));
+    EXPECT_EQ(m_view->status, (std::map<int, QString>{{0, QStringLiteral("Processed")},
+                                                      {1, QStringLiteral("Cancelled")},
+                                                      {2, QStringLiteral("Not written")}}));
     EXPECT_TRUE(IsJoined(QStringLiteral("A.wav")));
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("B.wav"))), kEarlier);
     EXPECT_EQ(OutputFolder(), (QStringList{QStringLiteral("A.wav"), QStringLiteral("B.wav")}));
@@ -280,16 +307,16 @@ TEST_F(ProcessingRunTest, AnOutputThatIsASourceIsNeverWritten)
     EXPECT_EQ(first.outcomes[1], ItemOutcome::Written);
     EXPECT_EQ(ReadBytes(In(QStringLiteral("A R.wav"))), sourceA);
     EXPECT_TRUE(QFileInfo(Out(QStringLiteral("A.wav"))).isSymLink());
-    EXPECT_EQ(m_messages.messages,
+    EXPECT_EQ(m_view->goOnAsked,
               QStringList{QStringLiteral("%1 was not written: it is the source file %2.")
                               .arg(Out(QStringLiteral("A.wav")), In(QStringLiteral("A R.wav")))});
     EXPECT_TRUE(m_view->questions.isEmpty());
 
     // Into the sources' own folder, where "X L.wav" is the left half of X.
-    m_messages.messages.clear();
+    m_view->said.clear();
     const RunReport second = m_run.Run(m_jobs, In(QString()), *m_view);
     EXPECT_EQ(ReadBytes(In(QStringLiteral("X L.wav"))), sourceX);
-    EXPECT_EQ(m_messages.messages.filter(QStringLiteral("X L.wav was not written: it is the source file")).size(), 1);
+    EXPECT_EQ(m_view->said.filter(QStringLiteral("X L.wav was not written: it is the source file")).size(), 1);
     EXPECT_EQ(std::count(second.outcomes.begin(), second.outcomes.end(), ItemOutcome::Failed), 1);
 }
 
@@ -313,7 +340,6 @@ TEST_F(ProcessingRunTest, AFileThatTakesTheOutputNameDuringTheWriteIsAskedAbout)
         SCOPED_TRACE(c.name);
         QDir(Out(QString())).removeRecursively();
         ASSERT_TRUE(QDir().mkpath(Out(QStringLiteral("other"))));
-        m_messages.messages.clear();
         const QString renamed = c.renamedTo ? Out(QString::fromUtf8(c.renamedTo)) : QString();
         const RunReport report = Run([&](ScriptedView& view) {
             view.overwriteAnswers = {c.answer};
@@ -330,11 +356,11 @@ TEST_F(ProcessingRunTest, AFileThatTakesTheOutputNameDuringTheWriteIsAskedAbout)
         EXPECT_EQ(IsJoined(QStringLiteral("A.wav")), !c.theirsKept);
         if (c.renamedTo) {
             EXPECT_TRUE(IsJoined(QString::fromUtf8(c.renamedTo)));
-            EXPECT_EQ(m_view->written[0], QStringLiteral("renamed ") + renamed);
+            EXPECT_EQ(m_view->results[0], RowResult::Processed(renamed));
         }
         // Nothing of the unfinished file is left, whatever the answer.
         EXPECT_TRUE(OutputFolder().filter(QStringLiteral("braidwell")).isEmpty()) << OutputFolder().join(u' ').toStdString();
-        EXPECT_TRUE(m_messages.messages.isEmpty());
+        EXPECT_TRUE(m_view->said.isEmpty());
     }
 }
 
@@ -390,7 +416,7 @@ TEST_F(ProcessingRunTest, AnOutputThatIsAnotherTakesHalfIsNeverWritten)
     const RunReport report = Run([](ScriptedView& view) { view.overwriteAnswers = {OverwriteChoice::YesToAll}; });
     // Shown by output name: Mix L.wav, Solo L.wav, Song.L.wav.
     EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::Written, ItemOutcome::Failed}));
-    EXPECT_EQ(m_messages.messages,
+    EXPECT_EQ(m_view->goOnAsked,
               (QStringList{QStringLiteral("%1 was not written: it is the left half of Mix.").arg(Out(QStringLiteral("Mix L.wav"))),
                            QStringLiteral("%1 was not written: it is the left half of Song.").arg(Out(QStringLiteral("Song.L.wav")))}));
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("Mix L.wav"))), mix);
@@ -411,7 +437,8 @@ TEST_F(ProcessingRunTest, RenameOntoASourceOfAnotherPairStopsTheRun)
     });
     EXPECT_EQ(report.outcomes[0], ItemOutcome::Declined);
     EXPECT_EQ(ReadBytes(In(QStringLiteral("C L.wav"))), source);
-    EXPECT_EQ(m_messages.messages,
+    EXPECT_TRUE(m_view->goOnAsked.isEmpty());
+    EXPECT_EQ(m_view->said,
               QStringList{QStringLiteral("%1 was not written: it is the source file %2.")
                               .arg(Out(QStringLiteral("link to C.wav")), In(QStringLiteral("C L.wav")))});
 }
@@ -431,11 +458,12 @@ TEST_F(ProcessingRunTest, RefusesToStartWithoutRoom)
     m_jobs.m_arrNewPaths << big;
     const RunReport report = Run();
     EXPECT_TRUE(report.refusedToStart);
-    ASSERT_EQ(m_messages.messages.size(), 1);
+    ASSERT_EQ(m_view->said.size(), 1);
     // The free bytes can change between the two queries; only the wording is fixed.
-    EXPECT_TRUE(m_messages.messages[0].startsWith(
+    EXPECT_TRUE(m_view->said[0].startsWith(
         QStringLiteral("There's not enough disk space on the destination drive\n\r - it only has ")));
-    EXPECT_TRUE(m_messages.messages[0].endsWith(QStringLiteral(" bytes available.")));
+    EXPECT_TRUE(m_view->said[0].endsWith(QStringLiteral(" bytes available.")));
+    EXPECT_TRUE(m_view->results.empty());
     EXPECT_TRUE(m_view->visited.empty());
     EXPECT_TRUE(OutputFolder().isEmpty());
     EXPECT_FALSE(m_run.IsBusy());
@@ -449,7 +477,7 @@ TEST_F(ProcessingRunTest, AMissingDestinationIsSaidAndNothingIsMade)
     const QString missing = m_folder.filePath(QStringLiteral("not there"));
     const RunReport report = m_run.Run(m_jobs, missing, view);
     EXPECT_TRUE(report.refusedToStart);
-    EXPECT_EQ(m_messages.messages, QStringList{QStringLiteral("The destination folder does not exist:\n%1").arg(missing)});
+    EXPECT_EQ(view.said, QStringList{QStringLiteral("The destination folder does not exist:\n%1").arg(missing)});
     EXPECT_TRUE(view.visited.empty());
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_FALSE(m_run.IsBusy());
@@ -472,14 +500,18 @@ TEST_F(ProcessingRunTest, AWriteErrorEndsTheRunWithOneMessageAndKeepsTheOlderFil
     EXPECT_TRUE(report.outputFailed);
     EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::NotReached,
                                                          ItemOutcome::NotReached}));
-    ASSERT_EQ(m_messages.messages.size(), 1) << m_messages.messages.join(u'\n').toStdString();
+    ASSERT_EQ(m_view->said.size(), 1) << m_view->said.join(u'\n').toStdString();
+    EXPECT_TRUE(m_view->goOnAsked.isEmpty());
     // The system's reason, though the disk first took part of the block without an error.
-    EXPECT_EQ(m_messages.messages[0], QStringLiteral("Couldn't write %1 - %2")
+    EXPECT_EQ(m_view->said[0], QStringLiteral("Couldn't write %1 - %2")
                                           .arg(Out(QStringLiteral("A.wav")), QString::fromLocal8Bit(std::strerror(EFBIG))));
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))), kEarlier);
     EXPECT_EQ(OutputFolder(), QStringList{QStringLiteral("A.wav")});
     EXPECT_EQ(m_view->visited, std::vector<int>{0});
     EXPECT_EQ(m_view->bold, (std::map<int, bool>{{0, false}, {1, false}, {2, false}}));
+    EXPECT_EQ(m_view->status, (std::map<int, QString>{{0, QStringLiteral("Failed")},
+                                                      {1, QStringLiteral("Not written")},
+                                                      {2, QStringLiteral("Not written")}}));
     EXPECT_FALSE(m_run.IsBusy());
 }
 
@@ -508,7 +540,7 @@ TEST_F(ProcessingRunTest, AFailedPairLeavesTheRunGoing)
     });
     EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::Failed,
                                                          ItemOutcome::Written}));
-    EXPECT_EQ(m_messages.messages.size(), 2);
+    EXPECT_EQ(m_view->goOnAsked.size(), 2);
     EXPECT_TRUE(IsJoined(QStringLiteral("C.wav")));
     EXPECT_EQ(OutputFolder(), QStringList{QStringLiteral("C.wav")});
 }
@@ -519,10 +551,90 @@ TEST_F(ProcessingRunTest, AHalfRemovedSinceListingIsSaidAndTheRunGoesOn)
     const RunReport report = Run([this](ScriptedView&) { ASSERT_TRUE(QFile::remove(In(QStringLiteral("A R.wav")))); });
     EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::Written,
                                                          ItemOutcome::Written}));
-    EXPECT_EQ(m_messages.messages,
-              QStringList{QStringLiteral("Couldn't join %1 - its right half %2 no longer exists")
-                              .arg(Out(QStringLiteral("A.wav")), In(QStringLiteral("A R.wav")))});
+    const QString message = QStringLiteral("Couldn't join %1 - its right half %2 no longer exists")
+                                .arg(Out(QStringLiteral("A.wav")), In(QStringLiteral("A R.wav")));
+    EXPECT_EQ(m_view->goOnAsked, QStringList{message});
+    EXPECT_EQ(m_view->results[0], RowResult::Failed(message));
     EXPECT_EQ(OutputFolder(), (QStringList{QStringLiteral("B.wav"), QStringLiteral("C.wav")}));
+}
+
+TEST_F(ProcessingRunTest, StopAfterAFailedPairLeavesTheRestNotWritten)
+{
+    PutPair(QStringLiteral("A"), 1);
+    PutPair(QStringLiteral("B"), 2);
+    // An invalid row after the stop is still counted as invalid.
+    WriteBytes(In(QStringLiteral("C L.wav")), MonoWav(16, SampleBytes(100, 5)));
+    m_jobs.m_arrNewPaths << In(QStringLiteral("C L.wav"));
+    const RunReport report = Run([this](ScriptedView& view) {
+        view.goOn = false;
+        ASSERT_TRUE(QFile::remove(In(QStringLiteral("A R.wav"))));
+    });
+    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::NotReached,
+                                                         ItemOutcome::Invalid}));
+    EXPECT_EQ(m_view->goOnAsked.size(), 1);
+    EXPECT_EQ(m_view->status, (std::map<int, QString>{{0, QStringLiteral("Failed")},
+                                                      {1, QStringLiteral("Not written")}}));
+    EXPECT_EQ(m_view->bold, (std::map<int, bool>{{0, false}, {1, false}, {2, false}}));
+    EXPECT_TRUE(OutputFolder().isEmpty());
+}
+
+TEST_F(ProcessingRunTest, ADestinationThatRefusesAFileEndsTheRunWithOneMessage)
+{
+    struct Case {
+        const char* name;
+        bool needsOrdinaryUser;  // permissions bind no root
+        std::function<void(const QString& folder)> refuse;
+    } cases[] = {
+        {"the folder is gone", false, [](const QString& folder) { ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(" moved"))); }},
+        {"the folder is read-only", true,
+         [](const QString& folder) { ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner)); }},
+    };
+    PutThreePairs();
+    m_jobs.AddNewPaths();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsOrdinaryUser && ::geteuid() == 0)
+            continue;
+        QDir(Out(QString())).removeRecursively();
+        QDir(Out(QString()) + QStringLiteral(" moved")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Out(QString())));
+        m_view.emplace(m_run);
+        // After the first pair is written.
+        m_view->onDone = [&](int item) {
+            if (item == 0)
+                c.refuse(Out(QString()).chopped(1));
+        };
+        const RunReport report = Run(*m_view);
+        QFile::setPermissions(Out(QString()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        EXPECT_TRUE(report.outputFailed);
+        EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Written, ItemOutcome::Failed,
+                                                             ItemOutcome::NotReached}));
+        EXPECT_EQ(m_view->said, QStringList{QStringLiteral("Problem creating the New File")});
+        EXPECT_TRUE(m_view->goOnAsked.isEmpty());
+        EXPECT_EQ(m_view->status[2], QStringLiteral("Not written"));
+        // The row says which file and why.
+        EXPECT_TRUE(m_view->results[1].reason.startsWith(QStringLiteral("Problem creating the New File: %1 - ")
+                                                             .arg(Out(QStringLiteral("B.wav")))))
+            << m_view->results[1].reason.toStdString();
+    }
+}
+
+TEST_F(ProcessingRunTest, ANameTheFolderCantTakeFailsThatPairOnly)
+{
+    PutThreePairs();
+    PutEarlierOutputs({QStringLiteral("A.wav")});
+    const QString tooLong = Out(QString(300, u'x') + QStringLiteral(".wav"));
+    const RunReport report = Run([&](ScriptedView& view) {
+        view.overwriteAnswers = {OverwriteChoice::Rename};
+        view.newName = tooLong;
+    });
+    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::Written,
+                                                         ItemOutcome::Written}));
+    EXPECT_FALSE(report.outputFailed);
+    ASSERT_EQ(m_view->goOnAsked.size(), 1);
+    EXPECT_TRUE(m_view->results[0].reason.contains(QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))))
+        << m_view->results[0].reason.toStdString();
+    EXPECT_EQ(OutputFolder(), (QStringList{QStringLiteral("A.wav"), QStringLiteral("B.wav"), QStringLiteral("C.wav")}));
 }
 
 TEST_F(ProcessingRunTest, AnEmptyListWritesNothing)
@@ -531,7 +643,7 @@ TEST_F(ProcessingRunTest, AnEmptyListWritesNothing)
     EXPECT_TRUE(report.outcomes.empty());
     EXPECT_TRUE(report.AllWritten());
     EXPECT_TRUE(m_view->visited.empty());
-    EXPECT_TRUE(m_messages.messages.isEmpty());
+    EXPECT_TRUE(m_view->said.isEmpty());
 }
 
 }  // namespace

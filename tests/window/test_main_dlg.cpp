@@ -377,4 +377,41 @@ TEST(BraidwellProgram, AnswersHelpAndVersionWithoutADisplay)
     }
 }
 
+// Without a display the window can't open: the program says so and names the command line.
+TEST(BraidwellProgram, WithoutADisplaySaysSoAndNamesTheCommandLine)
+{
+    const struct {
+        const char* name;
+        const char* display;  // nullptr: unset
+        const char* platform;
+        const char* reason;
+    } cases[] = {
+        {"none set", nullptr, nullptr, "none is set (DISPLAY and WAYLAND_DISPLAY are empty)"},
+        {"one that isn't there", ":4711", nullptr, "none could be opened"},
+        {"X named without a display", nullptr, "xcb", "none could be opened"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            environment.remove(QString::fromLatin1(name));
+        if (c.display)
+            environment.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(c.display));
+        if (c.platform)
+            environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromLatin1(c.platform));
+        QProcess program;
+        program.setProcessEnvironment(environment);
+        program.start(QStringLiteral(BRAIDWELL_PROGRAM), {});
+        ASSERT_TRUE(program.waitForFinished(10000));
+        const QString error = QString::fromLocal8Bit(program.readAllStandardError());
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit) << error.toStdString();
+        EXPECT_EQ(program.exitCode(), 1) << error.toStdString();
+        EXPECT_TRUE(error.contains(QStringLiteral("braidwell: the window needs a display, and %1.\n"
+                                                  "To join files without one, use braidwell-cli")
+                                       .arg(QLatin1String(c.reason))))
+            << error.toStdString();
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    }
+}
+
 }  // namespace

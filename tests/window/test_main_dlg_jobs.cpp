@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMenu>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -134,6 +135,21 @@ protected:
         return false;
     }
     void PressDelete() { QTest::keyClick(m_list, Qt::Key_Delete); }
+    // Presses Process and waits for the run, which writes on a thread of its own, to end.
+    void ProcessAndWait()
+    {
+        QTest::mouseClick(Button(*m_dialog, "Process"), Qt::LeftButton);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !m_dialog->m_bBusy; }, 30000));
+    }
+    QString Summary() const
+    {
+        for (QLabel* label : m_dialog->findChildren<QLabel*>()) {
+            if (label->accessibleName() == QLatin1String("Last run"))
+                return label->text();
+        }
+        ADD_FAILURE() << "no summary";
+        return {};
+    }
     void Drop(const QList<QUrl>& urls)
     {
         QMimeData data;
@@ -182,15 +198,30 @@ TEST_F(MainDlgJobsTest, ShowsEveryRowInItsStateSortedByName)
     EXPECT_EQ(m_list->GetItemCount(), 3);
 }
 
-TEST_F(MainDlgJobsTest, OnlyInvalidRowsNeedAKeyPressToEnableProcess)
+TEST_F(MainDlgJobsTest, InvalidRowsCanBeClearedButNeverProcessed)
 {
     WriteBytes(In(QStringLiteral("notes.wav")), MonoWav(16, SampleBytes(100, 9)));
     m_dialog->OnDropFiles({In(QStringLiteral("notes.wav"))});
-    EXPECT_FALSE(Button(*m_dialog, "Clear the list")->isEnabled());
+    EXPECT_TRUE(Button(*m_dialog, "Clear the list")->isEnabled());
     EXPECT_FALSE(Button(*m_dialog, "Process")->isEnabled());
-    // Any key in the list then counts the list as work, as it always has.
-    QTest::keyClick(m_list, Qt::Key_Down);
+    // No key makes the list work.
+    for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Space, Qt::Key_A}) {
+        QTest::keyClick(m_list, key);
+        EXPECT_FALSE(Button(*m_dialog, "Process")->isEnabled()) << key;
+    }
+    // The valid row deleted, the invalid one left: nothing to process, something to clear.
+    m_dialog->OnDropFiles({PutPair(QStringLiteral("A"), 1, 1000)});
     EXPECT_TRUE(Button(*m_dialog, "Process")->isEnabled());
+    m_list->clearSelection();
+    m_list->topLevelItem(0)->setSelected(true);
+    ASSERT_EQ(m_list->CellText(0, 0), QStringLiteral(" A.wav"));
+    PressDelete();
+    EXPECT_EQ(Column(*m_list, 0), QStringList{QStringLiteral(" notes.wav")});
+    EXPECT_FALSE(Button(*m_dialog, "Process")->isEnabled());
+    EXPECT_TRUE(Button(*m_dialog, "Clear the list")->isEnabled());
+    QTest::mouseClick(Button(*m_dialog, "Clear the list"), Qt::LeftButton);
+    EXPECT_EQ(m_list->GetItemCount(), 0);
+    EXPECT_FALSE(Button(*m_dialog, "Clear the list")->isEnabled());
 }
 
 TEST_F(MainDlgJobsTest, DeleteRemovesTheSelectedRowsAndSelectsTheNextOne)
@@ -326,14 +357,15 @@ TEST_F(MainDlgJobsTest, TheOverwriteAnswersDecideWhatIsWritten)
         int questions;
         QStringList joined;  // outputs that hold the new join afterwards
         QStringList status;
+        const char* summary;
     } cases[] = {
         {"Yes To All", {OverwriteChoice::YesToAll}, 1, {"A.wav", "B.wav", "C.wav"},
-         {"Processed", "Processed", "Processed"}},
-        {"No", {OverwriteChoice::No}, 1, {}, {"Pending", "Pending", "Pending"}},
+         {"Processed", "Processed", "Processed"}, "3 written"},
+        {"No", {OverwriteChoice::No}, 1, {}, {"Not written", "Not written", "Not written"}, "0 written, 3 not written"},
         {"Yes, then Cancel", {OverwriteChoice::Yes, OverwriteChoice::Cancel}, 2, {"A.wav"},
-         {"Processed", "Pending", "Pending"}},
+         {"Processed", "Not written", "Not written"}, "1 written, 2 not written"},
         {"Rename, then No", {OverwriteChoice::Rename, OverwriteChoice::No}, 2, {"A renamed.wav"},
-         {"Processed", "Pending", "Pending"}},
+         {"Processed: A renamed.wav", "Not written", "Not written"}, "1 written, 2 not written"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -380,7 +412,7 @@ TEST_F(MainDlgJobsTest, TheOverwriteAnswersDecideWhatIsWritten)
                 });
             }
         }
-        QTest::mouseClick(Button(*m_dialog, "Process"), Qt::LeftButton);
+        ProcessAndWait();
 
         EXPECT_TRUE(answerer.Done());
         EXPECT_EQ(questions.size(), c.questions);
@@ -401,6 +433,7 @@ TEST_F(MainDlgJobsTest, TheOverwriteAnswersDecideWhatIsWritten)
             }
         }
         EXPECT_EQ(Column(*m_list, kStatus), c.status);
+        EXPECT_EQ(Summary(), QLatin1String(c.summary));
         EXPECT_FALSE(AnyBold());
         EXPECT_FALSE(m_dialog->m_bBusy);
         EXPECT_TRUE(Button(*m_dialog, "Process")->isVisible());
@@ -413,23 +446,18 @@ TEST_F(MainDlgJobsTest, CancelDuringTheSecondPairKeepsItsOlderFileAndSkipsTheThi
 {
     AddThreePairs();
     WriteBytes(Out(QStringLiteral("B.wav")), kEarlier);
+    // Cancel comes while the run waits for the answer about B, and is seen before its first block.
     ModalAnswerer answerer;
-    answerer.Then([](QWidget* dialog) { Press(dialog, QStringLiteral("Yes")); });
-    // Presses Cancel as soon as the second row shows its bar: inside the run's own pumping.
-    QTimer watch;
-    watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (m_list->IsCellBarShown(1, kStatus)) {
-            watch.stop();
-            QTest::mouseClick(Button(*m_dialog, "Cancel"), Qt::LeftButton);
-        }
+    answerer.Then([&](QWidget* dialog) {
+        Button(*m_dialog, "Cancel")->click();
+        Press(dialog, QStringLiteral("Yes"));
     });
-    watch.start();
-    QTest::mouseClick(Button(*m_dialog, "Process"), Qt::LeftButton);
+    ProcessAndWait();
 
-    EXPECT_FALSE(watch.isActive());
+    EXPECT_TRUE(answerer.Done());
     EXPECT_EQ(Column(*m_list, kStatus),
-              (QStringList{QStringLiteral("Processed"), QStringLiteral("Pending"), QStringLiteral("Pending")}));
+              (QStringList{QStringLiteral("Processed"), QStringLiteral("Cancelled"), QStringLiteral("Not written")}));
+    EXPECT_EQ(Summary(), QStringLiteral("1 written, 1 cancelled, 1 not written"));
     EXPECT_FALSE(m_list->IsCellBarShown(1, kStatus));
     EXPECT_TRUE(IsJoined(Out(QStringLiteral("A.wav"))));
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("B.wav"))), kEarlier);
@@ -441,26 +469,25 @@ TEST_F(MainDlgJobsTest, CancelDuringTheSecondPairKeepsItsOlderFileAndSkipsTheThi
 TEST_F(MainDlgJobsTest, WhileBusyTheListStaysAndDropsWaitForTheEnd)
 {
     AddThreePairs();
+    WriteBytes(Out(QStringLiteral("A.wav")), kEarlier);
     const QString late = PutPair(QStringLiteral("Late"), 7, 1000);
     struct Seen {
-        bool checked = false;
+        bool busy = false;
         bool closeIgnored = false;
         int itemsAfterDelete = 0;
         int itemsAfterDrop = 0;
         QList<bool> enabled;  // Quit, Process, Clear all, source, destination, settings, list
         bool cancelVisible = false;
     } seen;
-    QTimer during;
-    during.setInterval(0);
-    QObject::connect(&during, &QTimer::timeout, [&] {
-        if (!m_dialog->m_bBusy || !m_list->IsCellBarShown(0, kStatus))
-            return;
-        during.stop();
-        seen.checked = true;
+    // Looked at while the run waits for the answer about A.
+    ModalAnswerer answerer;
+    answerer.Then([&](QWidget* question) {
+        seen.busy = m_dialog->m_bBusy;
         m_dialog->close();
         seen.closeIgnored = m_dialog->isVisible();
         m_list->topLevelItem(2)->setSelected(true);
-        PressDelete();
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QApplication::sendEvent(m_list, &del);
         seen.itemsAfterDelete = m_list->GetItemCount();
         Drop({QUrl::fromLocalFile(late)});
         seen.itemsAfterDrop = m_list->GetItemCount();
@@ -469,11 +496,12 @@ TEST_F(MainDlgJobsTest, WhileBusyTheListStaysAndDropsWaitForTheEnd)
             seen.enabled << Button(*m_dialog, name)->isEnabled();
         seen.enabled << m_list->isEnabled();
         seen.cancelVisible = Button(*m_dialog, "Cancel")->isVisible();
+        Press(question, QStringLiteral("Yes"));
     });
-    during.start();
-    QTest::mouseClick(Button(*m_dialog, "Process"), Qt::LeftButton);
+    ProcessAndWait();
 
-    ASSERT_TRUE(seen.checked);
+    ASSERT_TRUE(answerer.Done());
+    EXPECT_TRUE(seen.busy);
     EXPECT_TRUE(seen.closeIgnored);
     EXPECT_EQ(seen.itemsAfterDelete, 3);
     EXPECT_EQ(seen.itemsAfterDrop, 3);
@@ -485,8 +513,10 @@ TEST_F(MainDlgJobsTest, WhileBusyTheListStaysAndDropsWaitForTheEnd)
     EXPECT_EQ(OutputFolder(), (QStringList{QStringLiteral("A.wav"), QStringLiteral("B.wav"), QStringLiteral("C.wav")}));
     EXPECT_EQ(Column(*m_list, 0), (QStringList{QStringLiteral(" A.wav"), QStringLiteral(" B.wav"),
                                                QStringLiteral(" C.wav"), QStringLiteral(" Late.wav")}));
-    EXPECT_EQ(Column(*m_list, kStatus), (QStringList{QStringLiteral("Pending"), QStringLiteral("Pending"),
-                                                     QStringLiteral("Pending"), QStringLiteral("Pending")}));
+    // The rows keep their results through the rebuild that added it.
+    EXPECT_EQ(Column(*m_list, kStatus), (QStringList{QStringLiteral("Processed"), QStringLiteral("Processed"),
+                                                     QStringLiteral("Processed"), QStringLiteral("Pending")}));
+    EXPECT_EQ(Summary(), QStringLiteral("3 written"));
     for (const char* name : {"Quit", "Process", "Clear the list", "Choose source files", "Choose destination folder"})
         EXPECT_TRUE(Button(*m_dialog, name)->isEnabled()) << name;
 }
@@ -496,12 +526,20 @@ TEST_F(MainDlgJobsTest, AMissingDestinationIsSaidAndNothingIsMade)
     AddThreePairs();
     const QString missing = Out(QStringLiteral("not there/"));
     m_dialog->m_strDestination = missing;
-    QTest::mouseClick(Button(*m_dialog, "Process"), Qt::LeftButton);
-    EXPECT_EQ(m_messages.messages,
-              QStringList{QStringLiteral("The destination folder does not exist:\n") + missing});
+    QStringList boxes;
+    ModalAnswerer answerer;
+    answerer.Then([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        boxes << box->text();
+        box->button(QMessageBox::Ok)->click();
+    });
+    ProcessAndWait();
+    EXPECT_EQ(boxes, QStringList{QStringLiteral("The destination folder does not exist:\n") + missing});
     EXPECT_FALSE(QFileInfo::exists(missing));
     EXPECT_TRUE(OutputFolder().isEmpty());
     EXPECT_EQ(Column(*m_list, kStatus), QStringList(3, QStringLiteral("Pending")));
+    EXPECT_TRUE(Summary().isEmpty());
     EXPECT_FALSE(m_dialog->m_bBusy);
     EXPECT_TRUE(Button(*m_dialog, "Quit")->isEnabled());
 }
@@ -511,17 +549,171 @@ TEST_F(MainDlgJobsTest, AnOutputThatLeadsToASourceIsRefusedAndTheRunGoesOn)
     AddThreePairs();
     ASSERT_TRUE(QFile::link(In(QStringLiteral("A R.wav")), Out(QStringLiteral("A.wav"))));
     const QByteArray source = ReadBytes(In(QStringLiteral("A R.wav")));
+    QString said;
     ModalAnswerer answerer;
-    answerer.Then([](QWidget* dialog) { ADD_FAILURE() << "asked " << dialog->metaObject()->className(); });
-    QTest::mouseClick(Button(*m_dialog, "Process"), Qt::LeftButton);
+    answerer.Then([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        said = box->text();
+        Press(box, QStringLiteral("Go On"));
+    });
+    ProcessAndWait();
 
-    EXPECT_EQ(answerer.Answered(), 0);
+    EXPECT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(ReadBytes(In(QStringLiteral("A R.wav"))), source);
-    ASSERT_EQ(m_messages.messages.size(), 1);
-    EXPECT_TRUE(m_messages.messages[0].contains(QStringLiteral("it is the source file")));
+    EXPECT_TRUE(said.contains(QStringLiteral("it is the source file"))) << said.toStdString();
     EXPECT_EQ(Column(*m_list, kStatus),
-              (QStringList{QStringLiteral("Pending"), QStringLiteral("Processed"), QStringLiteral("Processed")}));
+              (QStringList{QStringLiteral("Failed: ") + said, QStringLiteral("Processed"), QStringLiteral("Processed")}));
+    EXPECT_EQ(Summary(), QStringLiteral("2 written, 1 failed"));
     EXPECT_TRUE(IsJoined(Out(QStringLiteral("C.wav"))));
+}
+
+TEST_F(MainDlgJobsTest, AFailedPairAsksWhetherToGoOnAndEscapeStops)
+{
+    const struct {
+        const char* name;
+        std::function<void(QMessageBox*)> answer;
+        QStringList after;  // the statuses of B and C
+        const char* summary;
+    } cases[] = {
+        {"Go On", [](QMessageBox* box) { Press(box, QStringLiteral("Go On")); }, {"Processed", "Processed"},
+         "2 written, 1 failed"},
+        {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, {"Not written", "Not written"},
+         "0 written, 1 failed, 2 not written"},
+        {"the close box", [](QMessageBox* box) { box->close(); }, {"Not written", "Not written"},
+         "0 written, 1 failed, 2 not written"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_dialog->OnClearAll();
+        QDir(Out(QString())).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Out(QString())));
+        AddThreePairs();
+        // Gone since it was listed.
+        ASSERT_TRUE(QFile::remove(In(QStringLiteral("A R.wav"))));
+        QString text, informative;
+        bool focusOnGoOn = false;
+        ModalAnswerer answerer;
+        answerer.Then([&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            ASSERT_NE(box, nullptr);
+            text = box->text();
+            informative = box->informativeText();
+            focusOnGoOn = box->focusWidget() && box->focusWidget() == box->defaultButton()
+                && box->defaultButton()->text() == QLatin1String("Go On");
+            c.answer(box);
+        });
+        ProcessAndWait();
+
+        EXPECT_EQ(answerer.Answered(), 1);
+        // The file and the reason in the box's own text, not behind "Show Details...".
+        EXPECT_EQ(text, QStringLiteral("Couldn't join %1 - its right half %2 no longer exists")
+                            .arg(Out(QStringLiteral("A.wav")), In(QStringLiteral("A R.wav"))));
+        EXPECT_EQ(informative, QStringLiteral("Go on with the other pairs, or stop the run?"));
+        EXPECT_TRUE(focusOnGoOn);
+        EXPECT_EQ(Column(*m_list, kStatus), QStringList{QStringLiteral("Failed: ") + text} + c.after);
+        EXPECT_EQ(Summary(), QLatin1String(c.summary));
+        EXPECT_FALSE(m_dialog->m_bBusy);
+        // The card of the failed row says why.
+        TooltipDisplayInfo info;
+        info.toolWindow = m_list;
+        QRect cell;
+        ASSERT_TRUE(m_list->GetCellRect(0, 0, 0, cell));
+        info.anchor = m_list->mapToGlobal(cell.center());
+        m_dialog->OnTooltipDisplay(&info);
+        EXPECT_TRUE(info.text.contains(QStringLiteral("Last run: failed - Couldn&#39;t join"))
+                    || info.text.contains(QStringLiteral("Last run: failed - Couldn't join")))
+            << info.text.toStdString();
+    }
+}
+
+TEST_F(MainDlgJobsTest, ADestinationThatRefusesAFileEndsTheRunWithOneBox)
+{
+    const struct {
+        const char* name;
+        bool needsOrdinaryUser;  // permissions bind no root
+        std::function<bool(const QString& folder)> refuse;
+    } cases[] = {
+        {"the folder is gone", false,
+         [](const QString& folder) { return QDir().rename(folder, folder + QStringLiteral(" moved")); }},
+        {"the folder is read-only", true,
+         [](const QString& folder) { return QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner); }},
+    };
+    AddThreePairs();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.needsOrdinaryUser && ::geteuid() == 0)
+            continue;
+        const QString folder = Out(QString()).chopped(1);
+        QDir(folder).removeRecursively();
+        QDir(folder + QStringLiteral(" moved")).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(folder));
+        // A first run writes every pair.
+        ProcessAndWait();
+        ASSERT_EQ(Column(*m_list, kStatus), QStringList(3, QStringLiteral("Processed")));
+
+        // The second one is told to replace them, and the folder refuses the first.
+        QStringList boxes;
+        QString informative;
+        ModalAnswerer answerer;
+        answerer.Then([&](QWidget* dialog) {
+            ASSERT_TRUE(c.refuse(folder));
+            Press(dialog, QStringLiteral("Yes To All"));
+        });
+        answerer.Then([&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            ASSERT_NE(box, nullptr);
+            boxes << box->text();
+            informative = box->informativeText();
+            box->button(QMessageBox::Ok)->click();
+        });
+        ProcessAndWait();
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+        EXPECT_TRUE(answerer.Done());
+        EXPECT_EQ(boxes, QStringList{QStringLiteral("Problem creating the New File")});
+        EXPECT_TRUE(informative.startsWith(Out(QStringLiteral("A.wav")) + QStringLiteral(" - "))) << informative.toStdString();
+        // Not "Processed" from the first run: this run failed for it.
+        EXPECT_EQ(Column(*m_list, kStatus),
+                  (QStringList{QStringLiteral("Failed: Problem creating the New File: ") + informative,
+                               QStringLiteral("Not written"), QStringLiteral("Not written")}));
+        EXPECT_EQ(Summary(), QStringLiteral("0 written, 1 failed, 2 not written"));
+    }
+}
+
+TEST_F(MainDlgJobsTest, ADialogOpenDuringTheRunHoldsNothingUp)
+{
+    AddThreePairs();
+    WriteBytes(Out(QStringLiteral("A.wav")), kEarlier);
+    bool busyWhenOpened = false;
+    bool endedWhileOpen = false;
+    ModalAnswerer answerer;
+    // Settings opens as the run goes on past the answer about A: asked for as the question
+    // goes, before the run hears the answer and can post anything.
+    answerer.Then([&](QWidget* question) {
+        QObject::connect(question, &QObject::destroyed, &*m_dialog, [&] {
+            QMetaObject::invokeMethod(
+                &*m_dialog,
+                [&] {
+                    busyWhenOpened = m_dialog->m_bBusy;
+                    Button(*m_dialog, "Settings")->click();
+                },
+                Qt::QueuedConnection);
+        });
+        Press(question, QStringLiteral("Yes"));
+    });
+    answerer.Then([&](QWidget* settings) {
+        endedWhileOpen = QTest::qWaitFor([&] { return !m_dialog->m_bBusy; }, 20000);
+        Press(settings, QStringLiteral("Cancel"));
+    });
+    ProcessAndWait();
+
+    EXPECT_TRUE(answerer.Done());
+    EXPECT_TRUE(busyWhenOpened);
+    EXPECT_TRUE(endedWhileOpen);
+    for (const char* name : {"A.wav", "B.wav", "C.wav"})
+        EXPECT_TRUE(IsJoined(Out(QLatin1String(name)))) << name;
+    EXPECT_EQ(Summary(), QStringLiteral("3 written"));
 }
 
 TEST_F(MainDlgJobsTest, TheTooltipAsksForTheCardOfThePlaceUnderThePointer)
@@ -685,14 +877,17 @@ TEST_F(MainDlgJobsTest, TheSourceButtonListsTheChosenFiles)
 TEST_F(MainDlgJobsTest, TheDestinationButtonSetsTheFolderOnlyOnSelect)
 {
     AddThreePairs();
+    ProcessAndWait();
     const QString chosen = In(QStringLiteral("new/sub"));
     const struct {
         const char* name;
         bool select;
         QString destination;
+        const char* status;  // the results of the run before speak of the folder it wrote to
+        const char* summary;
     } cases[] = {
-        {"Cancel", false, Out(QString())},
-        {"Select a new folder", true, chosen + u'/'},
+        {"Cancel", false, Out(QString()), "Processed", "3 written"},
+        {"Select a new folder", true, chosen + u'/', "Pending", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -717,6 +912,8 @@ TEST_F(MainDlgJobsTest, TheDestinationButtonSetsTheFolderOnlyOnSelect)
         EXPECT_TRUE(shown);
         EXPECT_TRUE(Button(*m_dialog, "Process")->isEnabled());
         EXPECT_EQ(m_dialog->focusWidget(), m_list);
+        EXPECT_EQ(Column(*m_list, kStatus), QStringList(3, QLatin1String(c.status)));
+        EXPECT_EQ(Summary(), QLatin1String(c.summary));
     }
     EXPECT_TRUE(QFileInfo(chosen).isDir());
 }

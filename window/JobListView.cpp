@@ -1,0 +1,51 @@
+#include "window/JobListView.h"
+
+#include "components/CellListCtrl.h"
+#include "window/RunResults.h"
+
+#include <QColor>
+
+namespace {
+
+// "Source invalid" rows: white on mauve in every column.
+const QColor kInvalidText(255, 255, 255);
+const QColor kInvalidBack(172, 142, 150);
+
+}  // namespace
+
+void JobListView::Fill(const JobList& jobs)
+{
+    // Rebuilt in display order, so each row lands at the end of the sorted list.
+    m_list.setUpdatesEnabled(false);
+    m_list.DeleteAllRows();
+    const std::vector<PairEntry>& rows = jobs.Rows();
+    for (const int index : jobs.DisplayOrder()) {
+        const PairEntry& row = rows[size_t(index)];
+        const QString text = DisplayText(row);
+        const QString status = StatusText(row, jobs.ResultOf(index));
+        const int end = m_list.GetItemCount();
+        int at;
+        if (row.m_bValid) {
+            at = m_list.InsertRow(end, text);
+            m_list.SetCellText(at, kChannelsColumn, QString::number(row.m_nChannels));
+            m_list.SetCellText(at, kStatusColumn, status);
+        } else {
+            at = m_list.InsertRow(end, text, kInvalidText, kInvalidBack);
+            m_list.SetCellText(at, kChannelsColumn, QStringLiteral("-"), kInvalidText, kInvalidBack);
+            m_list.SetCellText(at, kStatusColumn, status, kInvalidText, kInvalidBack);
+        }
+        m_list.SetRowData(at, quint32(index));
+    }
+    m_list.setUpdatesEnabled(true);
+}
+
+void JobListView::ShowResult(int item, const JobList& jobs)
+{
+    const int row = RowAt(item);
+    m_list.SetCellText(item, kStatusColumn, StatusText(jobs.Rows().at(size_t(row)), jobs.ResultOf(row)));
+}
+
+int JobListView::RowAt(int item) const
+{
+    return int(m_list.GetRowData(item));
+}
