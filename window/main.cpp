@@ -10,6 +10,8 @@
 #include <QDir>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -52,6 +54,45 @@ bool AnsweredOnTheCommandLine(int argc, char* argv[])
     return false;
 }
 
+// Qt ends a program that finds no display with an abort; the user is told what to use instead.
+[[noreturn]] void SayNoDisplay(const char* reason)
+{
+    std::fprintf(stderr,
+                 "braidwell: the window needs a display, and %s.\n"
+                 "To join files without one, use braidwell-cli (see braidwell-cli --help).\n",
+                 reason);
+    std::exit(1);
+}
+
+// A display named in the environment, or a platform named for Qt, which Qt then opens.
+bool DisplayNamed(int argc, char* argv[])
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "-platform") == 0 || std::strncmp(argv[i], "-platform=", 10) == 0)
+            return true;
+    }
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    }
+    return false;
+}
+
+QtMessageHandler s_usualHandler = nullptr;
+
+// While the application object is made: a display that can't be opened ends the program
+// with the same words, not with an abort.
+void OnOpeningMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtFatalMsg)
+        SayNoDisplay("none could be opened");
+    // What Qt found wrong on the way is printed as usual.
+    if (s_usualHandler)
+        s_usualHandler(type, context, text);
+    else
+        std::fprintf(stderr, "%s\n", text.toLocal8Bit().constData());
+}
+
 // The paths named on the command line, made absolute; Qt's own options are gone by now.
 QStringList PathArguments()
 {
@@ -70,7 +111,11 @@ int main(int argc, char* argv[])
 {
     if (AnsweredOnTheCommandLine(argc, argv))
         return 0;
+    if (!DisplayNamed(argc, argv))
+        SayNoDisplay("none is set (DISPLAY and WAYLAND_DISPLAY are empty)");
+    s_usualHandler = qInstallMessageHandler(OnOpeningMessage);
     QApplication app(argc, argv);
+    qInstallMessageHandler(s_usualHandler);
     // The desktop's style, with a focus frame where it draws none.
     QApplication::setStyle(new CProgramStyle);
     QApplication::setOrganizationName(QStringLiteral("Velmora Software"));
