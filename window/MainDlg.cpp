@@ -66,6 +66,8 @@ CMainDlg::~CMainDlg()
     // Closed in the middle of a run (the session ends): the run stops within a block, and
     // what it asks meanwhile is answered with a stop.
     if (m_runThread) {
+        // The run's end is not for a window that is going.
+        disconnect(m_runThread.get(), nullptr, this, nullptr);
         m_run.CancelRun();
         m_runView->Abandon();
         while (!m_runThread->wait(10))
@@ -602,7 +604,8 @@ void CMainDlg::OnRunFinished()
     m_runView.reset();
     m_bBusy = false;
     SetRunControlsEnabled(true);
-    m_summaryLabel->setText(RunSummary(m_lastReport));
+    // A narrow label breaks the line between the counts, never inside one.
+    m_summaryLabel->setText(RunSummary(m_lastReport).replace(u' ', QChar::Nbsp).replace(QStringLiteral(",\u00a0"), QStringLiteral(", ")));
     m_processButton->setFocus();
     UpdateAvailableLabel();
     if (!m_heldDrops.isEmpty())

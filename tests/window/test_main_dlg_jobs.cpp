@@ -145,7 +145,7 @@ protected:
     {
         for (QLabel* label : m_dialog->findChildren<QLabel*>()) {
             if (label->accessibleName() == QLatin1String("Last run"))
-                return label->text();
+                return label->text().replace(QChar::Nbsp, u' ');
         }
         ADD_FAILURE() << "no summary";
         return {};
@@ -714,6 +714,19 @@ TEST_F(MainDlgJobsTest, ADialogOpenDuringTheRunHoldsNothingUp)
     for (const char* name : {"A.wav", "B.wav", "C.wav"})
         EXPECT_TRUE(IsJoined(Out(QLatin1String(name)))) << name;
     EXPECT_EQ(Summary(), QStringLiteral("3 written"));
+}
+
+TEST_F(MainDlgJobsTest, AWindowGoneInTheMiddleOfARunStopsItAndLeavesNoUnfinishedFile)
+{
+    AddThreePairs();
+    QTest::mouseClick(Button(*m_dialog, "Process"), Qt::LeftButton);
+    ASSERT_TRUE(m_dialog->m_bBusy);
+    m_dialog.reset();
+    // Each output is whole or absent, and nothing hidden is left behind.
+    const QStringList outputs = OutputFolder();
+    for (const QString& name : outputs)
+        EXPECT_TRUE(IsJoined(Out(name))) << name.toStdString();
+    EXPECT_TRUE(outputs.filter(QStringLiteral(".tmp")).isEmpty()) << outputs.join(u' ').toStdString();
 }
 
 TEST_F(MainDlgJobsTest, TheTooltipAsksForTheCardOfThePlaceUnderThePointer)
