@@ -449,13 +449,15 @@ TEST_F(ProcessingRunTest, RefusesToStartWithoutRoom)
     // A sparse half whose data, doubled, is more than the disk has free.
     std::uint64_t freeBytes = 0;
     ASSERT_TRUE(GetFreeSpace(Out(QString()), freeBytes));
-    const QString big = In(QStringLiteral("Big L.wav"));
-    ASSERT_TRUE(WriteBytes(big, WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField({}, 0xFFFFFFFF).Build()));
-    if (!QFile(big).resize(qint64(44 + freeBytes / 2 + (1 << 20)))) {
-        GTEST_SKIP() << "this file system takes no sparse file of " << freeBytes / 2 << " bytes";
+    // Both halves made sparse: a copy would read through every hole.
+    for (const char* name : {"Big L.wav", "Big R.wav"}) {
+        const QString half = In(QLatin1String(name));
+        ASSERT_TRUE(WriteBytes(half, WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField({}, 0xFFFFFFFF).Build()));
+        if (!QFile(half).resize(qint64(44 + freeBytes / 2 + (1 << 20)))) {
+            GTEST_SKIP() << "this file system takes no sparse file of " << freeBytes / 2 << " bytes";
+        }
     }
-    ASSERT_TRUE(QFile::copy(big, In(QStringLiteral("Big R.wav"))));
-    m_jobs.m_arrNewPaths << big;
+    m_jobs.m_arrNewPaths << In(QStringLiteral("Big L.wav"));
     const RunReport report = Run();
     EXPECT_TRUE(report.refusedToStart);
     ASSERT_EQ(m_view->said.size(), 1);
