@@ -63,15 +63,14 @@ CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent), m_hIcon(ApplicationIcon()
 
 CMainDlg::~CMainDlg()
 {
-    // Closed in the middle of a run (the session ends): the run stops within a block, and
-    // what it asks meanwhile is answered with a stop.
+    // Gone in the middle of a run (the session ends): the run stops within a block. What it
+    // posted to the window is dropped; a question it waits for then goes unanswered, a stop.
     if (m_runThread) {
-        // The run's end is not for a window that is going.
         disconnect(m_runThread.get(), nullptr, this, nullptr);
         m_run.CancelRun();
-        m_runView->Abandon();
-        while (!m_runThread->wait(10))
-            QCoreApplication::processEvents();
+        do
+            QCoreApplication::removePostedEvents(this);
+        while (!m_runThread->wait(10));
     }
 }
 

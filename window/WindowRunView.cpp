@@ -7,7 +7,6 @@
 
 #include <QCoreApplication>
 #include <QFileDialog>
-#include <QThread>
 
 WindowRunView::WindowRunView(QWidget* window, CCellListCtrl& list,
                              std::function<void(int item, const RowResult&)> itemDone)
@@ -21,18 +20,10 @@ void WindowRunView::Post(std::function<void()> change)
 }
 
 template <typename Answer>
-Answer WindowRunView::Ask(const std::function<Answer()>& dialog, Answer whenAbandoned)
+Answer WindowRunView::Ask(const std::function<Answer()>& dialog, Answer unanswered)
 {
-    Answer answer = whenAbandoned;
-    const auto askIfWanted = [&] {
-        if (!m_bAbandoned)
-            answer = dialog();
-    };
-    // A run on the window's own thread asks directly: waiting for itself would never end.
-    if (QThread::currentThread() == m_window->thread())
-        askIfWanted();
-    else
-        QMetaObject::invokeMethod(m_window, askIfWanted, Qt::BlockingQueuedConnection);
+    Answer answer = unanswered;
+    QMetaObject::invokeMethod(m_window, [&] { answer = dialog(); }, Qt::BlockingQueuedConnection);
     return answer;
 }
 

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-#include <atomic>
 #include <functional>
 #include <optional>
 
@@ -32,19 +31,15 @@ public:
     bool AskGoOn(const platform::Message& problem) override;
     void Pump() override {}
 
-    // The window is closing while the run ends: what the run asks from now on is answered
-    // with a stop, and nothing more is shown.
-    void Abandon() { m_bAbandoned = true; }
-
 private:
     // A change of the window, made on its thread after those posted before it.
     void Post(std::function<void()> change);
-    // A dialog opened on the window's thread; the run waits for its answer.
+    // A dialog opened on the window's thread; the run waits for its answer. unanswered: the
+    // answer when the window goes before it asks.
     template <typename Answer>
-    Answer Ask(const std::function<Answer()>& dialog, Answer whenAbandoned);
+    Answer Ask(const std::function<Answer()>& dialog, Answer unanswered);
 
     QWidget* m_window;
     CCellListCtrl& m_list;
     std::function<void(int item, const RowResult&)> m_itemDone;
-    std::atomic<bool> m_bAbandoned = false;
 };

@@ -27,6 +27,7 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -727,6 +728,24 @@ TEST_F(MainDlgJobsTest, AWindowGoneInTheMiddleOfARunStopsItAndLeavesNoUnfinished
     for (const QString& name : outputs)
         EXPECT_TRUE(IsJoined(Out(name))) << name.toStdString();
     EXPECT_TRUE(outputs.filter(QStringLiteral(".tmp")).isEmpty()) << outputs.join(u' ').toStdString();
+}
+
+TEST_F(MainDlgJobsTest, AWindowGoneWhileItsRunWaitsToAskOpensNoQuestionAndReplacesNothing)
+{
+    AddThreePairs();
+    WriteBytes(Out(QStringLiteral("A.wav")), kEarlier);
+    ModalAnswerer answerer;
+    answerer.Then([](QWidget* dialog) {
+        ADD_FAILURE() << "asked " << dialog->metaObject()->className();
+        static_cast<QDialog*>(dialog)->reject();
+    });
+    QTest::mouseClick(Button(*m_dialog, "Process"), Qt::LeftButton);
+    // No events handled meanwhile: the run reaches A and waits for its question to be shown.
+    QThread::msleep(300);
+    m_dialog.reset();
+    EXPECT_EQ(answerer.Answered(), 0);
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))), kEarlier);
+    EXPECT_EQ(OutputFolder(), QStringList{QStringLiteral("A.wav")});
 }
 
 TEST_F(MainDlgJobsTest, TheTooltipAsksForTheCardOfThePlaceUnderThePointer)
