@@ -7,6 +7,9 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -103,7 +106,18 @@ void CPPToolTip::SetTransparency(int percent)
         return;
     m_nTransparency = percent;
     if (isVisible())
-        setWindowOpacity(m_nFadeLevel / 100.0 * (1.0 - m_nTransparency / 100.0));
+        ApplyOpacity();
+}
+
+void CPPToolTip::ApplyOpacity()
+{
+    setWindowOpacity(m_nFadeLevel / 100.0 * (1.0 - m_nTransparency / 100.0));
+    // Qt's X11 window sets its opacity property without sending it: until something else goes
+    // to the server, a compositing manager keeps showing the old opacity (0 at the first show).
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    if (auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>(); x11 && x11->connection())
+        xcb_flush(x11->connection());
 }
 
 bool CPPToolTip::IsTool(QObject* object) const
@@ -198,12 +212,18 @@ void CPPToolTip::ShowTip()
         HideTip();
         return;
     }
+    // Fully transparent is no tip at all: nothing to see, nothing over the list.
+    if (m_nTransparency == 100) {
+        HideTip();
+        return;
+    }
     m_strShown = info.text;
     m_lines = ParseMarkup(info.text);
     Place(info.anchor);
+    // Shown at the fade's first step, never at 0: a card that is on screen can be seen.
     m_bFadingIn = true;
-    m_nFadeLevel = 0;
-    setWindowOpacity(0.0);
+    m_nFadeLevel = kFadeStep;
+    ApplyOpacity();
     show();
     update();
     qApp->installEventFilter(this);
@@ -222,7 +242,7 @@ void CPPToolTip::HideTip()
 void CPPToolTip::FadeStep()
 {
     m_nFadeLevel = std::clamp(m_nFadeLevel + (m_bFadingIn ? kFadeStep : -kFadeStep), 0, 100);
-    setWindowOpacity(m_nFadeLevel / 100.0 * (1.0 - m_nTransparency / 100.0));
+    ApplyOpacity();
     if (m_bFadingIn && m_nFadeLevel == 100) {
         m_fadeTimer.stop();
     } else if (!m_bFadingIn && m_nFadeLevel == 0) {

@@ -78,6 +78,8 @@ private:
     void HideTip();
     void Place(const QPoint& anchor);
     void FadeStep();
+    // The fade level times the opacity the transparency leaves, sent to the window system.
+    void ApplyOpacity();
     void WatchTree(QWidget* window);
 
     QPointer<QWidget> m_pParent;

@@ -5,11 +5,17 @@
 #include "tests/common/QtPrinting.h"
 
 #include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
+#include <QThread>
 
 #include <gtest/gtest.h>
+#include <xcb/xcb.h>
+
+#include <optional>
 
 namespace {
 
@@ -23,6 +29,28 @@ void XDoTool(const QStringList& arguments)
     xdotool.start(QStringLiteral("xdotool"), arguments);
     ASSERT_TRUE(xdotool.waitForFinished(5000)) << "xdotool: " << xdotool.errorString().toStdString();
     ASSERT_EQ(xdotool.exitCode(), 0) << xdotool.readAllStandardError().toStdString();
+}
+
+// A window's opacity as the X server holds it, asked over a connection of its own: what Qt has
+// not sent yet is not there. Nothing when the property is absent, which means opaque.
+std::optional<quint32> ServerOpacity(WId window)
+{
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    std::optional<quint32> opacity;
+    const char name[] = "_NET_WM_WINDOW_OPACITY";
+    xcb_intern_atom_reply_t* atom =
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 0, sizeof name - 1, name), nullptr);
+    if (atom) {
+        xcb_get_property_reply_t* property = xcb_get_property_reply(
+            connection, xcb_get_property(connection, 0, xcb_window_t(window), atom->atom, XCB_ATOM_CARDINAL, 0, 1),
+            nullptr);
+        if (property && xcb_get_property_value_length(property) == 4)
+            opacity = *static_cast<const quint32*>(xcb_get_property_value(property));
+        free(property);
+    }
+    free(atom);
+    xcb_disconnect(connection);
+    return opacity;
 }
 
 // Counts the events of one kind that reach a widget.
@@ -194,5 +222,109 @@ TEST_F(TooltipOnX, AroundTheBalloonTheScreenShowsWhatLiesBeneath)
         EXPECT_EQ(screen.pixelColor(corner), kToolColour);
     }
 }
+
+// The card at a transparency, on a desktop with or without a compositing manager.
+struct Look {
+    const char* name;
+    bool compositor;
+    int transparency;
+};
+
+void PrintTo(const Look& look, std::ostream* out)
+{
+    *out << look.name;
+}
+
+class TooltipLook : public TooltipOnX, public ::testing::WithParamInterface<Look> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().compositor) {
+            m_compositor.start(QStringLiteral("xcompmgr"), {});
+            ASSERT_TRUE(m_compositor.waitForStarted(5000)) << "xcompmgr: " << m_compositor.errorString().toStdString();
+            // It takes the screen over before the window shows.
+            QTest::qWait(500);
+            ASSERT_EQ(m_compositor.state(), QProcess::Running) << m_compositor.readAllStandardError().toStdString();
+        }
+        TooltipOnX::SetUp();
+    }
+    void TearDown() override
+    {
+        m_compositor.kill();
+        m_compositor.waitForFinished(5000);
+    }
+
+    QProcess m_compositor;
+};
+
+class TooltipShown : public TooltipLook {};
+class TooltipNone : public TooltipLook {};
+
+// Qt rounds the fraction its own way.
+bool CloseTo(quint32 opacity, quint32 expected)
+{
+    return (opacity > expected ? opacity - expected : expected - opacity) <= 0x100;
+}
+
+TEST_P(TooltipShown, TheCardShowsWithTheOpacityItsTransparencyLeavesAndStays)
+{
+    const Look& look = GetParam();
+    m_tip.SetTransparency(look.transparency);
+    m_anchorShift = QPoint(-30, 30);
+    RestOnTool();
+    // The program idles in its event loop, as a user's does, while the card fades in.
+    QEventLoop idle;
+    QTimer::singleShot(1000, &idle, &QEventLoop::quit);
+    idle.exec();
+    ASSERT_EQ(m_tip.FadeLevel(), 100) << "the fade did not end";
+    // Read with nothing else sent meanwhile: each opacity change goes to the server as it is made.
+    const quint32 expected = quint32((1.0 - look.transparency / 100.0) * 0xFFFFFFFFu);
+    std::optional<quint32> opacity;
+    for (int i = 0; i < 50 && !CloseTo(opacity.value_or(0xFFFFFFFFu), expected); ++i) {
+        QThread::msleep(20);
+        opacity = ServerOpacity(m_tip.winId());
+    }
+    EXPECT_TRUE(CloseTo(opacity.value_or(0xFFFFFFFFu), expected)) << opacity.value_or(0xFFFFFFFFu) << " for " << expected;
+
+    // It stays, and it is on the screen: the balloon's middle is not the tool beneath it.
+    QTest::qWait(1000);
+    ASSERT_TRUE(m_tip.IsShown()) << "the tip went by itself";
+    EXPECT_TRUE(CloseTo(ServerOpacity(m_tip.winId()).value_or(0xFFFFFFFFu), expected));
+    const QRect tip = m_tip.geometry();
+    const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
+    const QImage screen =
+        QGuiApplication::primaryScreen()->grabWindow(0, tip.x(), tip.y(), tip.width(), tip.height()).toImage();
+    EXPECT_NE(screen.pixelColor(QPoint(tip.width() / 2, CPPToolTip::kMargin / 2) * ratio), kToolColour);
+}
+
+TEST_P(TooltipNone, FullyTransparentShowsNoCard)
+{
+    int asked = 0;
+    QObject::connect(&m_tip, &CPPToolTip::DisplayNotification, [&](TooltipDisplayInfo*) { ++asked; });
+    m_tip.SetTransparency(GetParam().transparency);
+    EventCount moves(m_tool, QEvent::MouseMove);
+    MovePointer(m_tool->mapToGlobal(kRestOnTool - QPoint(10, 10)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return moves.Count() > 0; }, 3000)) << "the tool saw no move";
+    MovePointer(m_tool->mapToGlobal(kRestOnTool));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return asked > 0; }, 3000)) << "the rest was not seen";
+    QTest::qWait(300);
+    EXPECT_FALSE(m_tip.IsShown());
+}
+
+const Look kShownLooks[] = {
+    {"Opaque", false, 0},
+    {"Half", false, 50},
+    {"OpaqueComposited", true, 0},
+    {"HalfComposited", true, 50},
+};
+const Look kNoneLooks[] = {
+    {"None", false, 100},
+    {"NoneComposited", true, 100},
+};
+
+INSTANTIATE_TEST_SUITE_P(Transparencies, TooltipShown, ::testing::ValuesIn(kShownLooks),
+                         [](const ::testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Transparencies, TooltipNone, ::testing::ValuesIn(kNoneLooks),
+                         [](const ::testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
 
 }  // namespace
