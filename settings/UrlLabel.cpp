@@ -1,5 +1,6 @@
 #include "settings/UrlLabel.h"
 
+#include "components/Contrast.h"
 #include "platform/MessageBox.h"
 
 #include <QApplication>
@@ -114,10 +115,25 @@ void CUrlLabel::OpenLink()
     }
 }
 
+QColor CUrlLabel::LinkColour() const
+{
+    return Readable(palette().color(QPalette::Link), palette().color(backgroundRole()));
+}
+
+QColor CUrlLabel::VisitedColour() const
+{
+    return Readable(palette().color(QPalette::LinkVisited), palette().color(backgroundRole()));
+}
+
+QColor CUrlLabel::HoverColour() const
+{
+    return Readable(QColor(Qt::red), palette().color(backgroundRole()));
+}
+
 void CUrlLabel::ShowState()
 {
     QPalette colours = palette();
-    colours.setColor(foregroundRole(), m_bHover ? kHoverColour : m_bVisited ? kVisitedColour : kLinkColour);
+    colours.setColor(foregroundRole(), m_bHover ? HoverColour() : m_bVisited ? VisitedColour() : LinkColour());
     setPalette(colours);
     QFont face = font();
     face.setUnderline(m_bHover);

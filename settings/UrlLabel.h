@@ -9,18 +9,15 @@
 
 class QUrl;
 
-// A link on a dialog: its text in the link colour, underlined while the pointer is over it,
-// with the hand cursor and the URL as its tooltip. A click, or Space or Enter once it has
+// A link on a dialog: its text in the desktop's link colour (red while the pointer is over
+// it, and underlined), each made readable on the dialog's background, with the hand cursor
+// and the URL as its tooltip. A click, or Space or Enter once it has
 // the focus, hands the URL to the desktop; a link that opened shows as visited for as long
 // as the label lives.
 class CUrlLabel : public QLabel {
     Q_OBJECT
 
 public:
-    static constexpr QColor kLinkColour{0, 0, 238};
-    static constexpr QColor kVisitedColour{85, 26, 139};
-    static constexpr QColor kHoverColour{255, 0, 0};
-
     // Hands a URL to the program that opens it; false when that could not be done.
     using UrlOpener = std::function<bool(const QUrl& url)>;
 
@@ -31,6 +28,11 @@ public:
     // fits the label to its text where it stands and shows the URL as its tooltip.
     void SetLinkUrl(const QString& url);
     QString LinkUrl() const { return m_strUrl; }
+
+    // The colours of its states on its background: the palette's Link and LinkVisited, and red.
+    QColor LinkColour() const;
+    QColor VisitedColour() const;
+    QColor HoverColour() const;
 
     bool IsHovered() const { return m_bHover; }
     bool IsVisited() const { return m_bVisited; }

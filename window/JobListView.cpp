@@ -7,9 +7,9 @@
 
 namespace {
 
-// "Source invalid" rows: white on mauve in every column.
+// "Source invalid" rows: white on mauve in every column, dark enough to read (4.7:1).
 const QColor kInvalidText(255, 255, 255);
-const QColor kInvalidBack(172, 142, 150);
+const QColor kInvalidBack(144, 106, 116);
 
 }  // namespace
 

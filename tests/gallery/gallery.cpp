@@ -42,7 +42,7 @@
 
 namespace {
 
-const QColor kMauve(172, 142, 150);
+const QColor kMauve(144, 106, 116);
 
 // The program's own style on Fusion, as the program draws on a desktop without a style of its own.
 void SetProgramStyle()

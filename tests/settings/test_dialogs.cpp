@@ -3,6 +3,7 @@
 #include "settings/AboutDlg.h"
 #include "settings/SettingsDlg.h"
 #include "settings/SettingsStore.h"
+#include "components/Contrast.h"
 #include "settings/UrlLabel.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/QtPrinting.h"
@@ -393,31 +394,50 @@ TEST_F(AboutDlgTest, LinkColoursFollowItsState)
     struct Case {
         const char* name;
         std::function<void(CUrlLabel&)> act;
-        QColor colour;
+        QColor (CUrlLabel::*colour)() const;
         bool underlined;
     };
     const Case cases[] = {
-        {"not yet visited", [](CUrlLabel&) {}, CUrlLabel::kLinkColour, false},
-        {"pointer over it", [](CUrlLabel& l) { QTest::mouseMove(&l, l.rect().center()); }, CUrlLabel::kHoverColour, true},
-        {"opened", [](CUrlLabel& l) { Click(l); }, CUrlLabel::kVisitedColour, false},
+        {"not yet visited", [](CUrlLabel&) {}, &CUrlLabel::LinkColour, false},
+        {"pointer over it", [](CUrlLabel& l) { QTest::mouseMove(&l, l.rect().center()); }, &CUrlLabel::HoverColour, true},
+        {"opened", [](CUrlLabel& l) { Click(l); }, &CUrlLabel::VisitedColour, false},
         {"opened, then the pointer moves on it",
          [](CUrlLabel& l) {
              Click(l);
              QTest::mouseMove(&l, l.rect().center() + QPoint(1, 0));
          },
-         CUrlLabel::kHoverColour, true},
+         &CUrlLabel::HoverColour, true},
     };
-    const QColor all[] = {CUrlLabel::kLinkColour, CUrlLabel::kVisitedColour, CUrlLabel::kHoverColour};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ParkPointer();
-        AboutBox box;
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&box.dialog));
-        CUrlLabel& link = box.Link(kWebAddress);
-        c.act(link);
-        EXPECT_EQ(link.font().underline(), c.underlined);
-        for (const QColor& colour : all)
-            EXPECT_EQ(DrawsColour(link, colour), colour == c.colour) << colour.name().toStdString();
+    // On the default light palette and on a dark one with the default link colours, which
+    // would be unreadable there as they are.
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Link, QColor(0, 0, 238));
+    dark.setColor(QPalette::LinkVisited, QColor(85, 26, 139));
+    for (const QPalette& palette : {QPalette(), dark}) {
+        SCOPED_TRACE(palette.color(QPalette::Window).name().toStdString());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            ParkPointer();
+            // The desktop's palette, there before the box and for as long as it lives.
+            struct DesktopPalette {
+                QPalette before = QApplication::palette();
+                explicit DesktopPalette(const QPalette& palette) { QApplication::setPalette(palette); }
+                ~DesktopPalette() { QApplication::setPalette(before); }
+            } desktop(palette);
+            AboutBox box;
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&box.dialog));
+            CUrlLabel& link = box.Link(kWebAddress);
+            c.act(link);
+            EXPECT_EQ(link.font().underline(), c.underlined);
+            const QColor background = link.palette().color(link.backgroundRole());
+            const QColor all[] = {link.LinkColour(), link.VisitedColour(), link.HoverColour()};
+            for (const QColor& colour : all) {
+                EXPECT_GE(ContrastRatio(colour, background), 4.5) << colour.name().toStdString();
+                EXPECT_EQ(DrawsColour(link, colour), colour == (link.*c.colour)()) << colour.name().toStdString();
+            }
+        }
     }
 }
 
@@ -438,7 +458,7 @@ TEST_F(AboutDlgTest, UnderlineGoesOnceThePointerHasLeft)
     ParkPointer();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !link.font().underline(); }, 2000));
     EXPECT_FALSE(link.IsHovered());
-    EXPECT_TRUE(DrawsColour(link, CUrlLabel::kLinkColour));
+    EXPECT_TRUE(DrawsColour(link, link.LinkColour()));
 }
 
 TEST_F(AboutDlgTest, FailingLinkBeepsAndSaysSo)

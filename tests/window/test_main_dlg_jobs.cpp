@@ -1,4 +1,5 @@
 #include "components/CellListCtrl.h"
+#include "components/Contrast.h"
 #include "components/PPToolTip.h"
 #include "run/ProcessingRun.h"
 #include "run/Sizes.h"
@@ -187,7 +188,9 @@ TEST_F(MainDlgJobsTest, ShowsEveryRowInItsStateSortedByName)
     for (int column = 0; column < 3; ++column) {
         EXPECT_FALSE(m_list->CellBackColour(0, column).isValid());
         EXPECT_EQ(m_list->CellTextColour(2, column), QColor(255, 255, 255));
-        EXPECT_EQ(m_list->CellBackColour(2, column), QColor(172, 142, 150));
+        // Mauve, dark enough for its white text.
+        EXPECT_EQ(m_list->CellBackColour(2, column).hslHue(), QColor(172, 142, 150).hslHue());
+        EXPECT_GE(ContrastRatio(m_list->CellTextColour(2, column), m_list->CellBackColour(2, column)), 4.5);
     }
     EXPECT_EQ(RequiredLabel(*m_dialog)->text(),
               FormatNumber(std::int64_t(2 * OutputFileSize(1000, 1000))) + QStringLiteral(" bytes"));
