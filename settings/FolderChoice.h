@@ -17,7 +17,7 @@ using AskYesNo = std::function<bool(const QString& question)>;
 // of the "Folder name" box, shownFolder the folder the dialog shows, which stands in
 // for an empty box and anchors a relative name. Returns the destination, ending with
 // one "/", or nothing when the dialog is to stay open (the reason has been shown).
-// A missing folder is offered for creation; declining accepts it as it is, and a
-// file accepted by name is taken as given.
+// A missing folder is offered for creation; declining accepts it as it is. A file is
+// refused with a message.
 std::optional<QString> CheckChosenFolder(const QString& typed, const QString& shownFolder,
                                          const AskYesNo& askCreate);

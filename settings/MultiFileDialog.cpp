@@ -2,10 +2,12 @@
 
 #include "pairs/PathText.h"
 #include "settings/FileDialogColumns.h"
+#include "platform/MessageBox.h"
 #include "settings/RecentFolders.h"
 #include "settings/SettingsStore.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,8 +104,15 @@ void CMultiFileDialog::showEvent(QShowEvent* event)
 
 void CMultiFileDialog::OnRecentFolderActivated(int index)
 {
-    // A folder that is gone leaves the dialog where it is, as Qt's own navigation does.
-    setDirectory(m_recentFolders->itemText(index));
+    const QString folder = m_recentFolders->itemText(index);
+    // A folder that is gone is said, and taken off the list; the dialog stays where it is.
+    if (!QFileInfo(folder).isDir()) {
+        platform::ShowMessage(tr("The folder %1 no longer exists. It is taken off the list.").arg(folder));
+        ForgetRecentFolder(folder);
+        m_recentFolders->removeItem(index);
+        return;
+    }
+    setDirectory(folder);
     if (auto* fileName = findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
         fileName->clear();
 }

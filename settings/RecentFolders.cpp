@@ -8,6 +8,8 @@
 namespace {
 
 constexpr int kShownFolders = 9;
+// One more is written than is read back (see SaveRecentFolder).
+constexpr int kStoredFolders = kShownFolders + 1;
 
 }  // namespace
 
@@ -37,6 +39,22 @@ void SaveRecentFolder(QStringList shown, const QString& folder)
     }
     if (!folder.isEmpty())
         WriteRecentFolderEntry(1, folder);
+}
+
+void ForgetRecentFolder(const QString& folder)
+{
+    QStringList kept;
+    int last = 0;
+    for (int number = 1; number <= kStoredFolders; ++number) {
+        const QString entry = ReadRecentFolderEntry(number);
+        if (entry.isEmpty())
+            continue;
+        last = number;
+        if (entry.compare(folder, Qt::CaseInsensitive) != 0)
+            kept << entry;
+    }
+    for (int number = 1; number <= last; ++number)
+        WriteRecentFolderEntry(number, number <= kept.size() ? kept[number - 1] : QString());
 }
 
 QString RecentFolderOf(const QString& filePath)

@@ -16,6 +16,9 @@ QStringList LoadRecentFolders();
 // is written up to "Folder10" while only nine are ever read back.
 void SaveRecentFolder(QStringList shown, const QString& folder);
 
+// Takes folder (ignoring case) off the stored list; the entries after it move up.
+void ForgetRecentFolder(const QString& folder);
+
 // The folder under which a chosen file is listed: its folder with one "/" at the
 // end; the root stays "/".
 QString RecentFolderOf(const QString& filePath);

@@ -7,9 +7,9 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QSlider>
 
 #include <algorithm>
@@ -17,36 +17,6 @@
 #include <utility>
 
 namespace {
-
-// A slider that says when the mouse lets go of it after a press it took, on the handle or
-// on the groove alike. Keys and the wheel move it without a word.
-class ReleaseReportingSlider : public QSlider {
-    Q_OBJECT
-
-public:
-    explicit ReleaseReportingSlider(QWidget* parent) : QSlider(Qt::Horizontal, parent) {}
-
-Q_SIGNALS:
-    void mouseReleased();
-
-protected:
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        QSlider::mousePressEvent(event);
-        if (event->isAccepted())
-            m_bCaptured = true;
-    }
-
-    void mouseReleaseEvent(QMouseEvent* event) override
-    {
-        QSlider::mouseReleaseEvent(event);
-        if (event->buttons() == Qt::NoButton && std::exchange(m_bCaptured, false))
-            Q_EMIT mouseReleased();
-    }
-
-private:
-    bool m_bCaptured = false;
-};
 
 // The number at the start of the box's text: its leading digits, 0 when there are none, the
 // largest int when there are too many.
@@ -75,8 +45,7 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent), m_nTransparency(R
     place(frame, 7, 9, 172, 44);
     place(new QLabel(tr("Tooltip Transparency"), this), 54, 12, 76, 8);
 
-    auto* slider = new ReleaseReportingSlider(this);
-    m_slider = slider;
+    m_slider = new QSlider(Qt::Horizontal, this);
     place(m_slider, 30, 22, 111, 28);
     m_number = new QLineEdit(this);
     m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_number));
@@ -88,7 +57,7 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent), m_nTransparency(R
     auto* cancel = new QPushButton(tr("Cancel"), this);
     place(cancel, 101, 60, 50, 14);
 
-    connect(slider, &ReleaseReportingSlider::mouseReleased, this, &CSettingsDlg::OnReleasedCapture);
+    connect(m_slider, &QSlider::valueChanged, this, &CSettingsDlg::OnSliderMoved);
     connect(m_number, &QLineEdit::textChanged, this, &CSettingsDlg::OnChangeNumber);
     connect(ok, &QPushButton::clicked, this, &CSettingsDlg::accept);
     connect(cancel, &QPushButton::clicked, this, &CSettingsDlg::reject);
@@ -104,13 +73,16 @@ void CSettingsDlg::OnInitDialog()
     // Ticks every 10, the middle one (50) among them.
     m_slider->setTickPosition(QSlider::TicksBothSides);
     m_slider->setTickInterval(10);
+    const QSignalBlocker quiet(m_slider);
     m_slider->setValue(m_nTransparency);
     m_number->setText(QString::number(m_nTransparency));
 }
 
-void CSettingsDlg::OnReleasedCapture()
+// Every move counts, by the pointer, the keys or the wheel.
+void CSettingsDlg::OnSliderMoved(int value)
 {
-    m_nTransparency = m_slider->value();
+    m_nTransparency = value;
+    const QSignalBlocker quiet(m_number);
     m_number->setText(QString::number(m_nTransparency));
 }
 
@@ -119,6 +91,7 @@ void CSettingsDlg::OnReleasedCapture()
 void CSettingsDlg::OnChangeNumber()
 {
     m_nTransparency = LeadingNumber(m_number->text());
+    const QSignalBlocker quiet(m_slider);
     m_slider->setValue(m_nTransparency);
 }
 
@@ -128,4 +101,3 @@ void CSettingsDlg::accept()
     QDialog::accept();
 }
 
-#include "SettingsDlg.moc"

@@ -23,7 +23,7 @@ public:
 
 private:
     void OnInitDialog();
-    void OnReleasedCapture();
+    void OnSliderMoved(int value);
     void OnChangeNumber();
 
     QSlider* m_slider;

@@ -221,7 +221,6 @@ TEST_F(Choosers, ChoosingARecentFolderMovesTheDialogAndEmptiesTheFileName)
     } steps[] = {
         {Qt::Key_Down, "b"},
         {Qt::Key_Up, "a"},
-        {Qt::Key_End, "a"},  // the folder that is gone: the dialog stays
     };
     QLineEdit* fileName = Child<QLineEdit>(dialog, "fileNameEdit");
     for (const auto& step : steps) {
@@ -233,6 +232,31 @@ TEST_F(Choosers, ChoosingARecentFolderMovesTheDialogAndEmptiesTheFileName)
     }
     dialog.reject();
     EXPECT_EQ(StoreContents(), before);
+}
+
+TEST_F(Choosers, ARecentFolderThatIsGoneIsSaidAndTakenOffTheList)
+{
+    for (const char* folder : {"start", "a", "b"})
+        MakeFolder(QLatin1String(folder));
+    StoreRecentFolders({At(QStringLiteral("a/")), QStringLiteral("/gone/folder/"), At(QStringLiteral("b/"))});
+
+    MessageRecorder recorder;
+    CMultiFileDialog dialog;
+    dialog.setDirectory(At(QStringLiteral("a")));
+    dialog.show();
+    QComboBox* box = RecentFolders(dialog);
+    ASSERT_NE(box, nullptr);
+    QTest::keyClick(box, Qt::Key_Down);
+
+    EXPECT_EQ(recorder.messages,
+              QStringList{QStringLiteral("The folder /gone/folder/ no longer exists. It is taken off the list.")});
+    EXPECT_EQ(dialog.directory().absolutePath(), At(QStringLiteral("a")));
+    QStringList shown;
+    for (int i = 0; i < box->count(); ++i)
+        shown << box->itemText(i);
+    EXPECT_EQ(shown, (QStringList{At(QStringLiteral("a/")), At(QStringLiteral("b/"))}));
+    EXPECT_EQ(LoadRecentFolders(), (QStringList{At(QStringLiteral("a/")), At(QStringLiteral("b/"))}));
+    dialog.reject();
 }
 
 TEST_F(Choosers, SourceChooserListsWaveFilesInAnyLetterCaseUnderOneFilter)
@@ -449,7 +473,8 @@ TEST_F(Choosers, FolderChooserChecksTheBoxFolderOnSelect)
         {"%1/New/Sub", Answer::Yes, "New/Sub/", nullptr, "New/Sub"},
         {"%1/Gone", Answer::No, "Gone/", nullptr, nullptr},
         {"%1/take.txt/Sub", Answer::Yes, nullptr, "Could not create folder:\n%1/take.txt/Sub", nullptr},
-        {"%1/take.txt", Answer::NotAsked, "take.txt/", nullptr, nullptr},
+        {"%1/take.txt", Answer::NotAsked, nullptr, "The destination must be a folder, and this is a file:\n%1/take.txt",
+         nullptr},
     };
     MakeFolder(QStringLiteral("Out"));
     MakeFile(QStringLiteral("take.txt"));

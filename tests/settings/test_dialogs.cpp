@@ -141,64 +141,46 @@ TEST_F(SettingsDlgTest, SliderAndNumberBoxAsLaidOut)
     EXPECT_TRUE(ButtonOf(dialog, QStringLiteral("OK"))->isDefault());
 }
 
-TEST_F(SettingsDlgTest, DraggedSliderCountsOnlyOnceLetGo)
-{
-    SetRawValue(kStoredKey, 40);
-    CSettingsDlg dialog;
-    dialog.show();
-    QSlider& slider = SliderOf(dialog);
-    const QPoint from = HandleRect(slider).center();
-    const QPoint to(slider.width() * 3 / 4, from.y());
-
-    QTest::mousePress(&slider, Qt::LeftButton, {}, from);
-    QTest::mouseMove(&slider, to);
-    const int dragged = slider.value();
-    EXPECT_GT(dragged, 40);
-    EXPECT_EQ(dialog.Transparency(), 40);
-    EXPECT_EQ(NumberBoxOf(dialog).text(), QStringLiteral("40"));
-
-    QTest::mouseRelease(&slider, Qt::LeftButton, {}, to);
-    EXPECT_EQ(dialog.Transparency(), dragged);
-    EXPECT_EQ(NumberBoxOf(dialog).text(), QString::number(dragged));
-}
-
-TEST_F(SettingsDlgTest, OnlyTheMouseMovesTheValueWithTheSlider)
+TEST_F(SettingsDlgTest, EveryMoveOfTheSliderReachesTheBoxAndOkStoresIt)
 {
     struct Gesture {
         const char* name;
         std::function<void(QSlider&)> act;
-        bool valueFollows;
     };
     const Gesture gestures[] = {
+        {"handle dragged, not yet let go",
+         [](QSlider& s) {
+             QTest::mousePress(&s, Qt::LeftButton, {}, HandleRect(s).center());
+             QTest::mouseMove(&s, QPoint(s.width() * 3 / 4, HandleRect(s).center().y()));
+         }},
         {"groove clicked right of the handle",
-         [](QSlider& s) { QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(s.width() - 3, s.height() / 2)); }, true},
-        {"right arrow key", [](QSlider& s) { QTest::keyClick(&s, Qt::Key_Right); }, false},
-        {"End key", [](QSlider& s) { QTest::keyClick(&s, Qt::Key_End); }, false},
+         [](QSlider& s) { QTest::mouseClick(&s, Qt::LeftButton, {}, QPoint(s.width() - 3, s.height() / 2)); }},
+        {"right arrow key five times",
+         [](QSlider& s) {
+             for (int i = 0; i < 5; ++i)
+                 QTest::keyClick(&s, Qt::Key_Right);
+         }},
+        {"End key", [](QSlider& s) { QTest::keyClick(&s, Qt::Key_End); }},
         {"wheel turned",
          [](QSlider& s) {
              const QPointF at = s.rect().center();
              QWheelEvent wheel(at, s.mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
                                Qt::NoScrollPhase, false);
              QApplication::sendEvent(&s, &wheel);
-         },
-         false},
+         }},
     };
-    SetRawValue(kStoredKey, 40);
     for (const Gesture& gesture : gestures) {
         SCOPED_TRACE(gesture.name);
+        SetRawValue(kStoredKey, 40);
         CSettingsDlg dialog;
         dialog.show();
         QSlider& slider = SliderOf(dialog);
         gesture.act(slider);
         ASSERT_NE(slider.value(), 40);
-        const int expected = gesture.valueFollows ? slider.value() : 40;
-        EXPECT_EQ(dialog.Transparency(), expected);
-        EXPECT_EQ(NumberBoxOf(dialog).text(), QString::number(expected));
-        if (!gesture.valueFollows) {
-            // OK stores the value, not where the slider stands.
-            QTest::mouseClick(ButtonOf(dialog, QStringLiteral("OK")), Qt::LeftButton);
-            EXPECT_EQ(RawValue(kStoredKey).toInt(), 40);
-        }
+        EXPECT_EQ(dialog.Transparency(), slider.value());
+        EXPECT_EQ(NumberBoxOf(dialog).text(), QString::number(slider.value()));
+        QTest::mouseClick(ButtonOf(dialog, QStringLiteral("OK")), Qt::LeftButton);
+        EXPECT_EQ(RawValue(kStoredKey).toInt(), slider.value());
     }
 }
 
