@@ -1,5 +1,7 @@
 #include "run/ProcessingRun.h"
 
+#include "platform/PathBytes.h"
+
 #include <QFileInfo>
 
 namespace {
@@ -70,7 +72,8 @@ QString ShortenPath(const QString& text, qsizetype maximum)
 
 QString OverwriteMessage(const QString& outputPath)
 {
-    return ShortenPath(outputPath, kShortPathLength) + QStringLiteral(" already exists!");
+    // A line break in a name would break the question's line.
+    return ShortenPath(platform::VisibleText(outputPath), kShortPathLength) + QStringLiteral(" already exists!");
 }
 
 void ProcessingRun::CancelRun()

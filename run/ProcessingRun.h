@@ -108,5 +108,6 @@ private:
 // text, or its first and last (maximum - 3) / 2 characters around "..." when longer than maximum.
 QString ShortenPath(const QString& text, qsizetype maximum);
 
-// The window's overwrite question: the path shortened to 50 characters, then " already exists!".
+// The window's overwrite question: the path, its control characters made visible, shortened
+// to 50 characters, then " already exists!".
 QString OverwriteMessage(const QString& outputPath);

@@ -2,6 +2,7 @@
 
 #include "components/TooltipMarkup.h"
 #include "pairs/InvalidReason.h"
+#include "platform/PathBytes.h"
 #include "run/Sizes.h"
 #include "window/RunResults.h"
 
@@ -24,9 +25,10 @@ QString FormatName(int formatTag)
     }
 }
 
+// A name or reason as the card shows it: its control characters as marks, not line breaks.
 QString Name(const QString& name)
 {
-    return EscapeMarkup(name);
+    return EscapeMarkup(platform::VisibleText(name));
 }
 
 QString PairCard(const PairEntry& row, const QString& left, const QString& right)

@@ -1,6 +1,7 @@
 #include "window/JobListView.h"
 
 #include "components/CellListCtrl.h"
+#include "platform/PathBytes.h"
 #include "window/RunResults.h"
 
 #include <QColor>
@@ -21,8 +22,9 @@ void JobListView::Fill(const JobList& jobs)
     const std::vector<PairEntry>& rows = jobs.Rows();
     for (const int index : jobs.DisplayOrder()) {
         const PairEntry& row = rows[size_t(index)];
-        const QString text = DisplayText(row);
-        const QString status = StatusText(row, jobs.ResultOf(index));
+        // Control characters in a name are shown as marks, never as line breaks.
+        const QString text = platform::VisibleText(DisplayText(row));
+        const QString status = platform::VisibleText(StatusText(row, jobs.ResultOf(index)));
         const int end = m_list.GetItemCount();
         int at;
         if (row.m_bValid) {
@@ -42,7 +44,8 @@ void JobListView::Fill(const JobList& jobs)
 void JobListView::ShowResult(int item, const JobList& jobs)
 {
     const int row = RowAt(item);
-    m_list.SetCellText(item, kStatusColumn, StatusText(jobs.Rows().at(size_t(row)), jobs.ResultOf(row)));
+    m_list.SetCellText(item, kStatusColumn,
+                       platform::VisibleText(StatusText(jobs.Rows().at(size_t(row)), jobs.ResultOf(row))));
 }
 
 int JobListView::RowAt(int item) const

@@ -111,7 +111,7 @@ void CMainDlg::OnInitDialog()
     auto* windowMenuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
     connect(windowMenuKey, &QShortcut::activated, this, [this] {
         const QWidget* focus = focusWidget() ? focusWidget() : this;
-        ShowWindowMenu(focus->mapToGlobal(focus->rect().center()));
+        ShowWindowMenu(focus->mapToGlobal(focus->rect().center()), true);
     });
 }
 
@@ -523,14 +523,17 @@ void CMainDlg::OnAbout()
     dialog.exec();
 }
 
-void CMainDlg::ShowWindowMenu(const QPoint& globalPos)
+void CMainDlg::ShowWindowMenu(const QPoint& globalPos, bool fromKeyboard)
 {
     // Linux window managers own the title bar's menu: the window's entries live here.
     QMenu menu(this);
-    menu.addAction(tr("Settings..."), this, &CMainDlg::OnSettings);
-    menu.addAction(tr("Minimize"), this, &QWidget::showMinimized);
+    menu.addAction(tr("&Settings..."), this, &CMainDlg::OnSettings);
+    menu.addAction(tr("&Minimize"), this, &QWidget::showMinimized);
     menu.addSeparator();
     menu.addAction(tr("&About Braidwell..."), this, &CMainDlg::OnAbout);
+    // Opened by a key, the first entry is highlighted, so that Enter takes it at once.
+    if (fromKeyboard)
+        menu.setActiveAction(menu.actions().constFirst());
     menu.exec(globalPos);
 }
 
@@ -542,8 +545,9 @@ void CMainDlg::contextMenuEvent(QContextMenuEvent* event)
     const bool background = !under || under == m_banner || qobject_cast<const QLabel*>(under)
         || (qobject_cast<const QFrame*>(under) && !qobject_cast<const QAbstractScrollArea*>(under))
         || qobject_cast<const QGroupBox*>(under);
-    if (event->reason() != QContextMenuEvent::Mouse || background)
-        ShowWindowMenu(event->globalPos());
+    const bool fromKeyboard = event->reason() != QContextMenuEvent::Mouse;
+    if (fromKeyboard || background)
+        ShowWindowMenu(event->globalPos(), fromKeyboard);
 }
 
 void CMainDlg::OnClearAll()

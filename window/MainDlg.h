@@ -99,8 +99,9 @@ private:
     void OnQuit();
     void OnSettings();
     void OnAbout();
-    // Settings, Minimize and the About entry, at a place on the screen.
-    void ShowWindowMenu(const QPoint& globalPos);
+    // Settings, Minimize and the About entry, at a place on the screen; opened by a key, with
+    // its first entry highlighted.
+    void ShowWindowMenu(const QPoint& globalPos, bool fromKeyboard);
     void OnChooseSource();
     void OnChooseDestination();
     // The destination, or "  (undefined)", in its label, and whether one is defined.

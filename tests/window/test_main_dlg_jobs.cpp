@@ -751,6 +751,29 @@ TEST_F(MainDlgJobsTest, AWindowGoneWhileItsRunWaitsToAskOpensNoQuestionAndReplac
     EXPECT_EQ(OutputFolder(), QStringList{QStringLiteral("A.wav")});
 }
 
+TEST_F(MainDlgJobsTest, AControlCharacterInANameShowsAsAMarkNotALineBreak)
+{
+    const QString left = PutPair(QStringLiteral("Take\nOne"), 1, 1000);
+    m_dialog->OnDropFiles({left});
+    ASSERT_EQ(m_list->GetItemCount(), 1);
+    EXPECT_EQ(m_list->CellText(0, 0), QStringLiteral(" Take\\nOne.wav"));
+    const QString card = FileDetailCard(m_dialog->Jobs().Rows().at(0));
+    EXPECT_TRUE(card.contains(QStringLiteral("Take\\nOne L.wav"))) << card.toStdString();
+    EXPECT_FALSE(card.contains(QStringLiteral("Take\nOne"))) << card.toStdString();
+
+    // The overwrite question keeps to its line too.
+    WriteBytes(Out(QStringLiteral("Take\nOne.wav")), kEarlier);
+    QString question;
+    ModalAnswerer answerer;
+    answerer.Then([&](QWidget* dialog) {
+        question = qobject_cast<COverwriteDlg*>(dialog)->messageText;
+        Press(dialog, QStringLiteral("No"));
+    });
+    ProcessAndWait();
+    EXPECT_TRUE(question.endsWith(QStringLiteral("\\nOne.wav already exists!"))) << question.toStdString();
+    EXPECT_FALSE(question.contains(u'\n'));
+}
+
 TEST_F(MainDlgJobsTest, TheTooltipAsksForTheCardOfThePlaceUnderThePointer)
 {
     QStringList lefts;
@@ -850,6 +873,9 @@ TEST_F(MainDlgJobsTest, TheWindowMenuOpensOverTheBackgroundAndItsAboutEntryOpens
             if (!menu)
                 return;
             popup.stop();
+            // Opened by a key, the first entry is ready for Enter; by the pointer, none is.
+            EXPECT_EQ(menu->activeAction(),
+                      reason == QContextMenuEvent::Keyboard ? menu->actions().constFirst() : nullptr);
             QAction* chosen = nullptr;
             for (QAction* action : menu->actions()) {
                 entries << (action->isSeparator() ? QStringLiteral("-") : action->text());
@@ -865,7 +891,8 @@ TEST_F(MainDlgJobsTest, TheWindowMenuOpensOverTheBackgroundAndItsAboutEntryOpens
         QApplication::sendEvent(target, &event);
         return entries;
     };
-    const QStringList menu{QStringLiteral("Settings..."), QStringLiteral("Minimize"), QStringLiteral("-"),
+    // Each entry with a letter of its own.
+    const QStringList menu{QStringLiteral("&Settings..."), QStringLiteral("&Minimize"), QStringLiteral("-"),
                            QStringLiteral("&About Braidwell...")};
 
     QString aboutBox;
@@ -881,6 +908,30 @@ TEST_F(MainDlgJobsTest, TheWindowMenuOpensOverTheBackgroundAndItsAboutEntryOpens
     // Over a list the pointer's menu is not the window's; the Menu key opens it anywhere.
     EXPECT_EQ(openMenuAt(m_list->viewport(), QPoint(30, 30), QContextMenuEvent::Mouse, nullptr), QStringList());
     EXPECT_EQ(openMenuAt(m_list->viewport(), QPoint(30, 30), QContextMenuEvent::Keyboard, nullptr), menu);
+}
+
+TEST_F(MainDlgJobsTest, EnterTakesTheFirstEntryOfAMenuOpenedByAKey)
+{
+    bool settingsOpened = false;
+    ModalAnswerer answerer;
+    answerer.Then([&](QWidget* dialog) {
+        settingsOpened = dialog->windowTitle() == QLatin1String("Settings");
+        Press(dialog, QStringLiteral("Cancel"));
+    });
+    QTimer popup;
+    popup.setInterval(5);
+    QObject::connect(&popup, &QTimer::timeout, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            popup.stop();
+            QTest::keyClick(menu, Qt::Key_Return);
+            // A menu that did not take the Enter would stay open.
+            QTimer::singleShot(1000, menu, &QMenu::close);
+        }
+    });
+    popup.start();
+    QTest::keyClick(m_list, Qt::Key_F10, Qt::ShiftModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answerer.Done(); }, 3000));
+    EXPECT_TRUE(settingsOpened);
 }
 
 TEST_F(MainDlgJobsTest, TheSourceButtonListsTheChosenFiles)
