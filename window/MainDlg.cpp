@@ -141,8 +141,11 @@ void CMainDlg::CreateControls()
         place(button, x, y, 50, 16);
         return button;
     };
-    const auto pictureButton = [&](const QString& stem, const QString& name, int x, int y, int width, int height) {
+    // A picture alone says too little: each button says what it does when the pointer rests on it.
+    const auto pictureButton = [&](const QString& stem, const QString& name, const QString& tip, int x, int y,
+                                   int width, int height) {
         auto* button = new CHoverBitmapButton(stem, name, this);
+        button->setToolTip(tip);
         button->setAutoDefault(false);
         place(button, x, y, width, height);
         return button;
@@ -154,9 +157,11 @@ void CMainDlg::CreateControls()
     m_quitButton = pushButton(tr("Quit"), 168, 279);
     connect(m_quitButton, &QPushButton::clicked, this, &CMainDlg::OnQuit);
     connect(m_processButton, &QPushButton::clicked, this, &CMainDlg::OnProcess);
-    m_sourceButton = pictureButton(QStringLiteral("OPEN1"), tr("Choose source files"), 16, 14, 17, 17);
+    m_sourceButton =
+        pictureButton(QStringLiteral("OPEN1"), tr("Choose source files"), tr("Add source files..."), 16, 14, 17, 17);
     connect(m_sourceButton, &QPushButton::clicked, this, &CMainDlg::OnChooseSource);
-    m_destinationButton = pictureButton(QStringLiteral("OPEN2"), tr("Choose destination folder"), 16, 38, 17, 17);
+    m_destinationButton = pictureButton(QStringLiteral("OPEN2"), tr("Choose destination folder"),
+                                        tr("Choose the destination folder..."), 16, 38, 17, 17);
     connect(m_destinationButton, &QPushButton::clicked, this, &CMainDlg::OnChooseDestination);
     frame(new QGroupBox(this), 10, 6, 297, 52);
     auto* rule = new QFrame(this);
@@ -191,9 +196,10 @@ void CMainDlg::CreateControls()
     m_cancelRunButton = pushButton(tr("Cancel"), 102, 279);
     m_cancelRunButton->hide();
     connect(m_cancelRunButton, &QPushButton::clicked, this, &CMainDlg::OnCancelRun);
-    m_clearAllButton = pictureButton(QStringLiteral("CLEARALL"), tr("Clear the list"), 231, 14, 17, 17);
+    m_clearAllButton =
+        pictureButton(QStringLiteral("CLEARALL"), tr("Clear the list"), tr("Clear all"), 231, 14, 17, 17);
     connect(m_clearAllButton, &QPushButton::clicked, this, &CMainDlg::OnClearAll);
-    m_settingsButton = pictureButton(QStringLiteral("MODE"), tr("Settings"), 274, 15, 12, 12);
+    m_settingsButton = pictureButton(QStringLiteral("MODE"), tr("Settings"), tr("Settings..."), 274, 15, 12, 12);
     connect(m_settingsButton, &QPushButton::clicked, this, &CMainDlg::OnSettings);
 }
 

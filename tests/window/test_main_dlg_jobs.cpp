@@ -774,6 +774,26 @@ TEST_F(MainDlgJobsTest, AControlCharacterInANameShowsAsAMarkNotALineBreak)
     EXPECT_FALSE(question.contains(u'\n'));
 }
 
+TEST_F(MainDlgJobsTest, EachPictureButtonSaysWhatItDoes)
+{
+    const struct {
+        const char* name;  // its accessible name, as before
+        const char* tip;
+    } buttons[] = {
+        {"Choose source files", "Add source files..."},
+        {"Choose destination folder", "Choose the destination folder..."},
+        {"Clear the list", "Clear all"},
+        {"Settings", "Settings..."},
+    };
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.name);
+        QPushButton* button = Button(*m_dialog, b.name);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->accessibleName(), QLatin1String(b.name));
+        EXPECT_EQ(button->toolTip(), QLatin1String(b.tip));
+    }
+}
+
 TEST_F(MainDlgJobsTest, TheTooltipAsksForTheCardOfThePlaceUnderThePointer)
 {
     QStringList lefts;
