@@ -103,7 +103,40 @@ int CCellListCtrl::InsertColumn(int column, const QString& text, int width, Qt::
     m_alignments.insert(m_alignments.begin() + column, alignment | Qt::AlignVCenter);
     headerItem()->setTextAlignment(column, m_alignments[size_t(column)]);
     setColumnWidth(column, width);
+    if (column == count)
+        m_nLastColumnWidth = width;
+    if (m_bLastColumnFits)
+        FitLastColumn();
     return column;
+}
+
+void CCellListCtrl::SetLastColumnFitsView(bool fits)
+{
+    m_bLastColumnFits = fits;
+    if (fits)
+        FitLastColumn();
+}
+
+void CCellListCtrl::FitLastColumn()
+{
+    const int last = columnCount() - 1;
+    if (last < 0)
+        return;
+    int others = 0;
+    for (int column = 0; column < last; ++column)
+        others += columnWidth(column);
+    // A list not shown yet has not laid out its viewport: it will have no scroll bar at first.
+    const int viewWidth = isVisible() ? viewport()->width() : contentsRect().width();
+    const int room = std::max(viewWidth - others, header()->minimumSectionSize());
+    setColumnWidth(last, std::min(m_nLastColumnWidth, room));
+}
+
+bool CCellListCtrl::viewportEvent(QEvent* event)
+{
+    // The vertical scroll bar came or went: the viewport's width changed.
+    if (event->type() == QEvent::Resize && m_bLastColumnFits)
+        FitLastColumn();
+    return QTreeWidget::viewportEvent(event);
 }
 
 void CCellListCtrl::SetFullRowSelect(bool fullRow)

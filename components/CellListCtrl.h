@@ -31,6 +31,9 @@ public:
     void SetFullRowSelect(bool fullRow);
     // Keeps the rows ascending by first-column text, ignoring case, as a file manager sorts.
     void SetSortedByText(bool sorted) { m_bSorted = sorted; }
+    // The last column gives up what the vertical scroll bar takes, rather than the list
+    // growing a horizontal one; it gets its width back when the bar goes.
+    void SetLastColumnFitsView(bool fits);
     int GetItemCount() const { return topLevelItemCount(); }
     bool IsRowSelected(int row) const;
     // The first selected row after after (-1: from the top), or -1.
@@ -76,13 +79,17 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     QTreeWidgetItem* Cell(int row, int column) const;
     int SortedPosition(const QString& text) const;
     QColor CellBrushColour(int row, int column, int role) const;
+    void FitLastColumn();
 
     bool m_bSorted = false;
+    bool m_bLastColumnFits = false;
+    int m_nLastColumnWidth = 0;  // as it was inserted
     std::vector<Qt::Alignment> m_alignments;
     std::vector<QIcon> m_headerImages;
 };

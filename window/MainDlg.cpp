@@ -172,6 +172,7 @@ void CMainDlg::CreateControls()
     m_jobList = new CCellListCtrl(this);
     m_jobList->setAccessibleName(tr("Job list"));
     m_jobList->SetSortedByText(true);
+    m_jobList->SetLastColumnFitsView(true);
     m_jobList->installEventFilter(this);
     place(m_jobList, 10, 116, 297, 138);
     m_jobListView.emplace(*m_jobList);
@@ -182,7 +183,7 @@ void CMainDlg::CreateControls()
     m_destinationLabel = staticText(QString(), Qt::AlignLeft, 54, 42, 243, 9);
     m_requiredLabel = staticText(tr("0 bytes"), Qt::AlignRight, 199, 260, 99, 9);
     staticText(tr("Available:"), Qt::AlignRight, 15, 260, 38, 9);
-    staticText(tr("Required:"), Qt::AlignRight, 151, 260, 41, 9);
+    staticText(tr("Required:"), Qt::AlignRight, 160, 260, 37, 9);
     m_availableLabel = staticText(tr("----  bytes"), Qt::AlignRight, 62, 260, 86, 9);
     frame(new QGroupBox(this), 10, 253, 146, 20);
     frame(new QGroupBox(this), 158, 253, 149, 20);

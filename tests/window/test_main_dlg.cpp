@@ -22,6 +22,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 
 namespace {
@@ -66,6 +68,30 @@ QRect Units(CMainDlg& dialog, int x, int y, int width, int height)
 // Every window test starts from its own empty settings store, never the user's.
 class MainDlgTest : public TemporaryStore {};
 
+// The size labels' captions stay inside their frames, with a little room to the frame's line.
+TEST_F(MainDlgTest, TheSizeCaptionsStayInsideTheirFrames)
+{
+    CMainDlg dialog;
+    Open(dialog);
+    QList<QGroupBox*> frames;
+    for (QGroupBox* frame : dialog.findChildren<QGroupBox*>()) {
+        if (frame->title().isEmpty())
+            frames << frame;
+    }
+    for (const char* caption : {"Available:", "Required:"}) {
+        SCOPED_TRACE(caption);
+        QLabel* label = WithText<QLabel>(dialog, QLatin1String(caption));
+        ASSERT_NE(label, nullptr);
+        const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+        const QRect text(label->x() + label->width() - textWidth, label->y(), textWidth, label->height());
+        const auto holder = std::find_if(frames.cbegin(), frames.cend(), [&](QGroupBox* frame) {
+            return frame->geometry().contains(text.center());
+        });
+        ASSERT_NE(holder, frames.cend());
+        EXPECT_GE(text.left(), (*holder)->geometry().left() + 3);
+    }
+}
+
 TEST_F(MainDlgTest, StartsIdleWithEveryControlInItsPlace)
 {
     CMainDlg dialog;
@@ -98,7 +124,7 @@ TEST_F(MainDlgTest, StartsIdleWithEveryControlInItsPlace)
          false},
         {"required bytes", WithText<QLabel>(dialog, QStringLiteral("0 bytes")), {199, 260, 99, 9}, true, true, false},
         {"Available:", WithText<QLabel>(dialog, QStringLiteral("Available:")), {15, 260, 38, 9}, true, true, false},
-        {"Required:", WithText<QLabel>(dialog, QStringLiteral("Required:")), {151, 260, 41, 9}, true, true, false},
+        {"Required:", WithText<QLabel>(dialog, QStringLiteral("Required:")), {160, 260, 37, 9}, true, true, false},
         {"available bytes", WithText<QLabel>(dialog, QStringLiteral("----  bytes")), {62, 260, 86, 9}, true, true,
          false},
         {"check box", WithText<QCheckBox>(dialog, QStringLiteral("Convert IEEE Floating Point to PCM")),

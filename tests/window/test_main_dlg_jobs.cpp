@@ -794,6 +794,28 @@ TEST_F(MainDlgJobsTest, EachPictureButtonSaysWhatItDoes)
     }
 }
 
+TEST_F(MainDlgJobsTest, AVerticalScrollBarBringsNoHorizontalOne)
+{
+    const int designed = m_list->header()->sectionSize(2);
+    QStringList lefts;
+    for (int i = 0; i < 30; ++i)
+        lefts << PutPair(QStringLiteral("Take %1").arg(i, 2, 10, QLatin1Char('0')), std::uint32_t(i), 100);
+    m_dialog->OnDropFiles(lefts);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_list->verticalScrollBar()->isVisible(); }));
+    QTest::qWait(50);
+    EXPECT_FALSE(m_list->horizontalScrollBar()->isVisible());
+    int total = 0;
+    for (int column = 0; column < 3; ++column)
+        total += m_list->header()->sectionSize(column);
+    EXPECT_LE(total, m_list->viewport()->width());
+    EXPECT_LT(m_list->header()->sectionSize(2), designed);
+
+    // The bar gone, the last column has its width back.
+    m_dialog->OnClearAll();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !m_list->verticalScrollBar()->isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_list->header()->sectionSize(2) == designed; }));
+}
+
 TEST_F(MainDlgJobsTest, TheTooltipAsksForTheCardOfThePlaceUnderThePointer)
 {
     QStringList lefts;
