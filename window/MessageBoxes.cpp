@@ -1,6 +1,7 @@
 #include "window/MessageBoxes.h"
 
 #include <QApplication>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -17,10 +18,23 @@ QMessageBox::Icon BoxIcon(platform::MessageIcon icon)
     return QMessageBox::Warning;
 }
 
+// A short message ("Invalid Folder") makes a box narrower than its title bar needs, and the
+// window manager cuts the title: the box is kept as wide as about forty characters.
+void KeepRoomForTheTitle(QMessageBox& box)
+{
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (!grid)
+        return;
+    const int width = 40 * box.fontMetrics().averageCharWidth();
+    grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+}
+
 // Runs the box with the keyboard focus on its default button: some styles would give it
 // to "Show Details..." first.
 void ExecWithFocusOn(QMessageBox& box, QAbstractButton* defaultButton)
 {
+    KeepRoomForTheTitle(box);
     box.setDefaultButton(qobject_cast<QPushButton*>(defaultButton));
     defaultButton->setFocus();
     box.exec();

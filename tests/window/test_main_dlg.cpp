@@ -8,6 +8,8 @@
 #include "components/DialogUnits.h"
 #include "tests/window/ListOfWindow.h"
 #include "window/MainDlg.h"
+#include "tests/window/ModalAnswerer.h"
+#include "window/MessageBoxes.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -19,6 +21,8 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -437,6 +441,38 @@ TEST(BraidwellProgram, WithoutADisplaySaysSoAndNamesTheCommandLine)
                                        .arg(QLatin1String(c.reason))))
             << error.toStdString();
         EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    }
+}
+
+// The window's message boxes: room for the title bar, and the focus on the default button even
+// with details to show.
+TEST(MessageBoxes, AShortMessageKeepsRoomForItsTitleAndTheFocusIsOnOk)
+{
+    QWidget window;
+    window.show();
+    for (const platform::Message& message :
+         {platform::Message{QStringLiteral("Invalid Folder"), {}, platform::MessageIcon::Error},
+          platform::Message{QStringLiteral("1 file left out"), QStringLiteral("a.wav: left out"), {}}}) {
+        SCOPED_TRACE(message.text.toStdString());
+        // The box opens over the window in front.
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        int width = 0;
+        int wanted = 0;
+        bool focusOnOk = false;
+        ModalAnswerer answerer;
+        answerer.Then([&](QWidget* dialog) {
+            auto* box = qobject_cast<QMessageBox*>(dialog);
+            ASSERT_NE(box, nullptr);
+            width = box->width();
+            wanted = 40 * box->fontMetrics().averageCharWidth();
+            focusOnOk = box->focusWidget() == box->button(QMessageBox::Ok);
+            box->button(QMessageBox::Ok)->click();
+        });
+        ShowMessageBox(message);
+        EXPECT_EQ(answerer.Answered(), 1);
+        EXPECT_GE(width, wanted);
+        EXPECT_TRUE(focusOnOk);
     }
 }
 
