@@ -128,8 +128,10 @@ void ProcessingRun::WalkRows(const JobList& jobs, const RunPlan& plan, const Out
     } else if (count > 0) {
         view.SetItemBold(count - 1, false);
     }
+    // The row whose existing file was kept, and every one the run did not reach.
     for (int item = 0; item < count; ++item) {
-        if (report.outcomes[size_t(item)] == ItemOutcome::NotReached)
+        const ItemOutcome outcome = report.outcomes[size_t(item)];
+        if (outcome == ItemOutcome::NotReached || outcome == ItemOutcome::Declined)
             view.ItemDone(item, RowResult::Of(RowResult::Kind::NotWritten));
     }
 }
@@ -164,7 +166,6 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
     }
     if (!target) {
         walk.stopRun = true;
-        walk.view.ItemDone(item, RowResult::Of(RowResult::Kind::NotWritten));
         return ItemOutcome::Declined;
     }
 
@@ -181,7 +182,6 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
         if (!target) {
             m_writer.Discard();
             walk.stopRun = true;
-            walk.view.ItemDone(item, RowResult::Of(RowResult::Kind::NotWritten));
             return ItemOutcome::Declined;
         }
         // The finished file can take a name only in its own folder (a link can't cross devices).

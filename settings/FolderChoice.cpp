@@ -46,7 +46,7 @@ std::optional<QString> CheckChosenFolder(const QString& typed, const QString& sh
         }
     }
     // A file can't hold the stereo files; it would pass for a destination with no room.
-    if (QFileInfo(text).exists() && !QFileInfo(text).isDir()) {
+    if (const QFileInfo chosen(text); chosen.exists() && !chosen.isDir()) {
         platform::ShowMessage(QCoreApplication::translate("SelectFolderDialog",
                                                           "The destination must be a folder, and this is a file:") +
                                   u'\n' + text,

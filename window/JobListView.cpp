@@ -12,6 +12,12 @@ namespace {
 const QColor kInvalidText(255, 255, 255);
 const QColor kInvalidBack(144, 106, 116);
 
+// A row's status cell: control characters in a reason show as marks, never as line breaks.
+QString StatusCell(const JobList& jobs, int row)
+{
+    return platform::VisibleText(StatusText(jobs.Rows().at(size_t(row)), jobs.ResultOf(row)));
+}
+
 }  // namespace
 
 void JobListView::Fill(const JobList& jobs)
@@ -24,7 +30,7 @@ void JobListView::Fill(const JobList& jobs)
         const PairEntry& row = rows[size_t(index)];
         // Control characters in a name are shown as marks, never as line breaks.
         const QString text = platform::VisibleText(DisplayText(row));
-        const QString status = platform::VisibleText(StatusText(row, jobs.ResultOf(index)));
+        const QString status = StatusCell(jobs, index);
         const int end = m_list.GetItemCount();
         int at;
         if (row.m_bValid) {
@@ -43,9 +49,7 @@ void JobListView::Fill(const JobList& jobs)
 
 void JobListView::ShowResult(int item, const JobList& jobs)
 {
-    const int row = RowAt(item);
-    m_list.SetCellText(item, kStatusColumn,
-                       platform::VisibleText(StatusText(jobs.Rows().at(size_t(row)), jobs.ResultOf(row))));
+    m_list.SetCellText(item, kStatusColumn, StatusCell(jobs, RowAt(item)));
 }
 
 int JobListView::RowAt(int item) const

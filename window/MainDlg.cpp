@@ -615,7 +615,9 @@ void CMainDlg::OnRunFinished()
     m_bBusy = false;
     SetRunControlsEnabled(true);
     // A narrow label breaks the line between the counts, never inside one.
-    m_summaryLabel->setText(RunSummary(m_lastReport).replace(u' ', QChar::Nbsp).replace(QStringLiteral(",\u00a0"), QStringLiteral(", ")));
+    QString summary = RunSummary(m_lastReport);
+    summary.replace(u' ', QChar::Nbsp).replace(QStringLiteral(",\u00a0"), QStringLiteral(", "));
+    m_summaryLabel->setText(summary);
     m_processButton->setFocus();
     UpdateAvailableLabel();
     if (!m_heldDrops.isEmpty())

@@ -18,6 +18,11 @@ QMessageBox::Icon BoxIcon(platform::MessageIcon icon)
     return QMessageBox::Warning;
 }
 
+QString BoxCaption()
+{
+    return QCoreApplication::translate("MessageBox", "Braidwell");
+}
+
 // A short message ("Invalid Folder") makes a box narrower than its title bar needs, and the
 // window manager cuts the title: the box is kept as wide as about forty characters.
 void KeepRoomForTheTitle(QMessageBox& box)
@@ -47,24 +52,21 @@ void ShowMessageBox(const platform::Message& message)
     QWidget* owner = QApplication::activeModalWidget();
     if (!owner)
         owner = QApplication::activeWindow();
-    QMessageBox box(BoxIcon(message.icon), QCoreApplication::translate("MessageBox", "Braidwell"), message.text,
-                    QMessageBox::Ok, owner);
+    QMessageBox box(BoxIcon(message.icon), BoxCaption(), message.text, QMessageBox::Ok, owner);
     box.setDetailedText(message.detail);
     ExecWithFocusOn(box, box.button(QMessageBox::Ok));
 }
 
 void ShowProblemBox(QWidget* owner, const platform::Message& problem)
 {
-    QMessageBox box(BoxIcon(problem.icon), QCoreApplication::translate("MessageBox", "Braidwell"), problem.text,
-                    QMessageBox::Ok, owner);
+    QMessageBox box(BoxIcon(problem.icon), BoxCaption(), problem.text, QMessageBox::Ok, owner);
     box.setInformativeText(problem.detail);
     ExecWithFocusOn(box, box.button(QMessageBox::Ok));
 }
 
 bool AskGoOnBox(QWidget* owner, const platform::Message& problem)
 {
-    QMessageBox box(BoxIcon(problem.icon), QCoreApplication::translate("MessageBox", "Braidwell"), problem.text,
-                    QMessageBox::NoButton, owner);
+    QMessageBox box(BoxIcon(problem.icon), BoxCaption(), problem.text, QMessageBox::NoButton, owner);
     const QString question = QCoreApplication::translate("MessageBox", "Go on with the other pairs, or stop the run?");
     box.setInformativeText(problem.detail.isEmpty() ? question : problem.detail + QStringLiteral("\n\n") + question);
     QPushButton* goOn = box.addButton(QCoreApplication::translate("MessageBox", "Go On"), QMessageBox::AcceptRole);
