@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libsndfile1-dev
           clang libclang-rt-14-dev sox sndfile-programs ffmpeg
-          qt6-svg-dev libxcb1-dev xvfb xauth xdotool imagemagick xcompmgr
+          qt6-svg-dev libxcb1-dev xvfb xauth xdotool imagemagick xcompmgr openbox
           desktop-file-utils appstream dpkg-dev file)
 
 missing=()

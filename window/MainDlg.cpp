@@ -82,7 +82,7 @@ void CMainDlg::OnInitDialog()
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(tr("Braidwell"));
     // The layout is in dialog units of this font, so it is set before anything is placed.
-    setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
+    UseDialogFont(*this, 320, 302);
     resize(DialogUnitRect(*this, 0, 0, 320, 302).size());
     CreateControls();
     setWindowIcon(m_hIcon);
@@ -333,6 +333,14 @@ void CMainDlg::reject()
 {
     if (m_bClosing)
         QDialog::reject();
+}
+
+void CMainDlg::showEvent(QShowEvent* event)
+{
+    // The window manager places the window, knowing its own title bar. A dialog's own centring
+    // (QDialog::showEvent) guesses 40 pixels for it and, on a screen barely taller than the
+    // window, put the title bar above the screen's top.
+    QWidget::showEvent(event);
 }
 
 void CMainDlg::closeEvent(QCloseEvent* event)

@@ -19,6 +19,7 @@ COverwriteDlg::COverwriteDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(tr("Warning!"));
+    UseDialogFont(*this, 305, 85);
     setFixedSize(DialogUnitRect(*this, 0, 0, 305, 85).size());
 
     auto* frame = new QFrame(this);

@@ -1,4 +1,5 @@
 #include "components/CellListCtrl.h"
+#include "components/DialogUnits.h"
 #include "tests/common/QtPrinting.h"
 
 #include <QHeaderView>
@@ -389,27 +390,33 @@ TEST(CellListHeader, TextsFitTheColumnsOfTheWindowInTheWindowsFont)
     painter.drawRect(16 + 2, 2, 11, 11);
     painter.end();
 
-    for (const auto& list : lists) {
-        QWidget window;
-        window.setFont(QFont(QStringLiteral("MS Shell Dlg"), 8));
-        auto* view = new CCellListCtrl(&window);
-        view->resize(list.dialogUnits * QFontMetrics(window.font()).averageCharWidth() / 4, 200);
-        const int width = view->width() - 2;
-        int used = 0;
-        for (int column = 0; column < int(list.columns.size()); ++column) {
-            const auto& [text, share] = list.columns[size_t(column)];
-            const int columnWidth = share ? share * width / 64 : width - used - 2;
-            used += columnWidth;
-            view->InsertColumn(column, QString::fromLatin1(text), columnWidth);
-        }
-        view->SetHeaderImageList(strip, Qt::magenta);
-        for (int column = 0; column < view->columnCount(); ++column)
-            EXPECT_TRUE(view->SetHeaderItemImage(column, 0));
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        for (int column = 0; column < view->columnCount(); ++column) {
-            SCOPED_TRACE(view->headerItem()->text(column).toStdString());
-            EXPECT_LE(view->header()->sectionSizeHint(column), view->header()->sectionSize(column));
+    // The desktop's font at the sizes desktops use.
+    for (const qreal points : {8.0, 10.0, 12.0}) {
+        for (const auto& list : lists) {
+            SCOPED_TRACE(points);
+            QWidget window;
+            QFont font = QApplication::font();
+            font.setPointSizeF(points);
+            window.setFont(font);
+            auto* view = new CCellListCtrl(&window);
+            view->resize(DialogUnitRect(window, 0, 0, list.dialogUnits, 0).width(), 200);
+            const int width = view->width() - 2;
+            int used = 0;
+            for (int column = 0; column < int(list.columns.size()); ++column) {
+                const auto& [text, share] = list.columns[size_t(column)];
+                const int columnWidth = share ? share * width / 64 : width - used - 2;
+                used += columnWidth;
+                view->InsertColumn(column, QString::fromLatin1(text), columnWidth);
+            }
+            view->SetHeaderImageList(strip, Qt::magenta);
+            for (int column = 0; column < view->columnCount(); ++column)
+                EXPECT_TRUE(view->SetHeaderItemImage(column, 0));
+            window.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+            for (int column = 0; column < view->columnCount(); ++column) {
+                SCOPED_TRACE(view->headerItem()->text(column).toStdString());
+                EXPECT_LE(view->header()->sectionSizeHint(column), view->header()->sectionSize(column));
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include "components/ButtonTheme.h"
 #include "components/ProgramStyle.h"
 #include "components/CellListCtrl.h"
+#include "components/DialogUnits.h"
 #include "components/HoverBitmapButton.h"
 #include "components/PPToolTip.h"
 #include "components/SideBanner.h"
@@ -139,16 +140,10 @@ QPalette DarkPalette()
     return palette;
 }
 
-// The program's windows are laid out in dialog units of their font.
-QFont WindowFont()
-{
-    return QFont(QStringLiteral("MS Shell Dlg"), 8);
-}
-
+// The program's windows are laid out in dialog units of the desktop's font.
 QSize DialogUnits(int across, int down)
 {
-    const QFontMetrics metrics(WindowFont());
-    return QSize(across * metrics.averageCharWidth() / 4, down * metrics.height() / 8);
+    return DialogUnitRect(QApplication::font(), 0, 0, across, down).size();
 }
 
 // The window's column rule: each column but the last its share of 64ths of the list's
@@ -170,11 +165,10 @@ void LayOutColumns(CCellListCtrl* list, const std::vector<std::tuple<QString, in
     list->SetFullRowSelect(true);
 }
 
-// A list at its size in the window, alone in a window of the window's font.
+// A list at its size in the window, alone in a window.
 struct ListWindow {
     explicit ListWindow(int unitsAcross, int unitsDown)
     {
-        window.setFont(WindowFont());
         list = new CCellListCtrl(&window);
         list->resize(DialogUnits(unitsAcross, unitsDown));
         window.resize(list->size());
@@ -320,7 +314,6 @@ QPixmap Picture(const QString& name, int width, int height)
 QImage BannerOn(KCSideBanner::Edge edge, const QSize& unitsSize, const QString& title, const QString& caption)
 {
     QWidget window;
-    window.setFont(WindowFont());
     window.setFixedSize(DialogUnits(unitsSize.width(), unitsSize.height()));
     auto* first = new QLabel(QStringLiteral("The window's first control"), &window);
     first->move(8, 8);

@@ -101,8 +101,8 @@ TEST_F(MainDlgTest, StartsIdleWithEveryControlInItsPlace)
     CMainDlg dialog;
     Open(dialog);
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Braidwell"));
-    EXPECT_EQ(dialog.font().family(), QStringLiteral("MS Shell Dlg"));
-    EXPECT_EQ(dialog.font().pointSize(), 8);
+    // The desktop's font, whole: the screen has room for the window in it.
+    EXPECT_EQ(dialog.font(), QApplication::font());
     EXPECT_EQ(dialog.size(), DialogUnitRect(dialog, 0, 0, 320, 302).size() + QSize(kBanner, 0));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
     EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);

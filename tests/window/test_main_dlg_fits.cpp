@@ -1,0 +1,89 @@
+// The main window on a real X server with a window manager: at the desktop fonts desktops ship
+// with, the whole window, title bar included, lies on a small laptop screen. The test command
+// runs it on a 1366x768 screen at 1x and on a 2732x1536 one at a scale of 2.
+
+#include "tests/common/TemporaryStore.h"
+#include "window/MainDlg.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class MainWindowOnASmallScreen : public TemporaryStore, public ::testing::WithParamInterface<qreal> {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_windowManager = new QProcess;
+        s_windowManager->start(QStringLiteral("openbox"), {});
+    }
+
+    // A window shown before the window manager is ready keeps no frame: wait until it names the
+    // current desktop, which it does once it manages the screen.
+    static bool WindowManagerReady()
+    {
+        return QTest::qWaitFor(
+            [] {
+                QProcess desktop;
+                desktop.start(QStringLiteral("xdotool"), {QStringLiteral("get_desktop")});
+                return desktop.waitForFinished(5000) && desktop.exitStatus() == QProcess::NormalExit
+                       && desktop.exitCode() == 0;
+            },
+            10000);
+    }
+
+    static void TearDownTestSuite()
+    {
+        s_windowManager->terminate();
+        s_windowManager->waitForFinished(5000);
+        delete s_windowManager;
+    }
+
+    void SetUp() override
+    {
+        TemporaryStore::SetUp();
+        ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
+            << "this test needs an X server: run it under xvfb-run with QT_QPA_PLATFORM=xcb";
+        ASSERT_TRUE(s_windowManager->waitForStarted(5000)) << "openbox: " << s_windowManager->errorString().toStdString();
+        ASSERT_TRUE(WindowManagerReady()) << "openbox never took the screen";
+        QFont desktop = m_saved;
+        desktop.setPointSizeF(GetParam());
+        QApplication::setFont(desktop);
+    }
+
+    void TearDown() override { QApplication::setFont(m_saved); }
+
+private:
+    static inline QProcess* s_windowManager = nullptr;
+    const QFont m_saved = QApplication::font();
+};
+
+TEST_P(MainWindowOnASmallScreen, ShowsWhole)
+{
+    CMainDlg dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    // The window manager's frame comes a moment after the window.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return dialog.frameGeometry().top() < dialog.geometry().top(); }, 5000))
+        << "no title bar: is the window manager running?";
+    const QRect screen = dialog.screen()->availableGeometry();
+    EXPECT_TRUE(screen.contains(dialog.frameGeometry()))
+        << "frame " << dialog.frameGeometry().width() << "x" << dialog.frameGeometry().height() << " at "
+        << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y() << " on " << screen.width() << "x"
+        << screen.height() << " at a scale of " << dialog.devicePixelRatioF();
+    EXPECT_EQ(dialog.font().family(), QApplication::font().family());
+    // These sizes leave room: the desktop's font as it is.
+    if (GetParam() <= 10) {
+        EXPECT_EQ(dialog.font(), QApplication::font());
+    }
+}
+
+// Xfce's and many distributions' 9 and 10 points, GNOME's 11, and a large font a user chose.
+INSTANTIATE_TEST_SUITE_P(DesktopFonts, MainWindowOnASmallScreen, ::testing::Values(9.0, 10.0, 11.0, 14.0),
+                         [](const auto& info) { return "Points" + std::to_string(int(info.param)); });
+
+}  // namespace
