@@ -1,6 +1,7 @@
 // The pictures compiled into the program, as the build rendered them from our SVG drawings,
 // and the renderer itself.
 
+#include "components/Contrast.h"
 #include "tests/common/QtPrinting.h"
 
 #include <QFile>
@@ -180,6 +181,41 @@ TEST(Pictures, XpPicturesShowOnLightAndDarkFacesAndTheirDisabledOnesRecedeInGrey
             EXPECT_GT(StandsOut(normal, face), 64.0);
             EXPECT_LT(StandsOut(greyed, face), StandsOut(normal, face) / 2);
             EXPECT_GT(StandsOut(greyed, face), 16.0);
+        }
+    }
+}
+
+// The lettering says which button is which: red type right of the drawing, apart from it, in
+// strokes of whole pixels (sharp at 1x and 2x) of a red that reads on the light and dark faces
+// of the style (3:1, as for the parts of a picture that carry its meaning).
+TEST(Pictures, ButtonsCarryTheirRedLetteringApartFromTheDrawing)
+{
+    const struct {
+        const char* stem;
+        int drawingWidth;  // the lettering lies right of these columns
+        int strokePixels;  // at 1x
+    } lettered[] = {{"OPEN1", 23, 27}, {"OPEN2", 18, 46}, {"CLEARALL", 23, 56}};
+    const QColor red(0xff, 0x1f, 0x1f);
+    for (const QColor& face : {QColor(0xef, 0xef, 0xef), QColor(0x35, 0x35, 0x35)})
+        EXPECT_GE(ContrastRatio(red, face), 3.0) << face.name().toStdString();
+    for (const auto& button : lettered) {
+        for (const int scale : {1, 2}) {
+            SCOPED_TRACE(testing::Message() << button.stem << " at " << scale << "x");
+            const QImage picture = Compiled(
+                QStringLiteral("XP%1U%2").arg(QLatin1String(button.stem), scale == 1 ? QString() : QStringLiteral("@2x")));
+            const int start = button.drawingWidth * scale;
+            int strokes = 0;
+            for (int y = 0; y < picture.height(); ++y) {
+                // A clear column between the drawing and the lettering.
+                EXPECT_EQ(qAlpha(picture.pixel(start, y)), 0) << start << "," << y;
+                for (int x = start; x < picture.width(); ++x) {
+                    if (qAlpha(picture.pixel(x, y)) == 0)
+                        continue;
+                    EXPECT_EQ(picture.pixelColor(x, y), red) << x << "," << y;
+                    ++strokes;
+                }
+            }
+            EXPECT_EQ(strokes, button.strokePixels * scale * scale);
         }
     }
 }
