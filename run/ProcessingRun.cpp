@@ -42,7 +42,7 @@ namespace {
 platform::Message OneMessage(const std::vector<platform::Message>& said, const QString& outputPath)
 {
     if (said.empty())
-        return {QStringLiteral("Couldn't write %1").arg(outputPath), {}};
+        return {QStringLiteral("Couldn't write %1").arg(platform::VisibleText(outputPath)), {}};
     platform::Message message = said.front();
     for (size_t i = 1; i < said.size(); ++i)
         message.detail += (message.detail.isEmpty() ? QString() : QStringLiteral("\n")) + platform::MessageLine(said[i]);

@@ -2,6 +2,7 @@
 
 #include "pairs/InvalidReason.h"
 #include "pairs/PathText.h"
+#include "platform/PathBytes.h"
 #include "run/Sizes.h"
 
 #include <QFileInfo>
@@ -36,11 +37,11 @@ QString OutputGuard::RefusalAt(const QString& path) const
 {
     // Replacing it would destroy a file the list reads, maybe before its own pair is written.
     if (const QString source = m_sources.SourceAt(path); !source.isEmpty())
-        return QStringLiteral("it is the source file %1").arg(source);
+        return QStringLiteral("it is the source file %1").arg(platform::VisibleText(source));
     // A take that is not in the list is still someone's recording.
     if (const std::optional<TakeHalf> half = TakeHalfAt(path, m_cache))
         return QStringLiteral("it is the %1 half of %2").arg(half->left ? QStringLiteral("left") : QStringLiteral("right"),
-                                                             half->take);
+                                                             platform::VisibleText(half->take));
     if (QFileInfo(path).isDir())
         return QStringLiteral("it is a folder");
     return {};
@@ -48,7 +49,7 @@ QString OutputGuard::RefusalAt(const QString& path) const
 
 QString RefusalMessage(const QString& outputPath, const QString& reason)
 {
-    return QStringLiteral("%1 was not written: %2.").arg(outputPath, reason);
+    return QStringLiteral("%1 was not written: %2.").arg(platform::VisibleText(outputPath), reason);
 }
 
 QString MakeOutputPath(const PairEntry& pair, const QString& destination)
@@ -96,13 +97,14 @@ DestinationState CheckDestination(const QString& folder)
 
 QString DestinationProblem(const DestinationState& state, const QString& folder)
 {
+    const QString shown = platform::VisibleText(folder);
     switch (state.access) {
-    case platform::FolderAccess::Missing: return QStringLiteral("The destination folder does not exist:\n%1").arg(folder);
-    case platform::FolderAccess::NotAFolder: return QStringLiteral("The destination %1 is not a folder.").arg(folder);
+    case platform::FolderAccess::Missing: return QStringLiteral("The destination folder does not exist:\n%1").arg(shown);
+    case platform::FolderAccess::NotAFolder: return QStringLiteral("The destination %1 is not a folder.").arg(shown);
     case platform::FolderAccess::ReadOnly:
-        return QStringLiteral("The destination folder is on a read-only file system:\n%1").arg(folder);
+        return QStringLiteral("The destination folder is on a read-only file system:\n%1").arg(shown);
     case platform::FolderAccess::Denied:
-        return QStringLiteral("You may not create files in the destination folder:\n%1").arg(folder);
+        return QStringLiteral("You may not create files in the destination folder:\n%1").arg(shown);
     case platform::FolderAccess::Writable: break;
     }
     return {};

@@ -1,6 +1,7 @@
 #include "wave/InterleaveWriter.h"
 
 #include "platform/MessageBox.h"
+#include "platform/PathBytes.h"
 #include "platform/WriteBack.h"
 #include "wave/LittleEndian.h"
 
@@ -140,7 +141,8 @@ char SilenceByte(const WaveInfo& info)
 class SourceStream {
 public:
     SourceStream(platform::SourceFile& file, const WaveInfo& info, const QString& name)
-        : m_file(file), m_remaining(qint64(info.dataSize)), m_silence(SilenceByte(info)), m_name(name)
+        : m_file(file), m_remaining(qint64(info.dataSize)), m_silence(SilenceByte(info)),
+          m_name(platform::VisibleText(name))
     {
         m_file.Seek(qint64(info.dataOffset));
     }
@@ -171,7 +173,8 @@ private:
 
 void ReportWriteFailure(const QString& outputPath, const platform::OutputFile& output)
 {
-    platform::ShowMessage(QStringLiteral("Couldn't write %1 - %2").arg(outputPath, output.ErrorString()));
+    platform::ShowMessage(
+        QStringLiteral("Couldn't write %1 - %2").arg(platform::VisibleText(outputPath), output.ErrorString()));
 }
 
 // A folder that refuses one new file refuses the next one too.
@@ -279,12 +282,14 @@ WriteResult CInterleaveWriter::Write(CWaveFile& left, CWaveFile& right, const QS
         }
     } closeBoth{left, right};
     m_output.Discard();
+    // A control character in a name shows as a mark, not as a broken line.
+    const QString shownPath = platform::VisibleText(outputPath);
 
     // A half removed since the list was made would otherwise fail without a word.
     for (const auto& [half, side] : {std::pair<const CWaveFile*, const char*>{&left, "left"}, {&right, "right"}}) {
         if (!platform::PathExists(half->FileName())) {
             platform::ShowMessage(QStringLiteral("Couldn't join %1 - its %2 half %3 no longer exists")
-                                      .arg(outputPath, QLatin1String(side), half->FileName()));
+                                      .arg(shownPath, QLatin1String(side), platform::VisibleText(half->FileName())));
             return WriteResult::NotWritten;
         }
     }
@@ -296,14 +301,14 @@ WriteResult CInterleaveWriter::Write(CWaveFile& left, CWaveFile& right, const QS
     switch (CheckCompatible(info, right.Info())) {
     case Incompatibility::None: break;
     case Incompatibility::LeftFault:
-        platform::ShowMessage(QStringLiteral("Couldn't join %1 - its left half %2").arg(outputPath, DescribeSourceFault(info)));
+        platform::ShowMessage(QStringLiteral("Couldn't join %1 - its left half %2").arg(shownPath, DescribeSourceFault(info)));
         return WriteResult::NotWritten;
     case Incompatibility::RightFault:
         platform::ShowMessage(
-            QStringLiteral("Couldn't join %1 - its right half %2").arg(outputPath, DescribeSourceFault(right.Info())));
+            QStringLiteral("Couldn't join %1 - its right half %2").arg(shownPath, DescribeSourceFault(right.Info())));
         return WriteResult::NotWritten;
     default:
-        platform::ShowMessage(QStringLiteral("The sources of %1 no longer match each other.").arg(outputPath));
+        platform::ShowMessage(QStringLiteral("The sources of %1 no longer match each other.").arg(shownPath));
         return WriteResult::NotWritten;
     }
     const std::uint64_t total = std::max(info.dataSize, right.Info().dataSize);
@@ -317,7 +322,7 @@ WriteResult CInterleaveWriter::Write(CWaveFile& left, CWaveFile& right, const QS
     // Written under no name; it takes its name only when complete, and is gone when it is not.
     if (!m_output.Open(outputPath, m_temporary)) {
         platform::ShowMessage(QStringLiteral("Problem creating the New File"),
-                              QStringLiteral("%1 - %2").arg(outputPath, m_output.ErrorString()));
+                              QStringLiteral("%1 - %2").arg(shownPath, m_output.ErrorString()));
         return RefusedByFolder(m_output.ErrorNumber()) ? WriteResult::OutputFailed : WriteResult::NotWritten;
     }
     const QByteArray header = StereoHeader(info, 2 * total, largestRiffSize);

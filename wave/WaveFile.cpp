@@ -1,6 +1,7 @@
 #include "wave/WaveFile.h"
 
 #include "platform/MessageBox.h"
+#include "platform/PathBytes.h"
 #include "wave/LittleEndian.h"
 #include "wave/RiffChunks.h"
 
@@ -30,7 +31,7 @@ bool CSoundFile::OpenSource()
     if (!m_file.Open(m_strFileName, m_nCause)) {
         // The system's reason: a cause number tells the user nothing.
         platform::ShowMessage(
-            QStringLiteral("The file %1 could not be opened - %2").arg(m_strFileName, m_file.ErrorString()));
+            QStringLiteral("The file %1 could not be opened - %2").arg(platform::VisibleText(m_strFileName), m_file.ErrorString()));
         return false;
     }
     m_info.fileLength = std::uint64_t(m_file.Length());

@@ -772,6 +772,22 @@ TEST_F(MainDlgJobsTest, AControlCharacterInANameShowsAsAMarkNotALineBreak)
     ProcessAndWait();
     EXPECT_TRUE(question.endsWith(QStringLiteral("\\nOne.wav already exists!"))) << question.toStdString();
     EXPECT_FALSE(question.contains(u'\n'));
+
+    // And so does the question after a failed pair: its right half gone since it was listed.
+    m_dialog->OnDropFiles({PutPair(QStringLiteral("Take Two"), 2, 1000)});
+    ASSERT_TRUE(QFile::remove(In(QStringLiteral("Take\nOne R.wav"))));
+    ASSERT_TRUE(QFile::remove(Out(QStringLiteral("Take\nOne.wav"))));
+    QString failure;
+    answerer.Then([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr) << dialog->metaObject()->className();
+        failure = box->text();
+        Press(dialog, QStringLiteral("Go On"));
+    });
+    ProcessAndWait();
+    EXPECT_EQ(failure, QStringLiteral("Couldn't join %1 - its right half %2 no longer exists")
+                           .arg(Out(QStringLiteral("Take\\nOne.wav")), In(QStringLiteral("Take\\nOne R.wav"))));
+    EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("Take Two.wav"))).channels, 2);
 }
 
 TEST_F(MainDlgJobsTest, EachPictureButtonSaysWhatItDoes)
