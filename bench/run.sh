@@ -6,7 +6,7 @@
 set -euo pipefail
 export LC_ALL=C
 cd "$(dirname "$0")/.."
-scripts/setup.sh
+scripts/setup.sh test
 sudo=""; [ "$(id -u)" -eq 0 ] || sudo="sudo"
 missing=()
 command -v /usr/bin/time >/dev/null || missing+=(time)

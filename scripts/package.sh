@@ -4,7 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=${1:-build}
-scripts/setup.sh
+scripts/setup.sh package
 scripts/build.sh "$folder" -DBRAIDWELL_SANITIZE=OFF -DBRAIDWELL_FUZZ=OFF >/dev/null
 rm -rf "$folder/packages"
 cpack --config "$folder/CPackConfig.cmake" -B "$folder/packages" >/dev/null

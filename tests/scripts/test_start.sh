@@ -11,12 +11,20 @@ sox -V1 -n -r 48000 -b 16 -c 1 "$work/src/Take R.wav" synth 0.1 sine 330
 printf '[File%%20Settings]\nDestination=%s/out/\n' "$work" >"$work/config/Velmora Software/Braidwell.conf"
 cd "$work"
 
-if message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$root/scripts/start.sh" 2>&1); then
+# Without a display it says so at once, before installing or building anything: a copy of
+# the scripts alone, with no sources to build, is enough to show it.
+mkdir -p "$work/bare"
+cp -r "$root/scripts" "$work/bare/"
+if message=$(env -u DISPLAY -u WAYLAND_DISPLAY "$work/bare/scripts/start.sh" 2>&1); then
   echo "FAIL: scripts/start.sh without a display succeeded" >&2
   exit 1
 fi
 if ! grep -q "braidwell-cli" <<<"$message"; then
   echo "FAIL: scripts/start.sh without a display did not point to braidwell-cli: $message" >&2
+  exit 1
+fi
+if [ -e "$work/bare/build" ]; then
+  echo "FAIL: scripts/start.sh without a display began a build" >&2
   exit 1
 fi
 
