@@ -1,7 +1,9 @@
 // Renders one of our SVG drawings to PNG files, each at a scale and with a treatment:
 //   draw_pictures SOURCE.svg TREATMENT SCALE OUTPUT.png [TREATMENT SCALE OUTPUT.png]...
 // The drawing's own size is its size at scale 1. The drawings put their edges on whole
-// pixels at that size, so they stay crisp at 1x and 2x.
+// pixels at that size, so they stay crisp at 1x and 2x. An element of class "at-1x" is drawn
+// only at scale 1 and one of class "at-2x" only at larger scales: type made of whole pixels
+// at 1x would look coarse doubled, and finer type would blur at 1x.
 //
 // Treatments:
 //   plain     the drawing on transparency
@@ -11,10 +13,13 @@
 //   framed    on a classic face inside the default button's black frame
 //   embossed  on a classic raised face, the drawing's ink etched in: a disabled button
 
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 
 #include <algorithm>
 #include <cstdio>
@@ -142,6 +147,31 @@ QImage Treated(const QImage& drawing, int scale, Treatment treatment)
     }
 }
 
+// The drawing as it is drawn at the scale: without the elements meant for the other scales.
+QByteArray ForScale(const QByteArray& drawing, int scale)
+{
+    const QString other = scale == 1 ? QStringLiteral("at-2x") : QStringLiteral("at-1x");
+    QByteArray kept;
+    QXmlStreamReader reader(drawing);
+    QXmlStreamWriter writer(&kept);
+    int skipping = 0;  // depth inside an element of the other scales
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()
+            && (skipping > 0 || reader.attributes().value(QStringLiteral("class")).split(u' ').contains(other))) {
+            ++skipping;
+            continue;
+        }
+        if (reader.isEndElement() && skipping > 0) {
+            --skipping;
+            continue;
+        }
+        if (skipping == 0)
+            writer.writeCurrentToken(reader);
+    }
+    return reader.hasError() ? QByteArray() : kept;
+}
+
 QImage Render(QSvgRenderer& svg, int scale)
 {
     QImage image(svg.defaultSize() * scale, QImage::Format_ARGB32_Premultiplied);
@@ -166,17 +196,19 @@ int main(int argc, char* argv[])
     const QStringList args = QCoreApplication::arguments().mid(1);
     if (args.size() < 4 || (args.size() - 1) % 3 != 0)
         return Usage();
-    QSvgRenderer svg(args[0]);
-    if (!svg.isValid() || svg.defaultSize().isEmpty()) {
-        std::fprintf(stderr, "draw_pictures: %s is no SVG drawing\n", qPrintable(args[0]));
-        return 1;
-    }
+    QFile file(args[0]);
+    const QByteArray drawing = file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     for (qsizetype i = 1; i < args.size(); i += 3) {
         const std::optional<Treatment> treatment = TreatmentNamed(args[i]);
         bool isNumber = false;
         const int scale = args[i + 1].toInt(&isNumber);
         if (!treatment || !isNumber || scale < 1 || scale > 4)
             return Usage();
+        QSvgRenderer svg(ForScale(drawing, scale));
+        if (!svg.isValid() || svg.defaultSize().isEmpty()) {
+            std::fprintf(stderr, "draw_pictures: %s is no SVG drawing\n", qPrintable(args[0]));
+            return 1;
+        }
         const QImage picture = Treated(Render(svg, scale), scale, *treatment);
         if (!picture.convertToFormat(QImage::Format_ARGB32).save(args[i + 2], "PNG")) {
             std::fprintf(stderr, "draw_pictures: cannot write %s\n", qPrintable(args[i + 2]));

@@ -22,7 +22,26 @@ namespace {
 struct Picture {
     QString name;
     QSize size;  // at 1x; every picture has its @2x form too
+    // The drawing's columns. A picture button's lettering lies right of them: whole pixels at 1x
+    // and real type at 2x, so the two sizes differ there by design.
+    int drawingWidth;
 };
+
+// The lettered buttons: the drawing's width and the pixels of the 1x type's strokes.
+const struct {
+    const char* stem;
+    int drawingWidth;
+    int strokePixels;
+} kLettered[] = {{"OPEN1", 23, 27}, {"OPEN2", 18, 46}, {"CLEARALL", 23, 56}};
+
+int DrawingWidth(const QString& stem, int width)
+{
+    for (const auto& lettered : kLettered) {
+        if (stem == QLatin1String(lettered.stem))
+            return lettered.drawingWidth;
+    }
+    return width;
+}
 
 std::vector<Picture> Pictures()
 {
@@ -35,16 +54,17 @@ std::vector<Picture> Pictures()
         {"OPEN1", {44, 25}, "UD"}, {"OPEN2", {44, 25}, "UD"}, {"CLEARALL", {44, 25}, "UD"}, {"MODE", {25, 22}, "UDFX"}};
     for (const auto& button : buttons) {
         const QString stem = QString::fromLatin1(button.stem);
+        const int drawn = DrawingWidth(stem, button.size.width());
         for (const char* letter = button.classic; *letter; ++letter)
-            all.push_back({stem + QLatin1Char(*letter), button.size});
-        all.push_back({QStringLiteral("XP%1U").arg(stem), button.size});
-        all.push_back({QStringLiteral("XP%1X").arg(stem), button.size});
+            all.push_back({stem + QLatin1Char(*letter), button.size, drawn});
+        all.push_back({QStringLiteral("XP%1U").arg(stem), button.size, drawn});
+        all.push_back({QStringLiteral("XP%1X").arg(stem), button.size, drawn});
     }
     for (int size : {16, 32, 48, 256})
-        all.push_back({QStringLiteral("app-%1").arg(size), {size, size}});
+        all.push_back({QStringLiteral("app-%1").arg(size), {size, size}, size});
     for (int size : {16, 32})
-        all.push_back({QStringLiteral("warning-%1").arg(size), {size, size}});
-    all.push_back({QStringLiteral("header"), {48, 16}});
+        all.push_back({QStringLiteral("warning-%1").arg(size), {size, size}, size});
+    all.push_back({QStringLiteral("header"), {48, 16}, 48});
     return all;
 }
 
@@ -63,8 +83,8 @@ int Difference(QRgb a, QRgb b)
 // colour. An edge on the pixel grid has each 1x pixel wholly on one side, and so are its
 // four; an edge between pixels at 1x is a blend there, but lies on the 2x grid, so that
 // the four differ from it. Slants and curves, which cut through pixels at any size, are
-// left out: a straight edge runs on along itself.
-double OffTheGrid(const QImage& normal, const QImage& doubled)
+// left out: a straight edge runs on along itself. Only the first columns are looked at.
+double OffTheGrid(const QImage& normal, const QImage& doubled, int columns)
 {
     auto blended = [&](const QPoint& p) {
         int largest = 0;
@@ -75,12 +95,12 @@ double OffTheGrid(const QImage& normal, const QImage& doubled)
     int edgePixels = 0;
     int off = 0;
     for (int y = 0; y < normal.height(); ++y) {
-        for (int x = 0; x < normal.width(); ++x) {
+        for (int x = 0; x < columns; ++x) {
             for (const QPoint& across : {QPoint(1, 0), QPoint(0, 1)}) {
                 const QPoint along(across.y(), across.x());
                 const QPoint p(x, y);
                 const QPoint q = p + across;
-                if (!normal.rect().contains(q + along) || Difference(normal.pixel(p), normal.pixel(q)) <= 32
+                if (!normal.rect().contains(q + along) || q.x() >= columns || Difference(normal.pixel(p), normal.pixel(q)) <= 32
                     || Difference(normal.pixel(p), normal.pixel(p + along)) > 8
                     || Difference(normal.pixel(q), normal.pixel(q + along)) > 8)
                     continue;
@@ -112,10 +132,10 @@ TEST(Pictures, EveryPictureIsCompiledInAtItsSizesAndDrawnAgainAtDoubleSize)
         const QImage halved = doubled.scaled(picture.size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
         double difference = 0;
         for (int y = 0; y < normal.height(); ++y) {
-            for (int x = 0; x < normal.width(); ++x)
+            for (int x = 0; x < picture.drawingWidth; ++x)
                 difference += Difference(halved.pixel(x, y), normal.pixel(x, y));
         }
-        EXPECT_LT(difference / (normal.width() * normal.height()), 6.0);
+        EXPECT_LT(difference / (picture.drawingWidth * normal.height()), 6.0);
         // ... but drawn at that size, not the 1x pixels doubled: along the curves and slants,
         // which cross the picture, blocks are not one colour.
         int mixedBlocks = 0;
@@ -133,7 +153,8 @@ TEST(Pictures, EdgesLieOnThePixelGrid)
 {
     for (const Picture& picture : Pictures()) {
         SCOPED_TRACE(picture.name.toStdString());
-        EXPECT_LT(OffTheGrid(Compiled(picture.name), Compiled(picture.name + QStringLiteral("@2x"))), 0.1);
+        EXPECT_LT(OffTheGrid(Compiled(picture.name), Compiled(picture.name + QStringLiteral("@2x")), picture.drawingWidth),
+                  0.1);
     }
 }
 
@@ -185,37 +206,43 @@ TEST(Pictures, XpPicturesShowOnLightAndDarkFacesAndTheirDisabledOnesRecedeInGrey
     }
 }
 
-// The lettering says which button is which: red type right of the drawing, apart from it, in
-// strokes of whole pixels (sharp at 1x and 2x) of a red that reads on the light and dark faces
-// of the style (3:1, as for the parts of a picture that carry its meaning).
+// The lettering says which button is which: red on a white plate right of the drawing and apart
+// from it, so that it reads on light and dark faces alike; at 1x in strokes of whole pixels, at
+// 2x in real type.
 TEST(Pictures, ButtonsCarryTheirRedLetteringApartFromTheDrawing)
 {
-    const struct {
-        const char* stem;
-        int drawingWidth;  // the lettering lies right of these columns
-        int strokePixels;  // at 1x
-    } lettered[] = {{"OPEN1", 23, 27}, {"OPEN2", 18, 46}, {"CLEARALL", 23, 56}};
-    const QColor red(0xff, 0x1f, 0x1f);
-    for (const QColor& face : {QColor(0xef, 0xef, 0xef), QColor(0x35, 0x35, 0x35)})
-        EXPECT_GE(ContrastRatio(red, face), 3.0) << face.name().toStdString();
-    for (const auto& button : lettered) {
+    const QColor red(0xd4, 0x1a, 0x1a);
+    EXPECT_GE(ContrastRatio(red, Qt::white), 4.5);
+    for (const auto& button : kLettered) {
         for (const int scale : {1, 2}) {
             SCOPED_TRACE(testing::Message() << button.stem << " at " << scale << "x");
             const QImage picture = Compiled(
                 QStringLiteral("XP%1U%2").arg(QLatin1String(button.stem), scale == 1 ? QString() : QStringLiteral("@2x")));
             const int start = button.drawingWidth * scale;
             int strokes = 0;
+            int plate = 0;
             for (int y = 0; y < picture.height(); ++y) {
                 // A clear column between the drawing and the lettering.
                 EXPECT_EQ(qAlpha(picture.pixel(start, y)), 0) << start << "," << y;
                 for (int x = start; x < picture.width(); ++x) {
-                    if (qAlpha(picture.pixel(x, y)) == 0)
+                    const QColor colour = picture.pixelColor(x, y);
+                    if (colour.alpha() == 0)
                         continue;
-                    EXPECT_EQ(picture.pixelColor(x, y), red) << x << "," << y;
-                    ++strokes;
+                    // The plate and the letters are solid; at 2x the letters' edges blend into the plate.
+                    EXPECT_EQ(colour.alpha(), 255) << x << "," << y;
+                    strokes += colour == red;
+                    plate += colour == QColor(Qt::white);
+                    if (scale == 1)
+                        EXPECT_TRUE(colour == red || colour == QColor(Qt::white)) << x << "," << y;
+                    else
+                        EXPECT_TRUE(colour.hue() <= 10 || colour.hue() >= 350 || colour.saturation() == 0) << x << "," << y;
                 }
             }
-            EXPECT_EQ(strokes, button.strokePixels * scale * scale);
+            if (scale == 1)
+                EXPECT_EQ(strokes, button.strokePixels);
+            else
+                EXPECT_GE(strokes, button.strokePixels * 2);
+            EXPECT_GT(plate, strokes);
         }
     }
 }
@@ -281,6 +308,35 @@ TEST(Pictures, TheRendererDrawsAtTheAskedScaleAndRefusesWhatItCannotDraw)
         EXPECT_EQ(image.pixelColor(c.corner), blue);
         EXPECT_NE(image.pixelColor(c.corner - QPoint(1, 1)), blue);
         EXPECT_EQ(qAlpha(image.pixel(0, 0)), c.background);
+    }
+}
+
+// Elements meant for one scale are drawn at that scale only.
+TEST(Pictures, TheRendererDrawsEachScalesOwnElementsOnly)
+{
+    QTemporaryDir folder;
+    const QString svg = folder.filePath(QStringLiteral("scales.svg"));
+    QFile file(svg);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="6" viewBox="0 0 10 6">)"
+               R"(<rect x="0" y="0" width="2" height="2" fill="#00ff00"/>)"
+               R"(<rect class="at-1x" x="4" y="2" width="2" height="2" fill="#0000ff"/>)"
+               R"(<g class="shade at-2x"><rect x="4" y="2" width="2" height="2" fill="#ff0000"/></g></svg>)");
+    file.close();
+    const struct {
+        int scale;
+        QColor middle;  // the pixel at the rectangles' place
+    } cases[] = {{1, Qt::blue}, {2, Qt::red}, {3, Qt::red}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.scale);
+        const QString output = folder.filePath(QStringLiteral("out%1.png").arg(c.scale));
+        QProcess program;
+        program.start(QStringLiteral(DRAW_PICTURES_PATH), {svg, QStringLiteral("plain"), QString::number(c.scale), output});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+        const QImage image(output);
+        EXPECT_EQ(image.pixelColor(QPoint(5, 3) * c.scale), c.middle);
+        EXPECT_EQ(image.pixelColor(QPoint(0, 0)), QColor(Qt::green));
     }
 }
 
