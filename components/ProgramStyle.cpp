@@ -1,5 +1,6 @@
 #include "components/ProgramStyle.h"
 
+#include <QAbstractItemView>
 #include <QPainter>
 #include <QStyleOptionFocusRect>
 
@@ -48,8 +49,21 @@ void CProgramStyle::drawControl(ControlElement element, const QStyleOption* opti
                                    const QWidget* widget) const
 {
     QProxyStyle::drawControl(element, option, painter, widget);
-    if (element == CE_PushButton && (option->state & State_HasFocus))
+    if (!(option->state & State_HasFocus))
+        return;
+    if (element == CE_PushButton)
         DrawFocusFrame(painter, option->rect.adjusted(4, 4, -4, -4), option->palette);
+    // A list without a current row shows no focus of its own: its frame takes the highlight,
+    // as a focused text box's does.
+    if (element == CE_ShapedFrame && qobject_cast<const QAbstractItemView*>(widget)) {
+        painter->save();
+        QPen pen(option->palette.color(QPalette::Highlight), 1);
+        pen.setCosmetic(true);
+        painter->setPen(pen);
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
+        painter->restore();
+    }
 }
 
 void CProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,

@@ -6,6 +6,7 @@
 #include <QStyleFactory>
 #include <QStyleOptionViewItem>
 #include <QTest>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -34,7 +35,7 @@ QImage Drawn(QStyle* style, const std::function<QWidget*(QWidget*)>& make, bool 
     return control->grab().toImage();
 }
 
-TEST(ProgramStyle, AFocusedDefaultButtonAndSliderLookFocused)
+TEST(ProgramStyle, AFocusedDefaultButtonSliderAndEmptyListLookFocused)
 {
     const struct {
         const char* name;
@@ -52,6 +53,12 @@ TEST(ProgramStyle, AFocusedDefaultButtonAndSliderLookFocused)
             slider->setRange(0, 100);
             slider->resize(150, 28);
             return slider;
+        }},
+        {"empty list", false, [](QWidget* parent) {
+            auto* list = new QTreeWidget(parent);
+            list->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Pct")});
+            list->resize(150, 50);
+            return list;
         }},
     };
     std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
