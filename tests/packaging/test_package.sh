@@ -36,6 +36,8 @@ expected=(
   usr/share/man/man1/braidwell.1.gz
   usr/share/man/man1/braidwell-cli.1.gz
   usr/share/doc/braidwell/copyright
+  usr/share/doc/braidwell/changelog.gz
+  "usr/share/icons/hicolor/scalable/apps/$id.svg"
 )
 for size in 16 32 48 256; do
   expected+=("usr/share/icons/hicolor/${size}x${size}/apps/$id.png")
@@ -46,10 +48,18 @@ done
 for path in "${expected[@]}"; do
   [ -f "$dest/$path" ] || fail "the install lacks /$path"
 done
+# One release, described by the changelog: its version and date head the manual pages and
+# the metadata too.
+release=$(zcat "$dest/usr/share/doc/braidwell/changelog.gz" | head -n1)
+[[ "$release" == "braidwell ($version) "* ]] || fail "the changelog begins with '$release', not version $version"
+stamp=$(zcat "$dest/usr/share/doc/braidwell/changelog.gz" | sed -n 's/^ -- .*>  //p' | head -n1)
+date=$(date -u -d "$stamp" +%Y-%m-%d) || fail "the changelog's first entry has no date: '$stamp'"
 for page in braidwell braidwell-cli; do
-  zcat "$dest/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH .*\"Braidwell $version\"" ||
-    fail "$page(1) does not name version $version"
+  zcat "$dest/usr/share/man/man1/$page.1.gz" | grep -q "^\.TH [A-Z-]* 1 \"$date\" \"Braidwell $version\"" ||
+    fail "$page(1) does not carry version $version and date $date"
 done
+# The scalable icon is the drawing itself.
+grep -q "<svg" "$dest/usr/share/icons/hicolor/scalable/apps/$id.svg" || fail "the scalable icon is no SVG drawing"
 installed_files=$(cd "$dest" && find . -type f | sed 's|^\./||' | sort)
 [ "$installed_files" = "$(printf '%s\n' "${expected[@]}" | sort)" ] ||
   fail "the install holds other files than expected: $installed_files"
@@ -76,8 +86,17 @@ for type in audio/x-wav audio/wav audio/vnd.wave; do
 done
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
   fail "the metadata does not launch $id.desktop"
-grep -q "<release version=\"$version\" date=\"[0-9-]*\"" "$metainfo" ||
-  fail "the metadata's release is not $version"
+grep -q "<release version=\"$version\" date=\"$date\">" "$metainfo" ||
+  fail "the metadata's release is not $version of $date"
+grep -q "<li>First release: joins split mono WAV recordings" "$metainfo" ||
+  fail "the metadata's release does not carry the changelog's notes"
+for kind in homepage bugtracker help; do
+  grep -q "<url type=\"$kind\">https://" "$metainfo" || fail "the metadata has no $kind link"
+done
+# Docks tie a window to its entry by its class (checked against the real window in the
+# display test) and show that it is starting.
+grep -qx "StartupWMClass=Braidwell" "$desktop" || fail "the desktop entry names no StartupWMClass"
+grep -qx "StartupNotify=true" "$desktop" || fail "the desktop entry does not ask for startup notification"
 
 echo "== the .deb"
 "$root/scripts/package.sh" "$build" >/dev/null 2>&1 || fail "scripts/package.sh $build failed"
@@ -95,6 +114,27 @@ depends=$(dpkg-deb --field "$deb" Depends)
 for package in libc6 libqt6core6 libqt6widgets6 qt6-qpa-plugins; do
   grep -qE "(^|, )$package( |,|$)" <<<"$depends" || fail "the .deb does not depend on $package: $depends"
 done
+dpkg-deb --field "$deb" Recommends | grep -qw qt6-wayland || fail "the .deb does not recommend qt6-wayland"
+# Built with Debian's hardening: relocations read-only and bound at start, fortified
+# functions, a stack protector.
+unpacked=$work/unpacked
+dpkg-deb -x "$deb" "$unpacked"
+for program in braidwell braidwell-cli; do
+  binary=$unpacked/usr/bin/$program
+  # Read whole first: grep -q stopping early would fail the pipe.
+  segments=$(readelf -lW "$binary")
+  dynamic=$(readelf -dW "$binary")
+  symbols=$(readelf --dyn-syms -W "$binary")
+  grep -q GNU_RELRO <<<"$segments" || fail "$program has no read-only relocations"
+  grep -qE "BIND_NOW|FLAGS_1.*NOW" <<<"$dynamic" || fail "$program does not bind at start (BIND_NOW)"
+  grep -qE "__[a-z]+_chk@" <<<"$symbols" || fail "$program calls no fortified function"
+  grep -q "__stack_chk_fail" <<<"$symbols" || fail "$program has no stack protector"
+done
+echo "both programs: RELRO, BIND_NOW, fortified functions, stack protector"
+# Debian's own checker: no error and no warning.
+lintian --fail-on error,warning "$deb" ||
+  fail "lintian found errors or warnings in the .deb"
+
 deb_files=$(dpkg-deb --contents "$deb" | awk '$1 !~ /^d/ { print $NF }' | sed 's|^\./||' | sort)
 [ "$deb_files" = "$installed_files" ] ||
   fail "the .deb holds other files than the install: $(diff <(echo "$installed_files") <(echo "$deb_files"))"

@@ -65,6 +65,14 @@ TEST(BraidwellOnX, JoinsThePairsNamedOnItsCommandLineWhenEnterIsPressed)
                                     QStringLiteral("--name"), QStringLiteral("^Braidwell$")})
                                .section(u'\n', 0, 0);
     ASSERT_FALSE(window.isEmpty());
+    // Docks tie the window to its menu entry by the class the entry names.
+    QSettings entry(QStringLiteral(BRAIDWELL_DESKTOP_ENTRY), QSettings::IniFormat);
+    const QString windowClass = entry.value(QStringLiteral("Desktop Entry/StartupWMClass")).toString();
+    ASSERT_FALSE(windowClass.isEmpty()) << "the desktop entry names no StartupWMClass";
+    EXPECT_TRUE(XDoTool({QStringLiteral("search"), QStringLiteral("--class"), QStringLiteral("^%1$").arg(windowClass)})
+                    .split(u'\n')
+                    .contains(window))
+        << "no window of class " << windowClass.toStdString();
     XDoTool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), window});
     // Process has the focus: there is work and a destination.
     XDoTool({QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Return")});
