@@ -21,7 +21,7 @@ constexpr qreal kSmallestPoints = 7.0;
 qreal LetterWidth(const QFont& font)
 {
     static const QString letters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    return QFontMetricsF(font).horizontalAdvance(letters) / letters.size();
+    return QFontMetricsF(font).horizontalAdvance(letters) / qreal(letters.size());
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kMostLinkHops = 40;
-constexpr qint64 kLargestDesktopFile = 64 * 1024;
+constexpr qint64 kLargestDesktopFile = qint64(64) * 1024;
 
 // Follows a chain of symbolic links; the path itself when it is none.
 QString FollowSymLinks(QString path)

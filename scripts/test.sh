@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Sets everything up and runs every test: the fuzzer over the WAV reader, the core tests
-# under AddressSanitizer and UndefinedBehaviorSanitizer, the whole suite, the start command, then
-# the manual pages, the install and the .deb.
+# under AddressSanitizer and UndefinedBehaviorSanitizer, the whole suite, clang-tidy, the start
+# command, then the manual pages, the install and the .deb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
@@ -19,6 +19,11 @@ ctest --test-dir build-asan --output-on-failure -j2
 echo "== all tests"
 scripts/build.sh build -DBRAIDWELL_TESTS=ON
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
+
+echo "== clang-tidy over the programs' sources (.clang-tidy)"
+run-clang-tidy-14 -quiet -p build -j 2 \
+  "^$PWD/(wave|pairs|run|platform|components|resources|settings|window|cli)/[^/]*\.cpp$" >build/clang-tidy.log 2>&1 ||
+  { grep -E "(error|warning):" build/clang-tidy.log; echo "clang-tidy found problems (build/clang-tidy.log)"; exit 1; }
 
 echo "== the start command"
 tests/scripts/test_start.sh

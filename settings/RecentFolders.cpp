@@ -59,7 +59,7 @@ void ForgetRecentFolder(const QString& folder)
 
 QString RecentFolderOf(const QString& filePath)
 {
-    const QString folder = FolderOf(filePath);
+    QString folder = FolderOf(filePath);
     if (folder.isEmpty() || folder.endsWith(kPathSeparator))
         return folder;
     return folder + kPathSeparator;

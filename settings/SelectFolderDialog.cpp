@@ -73,7 +73,7 @@ void CSelectFolderDialog::accept()
     if (!chosen)
         return;
     m_strSelectedPath = *chosen;
-    QDialog::accept();
+    QDialog::accept();  // NOLINT(bugprone-parent-virtual-call): past QFileDialog's, as said above
 }
 
 bool CSelectFolderDialog::eventFilter(QObject* watched, QEvent* event)

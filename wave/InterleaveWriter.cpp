@@ -42,11 +42,16 @@ std::unique_ptr<char[]> NewBuffer(qint64 size)
     return buffer;
 }
 
+// A chunk's four-letter id, without the text's terminating zero.
+unsigned char* PutChunkId(unsigned char* p, const char (&id)[5])
+{
+    return std::copy_n(reinterpret_cast<const unsigned char*>(id), 4, p);
+}
+
 // The 16-byte "fmt " chunk of the stereo output.
 unsigned char* PutStereoFormat(unsigned char* p, const WaveInfo& left)
 {
-    std::memcpy(p, "fmt ", 4);
-    p = PutLE32(p + 4, 16);
+    p = PutLE32(PutChunkId(p, "fmt "), 16);
     // An extensible tag needs its 40-byte chunk; a 16-byte chunk carries the real tag.
     p = PutLE16(p, left.effectiveTag);
     p = PutLE16(p, 2);
@@ -65,22 +70,19 @@ QByteArray StereoHeader(const WaveInfo& left, std::uint64_t dataSize, std::uint6
     const bool rf64 = headerSize == kRf64HeaderSize;
     QByteArray header(qsizetype(headerSize), '\0');
     unsigned char* p = reinterpret_cast<unsigned char*>(header.data());
-    std::memcpy(p, rf64 ? "RF64" : "RIFF", 4);
-    p = PutLE32(p + 4, rf64 ? kSizeNotStated : std::uint32_t(headerSize - 8 + dataSize));
-    std::memcpy(p, "WAVE", 4);
-    p += 4;
+    p = rf64 ? PutChunkId(p, "RF64") : PutChunkId(p, "RIFF");
+    p = PutLE32(p, rf64 ? kSizeNotStated : std::uint32_t(headerSize - 8 + dataSize));
+    p = PutChunkId(p, "WAVE");
     if (rf64) {
         // The real sizes: RIFF, data, frames per channel, and no table of other chunks.
-        std::memcpy(p, "ds64", 4);
-        p = PutLE32(p + 4, std::uint32_t(kDs64BodySize));
+        p = PutLE32(PutChunkId(p, "ds64"), std::uint32_t(kDs64BodySize));
         p = PutLE64(p, headerSize - 8 + dataSize);
         p = PutLE64(p, dataSize);
-        p = PutLE64(p, dataSize / (2u * left.blockAlign));
+        p = PutLE64(p, dataSize / (std::uint64_t(2) * left.blockAlign));
         p = PutLE32(p, 0);
     }
     p = PutStereoFormat(p, left);
-    std::memcpy(p, "data", 4);
-    PutLE32(p + 4, rf64 ? kSizeNotStated : std::uint32_t(dataSize));
+    PutLE32(PutChunkId(p, "data"), rf64 ? kSizeNotStated : std::uint32_t(dataSize));
     return header;
 }
 

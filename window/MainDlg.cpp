@@ -340,7 +340,7 @@ void CMainDlg::showEvent(QShowEvent* event)
     // The window manager places the window, knowing its own title bar. A dialog's own centring
     // (QDialog::showEvent) guesses 40 pixels for it and, on a screen barely taller than the
     // window, put the title bar above the screen's top.
-    QWidget::showEvent(event);
+    QWidget::showEvent(event);  // NOLINT(bugprone-parent-virtual-call): past QDialog's centring, as said above
 }
 
 void CMainDlg::closeEvent(QCloseEvent* event)
