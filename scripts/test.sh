@@ -7,17 +7,18 @@ cd "$(dirname "$0")/.."
 scripts/setup.sh test
 
 echo "== fuzzing the chunk walk and the parser"
-CC=clang CXX=clang++ scripts/build.sh build-fuzz -DBRAIDWELL_FUZZ=ON -DBRAIDWELL_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
+CC=clang CXX=clang++ scripts/build.sh build-fuzz -DBRAIDWELL_FUZZ=ON -DBRAIDWELL_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DBRAIDWELL_WERROR=ON
 rm -rf build-fuzz/corpus && mkdir -p build-fuzz/corpus
 build-fuzz/tests/fuzz/make_seed_corpus build-fuzz/corpus
 build-fuzz/tests/fuzz/fuzz_parse -max_total_time="${FUZZ_SECONDS:-60}" -print_final_stats=1 build-fuzz/corpus 2>&1 | tail -n 15
 
 echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
-scripts/build.sh build-asan -DBRAIDWELL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
+scripts/build.sh build-asan -DBRAIDWELL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBRAIDWELL_WERROR=ON
 ctest --test-dir build-asan --output-on-failure -j2
 
 echo "== all tests"
-scripts/build.sh build -DBRAIDWELL_TESTS=ON
+scripts/build.sh build -DBRAIDWELL_TESTS=ON -DBRAIDWELL_WERROR=ON
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
 
 echo "== clang-tidy over the programs' sources (.clang-tidy)"

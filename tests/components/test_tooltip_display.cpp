@@ -175,7 +175,7 @@ TEST_P(TooltipEnding, StaysUntilTheUserActs)
 }
 
 INSTANTIATE_TEST_SUITE_P(Actions, TooltipEnding, ::testing::ValuesIn(kEndings),
-                         [](const ::testing::TestParamInfo<Ending>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Ending>& each) { return std::string(each.param.name); });
 
 TEST_F(TooltipOnX, ShownAgainItStaysAndLetsThePointerThrough)
 {
@@ -323,8 +323,8 @@ const Look kNoneLooks[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(Transparencies, TooltipShown, ::testing::ValuesIn(kShownLooks),
-                         [](const ::testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Look>& each) { return std::string(each.param.name); });
 INSTANTIATE_TEST_SUITE_P(Transparencies, TooltipNone, ::testing::ValuesIn(kNoneLooks),
-                         [](const ::testing::TestParamInfo<Look>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Look>& each) { return std::string(each.param.name); });
 
 }  // namespace

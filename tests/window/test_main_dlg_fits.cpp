@@ -84,6 +84,6 @@ TEST_P(MainWindowOnASmallScreen, ShowsWhole)
 
 // Xfce's and many distributions' 9 and 10 points, GNOME's 11, and a large font a user chose.
 INSTANTIATE_TEST_SUITE_P(DesktopFonts, MainWindowOnASmallScreen, ::testing::Values(9.0, 10.0, 11.0, 14.0),
-                         [](const auto& info) { return "Points" + std::to_string(int(info.param)); });
+                         [](const auto& each) { return "Points" + std::to_string(int(each.param)); });
 
 }  // namespace
