@@ -23,7 +23,7 @@ QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
 
 echo "== clang-tidy over the programs' sources (.clang-tidy)"
 run-clang-tidy-14 -quiet -p build -j 2 \
-  "^$PWD/(wave|pairs|run|platform|components|resources|settings|window|cli)/[^/]*\.cpp$" >build/clang-tidy.log 2>&1 ||
+  "^$PWD/(wave|pairs|run|platform|components|resources|settings|choosers|dialogs|window|cli)/[^/]*\.cpp$" >build/clang-tidy.log 2>&1 ||
   { grep -E "(error|warning):" build/clang-tidy.log; echo "clang-tidy found problems (build/clang-tidy.log)"; exit 1; }
 
 echo "== the start command"

@@ -1,10 +1,10 @@
 #include "window/MainDlg.h"
 
 #include "components/ApplicationIcon.h"
-#include "settings/AboutDlg.h"
-#include "settings/MultiFileDialog.h"
-#include "settings/SelectFolderDialog.h"
-#include "settings/SettingsDlg.h"
+#include "dialogs/AboutDlg.h"
+#include "choosers/MultiFileDialog.h"
+#include "choosers/SelectFolderDialog.h"
+#include "dialogs/SettingsDlg.h"
 #include "settings/SettingsStore.h"
 
 #include "components/CellListCtrl.h"

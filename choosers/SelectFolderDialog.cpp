@@ -1,6 +1,6 @@
-#include "settings/SelectFolderDialog.h"
+#include "choosers/SelectFolderDialog.h"
 
-#include "settings/FileDialogColumns.h"
+#include "choosers/FileDialogColumns.h"
 #include "settings/SettingsStore.h"
 
 #include <QCoreApplication>

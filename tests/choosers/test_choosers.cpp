@@ -1,7 +1,7 @@
 #include "tests/common/QtPrinting.h"
-#include "settings/MultiFileDialog.h"
+#include "choosers/MultiFileDialog.h"
 #include "settings/RecentFolders.h"
-#include "settings/SelectFolderDialog.h"
+#include "choosers/SelectFolderDialog.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/TemporaryStore.h"
 

@@ -1,7 +1,7 @@
-#include "settings/MultiFileDialog.h"
+#include "choosers/MultiFileDialog.h"
 
 #include "pairs/PathText.h"
-#include "settings/FileDialogColumns.h"
+#include "choosers/FileDialogColumns.h"
 #include "platform/MessageBox.h"
 #include "settings/RecentFolders.h"
 #include "settings/SettingsStore.h"

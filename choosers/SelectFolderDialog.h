@@ -1,6 +1,6 @@
 #pragma once
 
-#include "settings/FolderChoice.h"
+#include "choosers/FolderChoice.h"
 
 #include <QFileDialog>
 

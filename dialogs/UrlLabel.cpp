@@ -1,4 +1,4 @@
-#include "settings/UrlLabel.h"
+#include "dialogs/UrlLabel.h"
 
 #include "components/Contrast.h"
 #include "platform/MessageBox.h"

@@ -1,7 +1,7 @@
-#include "settings/SettingsDlg.h"
+#include "dialogs/SettingsDlg.h"
 
 #include "components/DialogUnits.h"
-#include "settings/DialogTemplate.h"
+#include "dialogs/DialogTemplate.h"
 #include "settings/SettingsStore.h"
 
 #include <QFrame>

@@ -1,10 +1,10 @@
-#include "settings/AboutDlg.h"
+#include "dialogs/AboutDlg.h"
 
 #include "components/ApplicationIcon.h"
 #include "components/DialogUnits.h"
 #include "components/SideBanner.h"
-#include "settings/DialogTemplate.h"
-#include "settings/UrlLabel.h"
+#include "dialogs/DialogTemplate.h"
+#include "dialogs/UrlLabel.h"
 
 #include <QLabel>
 #include <QPushButton>

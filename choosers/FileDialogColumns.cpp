@@ -1,4 +1,4 @@
-#include "settings/FileDialogColumns.h"
+#include "choosers/FileDialogColumns.h"
 
 #include <QFileDialog>
 #include <QFileSystemModel>

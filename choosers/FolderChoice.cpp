@@ -1,4 +1,4 @@
-#include "settings/FolderChoice.h"
+#include "choosers/FolderChoice.h"
 
 #include "pairs/PathText.h"
 #include "platform/MessageBox.h"

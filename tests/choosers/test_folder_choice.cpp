@@ -1,5 +1,5 @@
 #include "tests/common/QtPrinting.h"
-#include "settings/FolderChoice.h"
+#include "choosers/FolderChoice.h"
 #include "tests/common/MessageRecorder.h"
 
 #include <QDir>

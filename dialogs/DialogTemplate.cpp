@@ -1,4 +1,4 @@
-#include "settings/DialogTemplate.h"
+#include "dialogs/DialogTemplate.h"
 
 #include "components/DialogUnits.h"
 
