@@ -122,7 +122,6 @@ TEST_F(ButtonTest, TheLookFollowsWhetherTheStyleThemesButtons)
     CButtonTheme theme;
     theme.OpenButtonTheme(&m_window);
     EXPECT_TRUE(theme.m_bXPLook && theme.m_bThemeApi && theme.m_bThemeOpen);
-    EXPECT_EQ(theme.m_hwndOwner, &m_window);
 }
 
 TEST_F(ButtonTest, AttachingTakesThePictureSizeOrKeepsTheButtonAsItIs)

@@ -51,9 +51,27 @@ void SetProgramStyle()
     QApplication::setStyle(new CProgramStyle(QStyleFactory::create(QStringLiteral("Fusion"))));
 }
 
+// Something was drawn: more than one colour.
+bool Drawn(const QImage& image)
+{
+    const QImage pixels = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < pixels.height(); ++y) {
+        for (int x = 0; x < pixels.width(); ++x) {
+            if (pixels.pixel(x, y) != pixels.pixel(0, 0))
+                return true;
+        }
+    }
+    return false;
+}
+
+// Saves a sheet; a sheet that is missing, blank or cannot be written fails the gallery.
 bool Save(const QImage& image, const QDir& folder, const QString& name)
 {
-    const bool saved = !image.isNull() && image.save(folder.filePath(name + QStringLiteral(".png")));
+    if (image.isNull() || !Drawn(image)) {
+        std::fprintf(stderr, "gallery: %s is blank\n", qPrintable(name));
+        return false;
+    }
+    const bool saved = image.save(folder.filePath(name + QStringLiteral(".png")));
     if (!saved)
         std::fprintf(stderr, "gallery: cannot write %s\n", qPrintable(name));
     return saved;

@@ -4,9 +4,13 @@
 #include "pairs/JobList.h"
 #include "tests/common/WavBuilder.h"
 
+#include <QLocale>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -28,8 +32,27 @@ TEST(FormatNumber, GroupsDigitsByThree)
     for (const Case& c : cases) {
         EXPECT_EQ(FormatNumber(c.value, u','), QString::fromLatin1(c.comma));
         EXPECT_EQ(FormatNumber(c.value, u'.'), QString::fromLatin1(c.fullStop));
-        EXPECT_EQ(FormatNumber(c.value), FormatNumber(c.value, ThousandsSeparator()));
     }
+}
+
+// The user's own separator: the test command runs this under several locales (LC_ALL).
+TEST(FormatNumber, GroupsWithTheSeparatorOfTheUsersLocale)
+{
+    const struct {
+        const char* locale;
+        const char16_t* grouped;
+    } cases[] = {
+        {"C", u"1,234,567"},
+        {"en_US", u"1,234,567"},
+        {"de_DE", u"1.234.567"},
+        {"fr_FR", u"1\u202F234\u202F567"},
+    };
+    const QString locale = QLocale::system().name();
+    const auto known = std::find_if(std::begin(cases), std::end(cases),
+                                    [&](const auto& c) { return locale == QLatin1String(c.locale); });
+    if (known == std::end(cases))
+        GTEST_SKIP() << "no expected grouping for the locale " << locale.toStdString();
+    EXPECT_EQ(FormatNumber(1234567), QString::fromUtf16(known->grouped));
 }
 
 TEST(ShortenPath, KeepsBothEndsOfALongPath)
@@ -48,7 +71,7 @@ TEST(OverwriteMessage, NamesTheFileInAtMostFiftyCharacters)
 {
     EXPECT_EQ(OverwriteMessage(QStringLiteral("/out/Take.wav")), QStringLiteral("/out/Take.wav already exists!"));
     const QString longPath = QStringLiteral("/home/someone/recordings/2026/field/forest/dawn chorus take 12.wav");
-    EXPECT_EQ(OverwriteMessage(longPath), ShortenPath(longPath, 50) + QStringLiteral(" already exists!"));
+    EXPECT_EQ(OverwriteMessage(longPath), QStringLiteral("/home/someone/recording...dawn chorus take 12.wav already exists!"));
 }
 
 TEST(MakeOutputPath, JoinsTheDestinationAndTheOutputName)

@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTest>
@@ -200,22 +201,26 @@ TEST_F(MainDlgTest, ListsFollowTheColumnRule)
     EXPECT_EQ(ColumnWidths(300, {30, 10}), (std::vector<int>{139, 46, 111}));
     EXPECT_EQ(ColumnWidths(300, {12, 15}), (std::vector<int>{55, 69, 172}));
 
+    // The window's lists in a font of known measure, so that their columns have known widths.
+    const QFont desktop = QApplication::font();
+    QApplication::setFont(QFont(QStringLiteral("DejaVu Sans"), 9));
+    const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
     CMainDlg dialog;
     Open(dialog);
     const struct {
         const char* first;
-        std::vector<int> shares;
+        std::vector<int> widths;
         QStringList titles;
         std::vector<Qt::Alignment> alignments;
         int rows;
     } cases[] = {
         {"File",
-         {30, 10},
+         {256, 85, 205},  // the list is 550 pixels wide
          {QStringLiteral("File"), QStringLiteral("Channels"), QStringLiteral("Pct")},
          {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter},
          0},
         {"Select",
-         {12, 15},
+         {100, 125, 308},  // 537 pixels
          {QStringLiteral("Select"), QStringLiteral("Convention"), QStringLiteral("Example")},
          {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft},
          2},
@@ -224,11 +229,10 @@ TEST_F(MainDlgTest, ListsFollowTheColumnRule)
         SCOPED_TRACE(c.first);
         CCellListCtrl* list = ListOfWindow(dialog, c.first);
         ASSERT_NE(list, nullptr);
-        const std::vector<int> widths = ColumnWidths(list->width(), c.shares);
         ASSERT_EQ(list->columnCount(), 3);
         for (int column = 0; column < 3; ++column) {
             SCOPED_TRACE(column);
-            EXPECT_EQ(list->header()->sectionSize(column), widths[size_t(column)]);
+            EXPECT_EQ(list->header()->sectionSize(column), c.widths[size_t(column)]);
             EXPECT_EQ(list->headerItem()->text(column), c.titles[column]);
             EXPECT_EQ(list->headerItem()->textAlignment(column) & Qt::AlignHorizontal_Mask,
                       int(c.alignments[size_t(column)]));
