@@ -16,8 +16,7 @@ bool CreateFolderPath(const QString& path, bool isFolder)
     return QDir().mkpath(target);
 }
 
-std::optional<QString> CheckChosenFolder(const QString& typed, const QString& shownFolder,
-                                         const AskYesNo& askCreate)
+std::optional<QString> CheckChosenFolder(const QString& typed, const QString& shownFolder, const AskYesNo& askCreate)
 {
     QString text = typed.isEmpty() ? shownFolder : typed;
     // Two separators in a row name no folder we could write to.
@@ -33,24 +32,24 @@ std::optional<QString> CheckChosenFolder(const QString& typed, const QString& sh
         text = QDir(shownFolder).filePath(text);
     if (!QFileInfo::exists(text)) {
         const QString question =
-            text + QStringLiteral("\n\n") +
-            QCoreApplication::translate("SelectFolderDialog", "This path does not exist. Do you want to create it?");
+            text + QStringLiteral("\n\n")
+            + QCoreApplication::translate("SelectFolderDialog", "This path does not exist. Do you want to create it?");
         if (askCreate(question)) {
             CreateFolderPath(text, true);
             if (!QFileInfo::exists(text)) {
-                platform::ShowMessage(QCoreApplication::translate("SelectFolderDialog", "Could not create folder:") +
-                                          u'\n' + text,
-                                      platform::MessageIcon::Exclamation);
+                platform::ShowMessage(
+                    QCoreApplication::translate("SelectFolderDialog", "Could not create folder:") + u'\n' + text,
+                    platform::MessageIcon::Exclamation);
                 return std::nullopt;
             }
         }
     }
     // A file can't hold the stereo files; it would pass for a destination with no room.
     if (const QFileInfo chosen(text); chosen.exists() && !chosen.isDir()) {
-        platform::ShowMessage(QCoreApplication::translate("SelectFolderDialog",
-                                                          "The destination must be a folder, and this is a file:") +
-                                  u'\n' + text,
-                              platform::MessageIcon::Exclamation);
+        platform::ShowMessage(
+            QCoreApplication::translate("SelectFolderDialog", "The destination must be a folder, and this is a file:")
+                + u'\n' + text,
+            platform::MessageIcon::Exclamation);
         return std::nullopt;
     }
     return text.endsWith(kPathSeparator) ? text : text + kPathSeparator;

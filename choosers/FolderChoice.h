@@ -19,5 +19,4 @@ using AskYesNo = std::function<bool(const QString& question)>;
 // one "/", or nothing when the dialog is to stay open (the reason has been shown).
 // A missing folder is offered for creation; declining accepts it as it is. A file is
 // refused with a message.
-std::optional<QString> CheckChosenFolder(const QString& typed, const QString& shownFolder,
-                                         const AskYesNo& askCreate);
+std::optional<QString> CheckChosenFolder(const QString& typed, const QString& shownFolder, const AskYesNo& askCreate);

@@ -1,7 +1,7 @@
 #include "choosers/MultiFileDialog.h"
 
-#include "pairs/PathText.h"
 #include "choosers/FileDialogColumns.h"
+#include "pairs/PathText.h"
 #include "platform/MessageBox.h"
 #include "settings/RecentFolders.h"
 #include "settings/SettingsStore.h"
@@ -13,8 +13,7 @@
 #include <QLineEdit>
 #include <QShowEvent>
 
-CMultiFileDialog::CMultiFileDialog(QWidget* parent)
-    : QFileDialog(parent)
+CMultiFileDialog::CMultiFileDialog(QWidget* parent) : QFileDialog(parent)
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptOpen);

@@ -13,8 +13,8 @@
 #include <QPushButton>
 
 CSelectFolderDialog::CSelectFolderDialog(const QString& initialFolder, QWidget* parent)
-    : QFileDialog(parent, tr("Select folder"), initialFolder)
-    , m_askYesNo([this](const QString& question) { return AskInBox(question); })
+    : QFileDialog(parent, tr("Select folder"), initialFolder),
+      m_askYesNo([this](const QString& question) { return AskInBox(question); })
 {
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptOpen);
@@ -80,8 +80,7 @@ bool CSelectFolderDialog::eventFilter(QObject* watched, QEvent* event)
 {
     // Only a disabling of the button itself is undone; a disabled dialog still
     // disables it.
-    if (watched == m_select && event->type() == QEvent::EnabledChange &&
-        m_select->testAttribute(Qt::WA_ForceDisabled))
+    if (watched == m_select && event->type() == QEvent::EnabledChange && m_select->testAttribute(Qt::WA_ForceDisabled))
         m_select->setEnabled(true);
     return QFileDialog::eventFilter(watched, event);
 }

@@ -54,8 +54,8 @@ void ConsoleView::ItemDone(int item, const RowResult& result)
     // Failures are said by their message; a stop by the run's end.
     if (m_options.quiet || result.kind != RowResult::Kind::Processed)
         return;
-    const QString status =
-        result.writtenPath.isEmpty() ? QStringLiteral("Processed") : QStringLiteral("Processed as %1").arg(result.writtenPath);
+    const QString status = result.writtenPath.isEmpty() ? QStringLiteral("Processed")
+                                                        : QStringLiteral("Processed as %1").arg(result.writtenPath);
     std::printf("%s: %s\n", NameOf(item).toLocal8Bit().constData(), status.toLocal8Bit().constData());
     std::fflush(stdout);
 }
@@ -89,8 +89,8 @@ OverwriteChoice ConsoleView::AskOverwrite(const QString& outputPath)
     if (m_options.yes)
         return OverwriteChoice::YesToAll;
     if (!m_interactive) {
-        PrintError(QStringLiteral("braidwell-cli: %1 Not replaced: use --yes to replace existing files.\n")
-                       .arg(messageText));
+        PrintError(
+            QStringLiteral("braidwell-cli: %1 Not replaced: use --yes to replace existing files.\n").arg(messageText));
         return OverwriteChoice::No;
     }
     for (;;) {
@@ -122,7 +122,8 @@ std::optional<QString> ConsoleView::AskNewName(const QString& outputPath)
         const QString path = QFileInfo(*answer).isAbsolute() ? *answer : JoinPath(FolderOf(outputPath), *answer);
         if (!QFileInfo::exists(path))
             return path;
-        const std::optional<QString> replace = ReadAnswer(QStringLiteral("%1 already exists. Replace it? [y/N]: ").arg(path));
+        const std::optional<QString> replace =
+            ReadAnswer(QStringLiteral("%1 already exists. Replace it? [y/N]: ").arg(path));
         if (!replace)
             return std::nullopt;
         if (replace->toLower().startsWith(u'y'))

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "run/ProcessingRun.h"
 #include "pairs/JobList.h"
+#include "run/ProcessingRun.h"
 
 #include <csignal>
 #include <vector>

@@ -1,13 +1,13 @@
 // braidwell-cli: joins split mono WAV files into stereo files from the command line.
 
-#include "run/Sizes.h"
 #include "cli/ConsoleView.h"
 #include "pairs/DropIntake.h"
 #include "pairs/InvalidReason.h"
 #include "pairs/JobList.h"
-#include "run/RunPlan.h"
 #include "platform/MessageBox.h"
 #include "platform/PathBytes.h"
+#include "run/RunPlan.h"
+#include "run/Sizes.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -64,7 +64,8 @@ void PrintJobList(const JobList& jobs, const RunPlan& plan)
         // A name with a line break in it must not break the listing's line.
         std::printf("%s\n", platform::VisibleText(line).toLocal8Bit().constData());
     }
-    std::printf("Required:  %s bytes\nAvailable: %s bytes\n", FormatNumber(std::int64_t(plan.requiredBytes)).toLocal8Bit().constData(),
+    std::printf("Required:  %s bytes\nAvailable: %s bytes\n",
+                FormatNumber(std::int64_t(plan.requiredBytes)).toLocal8Bit().constData(),
                 FormatNumber(std::int64_t(plan.state.freeBytes)).toLocal8Bit().constData());
     std::fflush(stdout);
 }
@@ -76,7 +77,8 @@ void ReportInterruption(const RunReport& report)
     if (!report.discardedOutput.isEmpty())
         text += QStringLiteral(": the unfinished %1 was discarded").arg(report.discardedOutput);
     const int skipped = report.SkippedCount();
-    text += skipped == 1 ? QStringLiteral("; 1 more pair was not written") : QStringLiteral("; %1 more pairs were not written").arg(skipped);
+    text += skipped == 1 ? QStringLiteral("; 1 more pair was not written")
+                         : QStringLiteral("; %1 more pairs were not written").arg(skipped);
     PrintError(text);
 }
 
@@ -89,11 +91,14 @@ struct Options {
 
 Options DescribeOptions(QCommandLineParser& parser)
 {
-    Options options{{{QStringLiteral("d"), QStringLiteral("destination")}, QStringLiteral("Write the stereo files into <folder>."),
-                     QStringLiteral("folder")},
-                    {{QStringLiteral("y"), QStringLiteral("yes")}, QStringLiteral("Replace existing files without asking.")},
-                    {{QStringLiteral("n"), QStringLiteral("dry-run")}, QStringLiteral("List the pairs and the sizes; write nothing.")},
-                    {{QStringLiteral("q"), QStringLiteral("quiet")}, QStringLiteral("Print neither the list nor progress.")}};
+    Options options{
+        {{QStringLiteral("d"), QStringLiteral("destination")},
+         QStringLiteral("Write the stereo files into <folder>."),
+         QStringLiteral("folder")},
+        {{QStringLiteral("y"), QStringLiteral("yes")}, QStringLiteral("Replace existing files without asking.")},
+        {{QStringLiteral("n"), QStringLiteral("dry-run")},
+         QStringLiteral("List the pairs and the sizes; write nothing.")},
+        {{QStringLiteral("q"), QStringLiteral("quiet")}, QStringLiteral("Print neither the list nor progress.")}};
     parser.addOptions({options.destination, options.yes, options.dryRun, options.quiet});
     return options;
 }

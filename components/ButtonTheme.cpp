@@ -33,8 +33,8 @@ void CButtonTheme::OpenButtonTheme(QWidget* window)
 void CButtonTheme::DrawThemedFace(QPainter& painter, int part, int state, QStyleOptionButton button,
                                   const QPixmap& picture) const
 {
-    const QRect pictureRect = QStyle::alignedRect(button.direction, Qt::AlignCenter,
-                                                  picture.deviceIndependentSize().toSize(), button.rect);
+    const QRect pictureRect =
+        QStyle::alignedRect(button.direction, Qt::AlignCenter, picture.deviceIndependentSize().toSize(), button.rect);
     if (!m_hTheme || part != kPushButtonPart) {
         painter.drawPixmap(pictureRect.topLeft(), picture);
         return;
@@ -46,7 +46,9 @@ void CButtonTheme::DrawThemedFace(QPainter& painter, int part, int state, QStyle
     // The pointer's own hover stays: pressed from the keyboard, it may be elsewhere.
     case Pressed: button.state |= QStyle::State_Enabled | QStyle::State_Sunken; break;
     case Disabled: button.state = (button.state & ~QStyle::State_MouseOver) | QStyle::State_Raised; break;
-    default: button.state = (button.state & ~QStyle::State_MouseOver) | QStyle::State_Enabled | QStyle::State_Raised; break;
+    default:
+        button.state = (button.state & ~QStyle::State_MouseOver) | QStyle::State_Enabled | QStyle::State_Raised;
+        break;
     }
     // The whole push button as the style draws it, focus and default marks included, with
     // an empty label: the button's text names its pictures and is never shown.

@@ -50,9 +50,9 @@ public:
         // base, it would vanish into the cell on a dark palette.
         const QColor base = bar.palette.color(QPalette::Base);
         const QColor text = bar.palette.color(QPalette::Text);
-        bar.palette.setColor(QPalette::Base, QColor::fromRgbF(Blend(base.redF(), text.redF()),
-                                                              Blend(base.greenF(), text.greenF()),
-                                                              Blend(base.blueF(), text.blueF())));
+        bar.palette.setColor(QPalette::Base,
+                             QColor::fromRgbF(Blend(base.redF(), text.redF()), Blend(base.greenF(), text.greenF()),
+                                              Blend(base.blueF(), text.blueF())));
         bar.rect = cell.rect.adjusted(kBarInset, kBarInset, -kBarInset, -kBarInset);
         bar.minimum = 0;
         bar.maximum = 100;
@@ -174,7 +174,7 @@ CCellListCtrl::HitTestInfo CCellListCtrl::SubItemHitTest(const QPoint& point) co
     const QRect cell = visualRect(index);
     const bool hasCheck = index.data(Qt::CheckStateRole).isValid();
     const int checkWidth = style()->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, this)
-        + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this);
+                           + 2 * style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this);
     info.flags = hasCheck && inViewport.x() < cell.left() + checkWidth ? HitOnStateIcon : HitOnLabel;
     return info;
 }

@@ -25,7 +25,8 @@ QPixmap LoadPicture(const QString& name)
 }  // namespace
 
 CHoverBitmapButton::CHoverBitmapButton(const QString& text, QWidget* parent)
-    : QPushButton(text, parent), m_strXPPrefix(QStringLiteral("XP"))
+    : QPushButton(text, parent),
+      m_strXPPrefix(QStringLiteral("XP"))
 {
 }
 

@@ -41,8 +41,7 @@ int LineWidth(const MarkupLine& line)
 // top anyway; saying so from the start keeps Qt's X11 window from being made anew at the first
 // show, and the new window would take the pointer's events again.
 CPPToolTip::CPPToolTip()
-    : QWidget(nullptr,
-              Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput)
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowTransparentForInput)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -151,9 +150,7 @@ bool CPPToolTip::eventFilter(QObject* watched, QEvent* event)
         break;
     }
     case QEvent::Enter:
-    case QEvent::Leave:
-        PointerMayHaveLeft(watched);
-        break;
+    case QEvent::Leave: PointerMayHaveLeft(watched); break;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::KeyPress:
@@ -328,7 +325,8 @@ void CPPToolTip::paintEvent(QPaintEvent*)
         painter.setClipPath(m_balloon, Qt::IntersectClip);
         for (int y = 0; y < height(); y += 2) {
             const int shade = ((y * 7919) % (2 * m_nGranularity + 1)) - m_nGranularity;
-            painter.fillRect(0, y, width(), 1, shade >= 0 ? QColor(255, 255, 255, 6 * shade) : QColor(0, 0, 0, -3 * shade));
+            painter.fillRect(0, y, width(), 1,
+                             shade >= 0 ? QColor(255, 255, 255, 6 * shade) : QColor(0, 0, 0, -3 * shade));
         }
         painter.restore();
     }

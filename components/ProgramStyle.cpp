@@ -46,7 +46,7 @@ void CProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
 }
 
 void CProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
-                                   const QWidget* widget) const
+                                const QWidget* widget) const
 {
     QProxyStyle::drawControl(element, option, painter, widget);
     if (!(option->state & State_HasFocus))
@@ -66,8 +66,8 @@ void CProgramStyle::drawControl(ControlElement element, const QStyleOption* opti
     }
 }
 
-void CProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
-                                          QPainter* painter, const QWidget* widget) const
+void CProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                       const QWidget* widget) const
 {
     QProxyStyle::drawComplexControl(control, option, painter, widget);
     if (control == CC_Slider && (option->state & State_HasFocus))

@@ -52,7 +52,8 @@ bool KCSideBanner::Attach(QWidget* host, Edge edge, int childId, int thickness)
     };
     host->setMaximumSize(raised(host->maximumWidth(), grow.width(), QWIDGETSIZE_MAX),
                          raised(host->maximumHeight(), grow.height(), QWIDGETSIZE_MAX));
-    host->setMinimumSize(raised(host->minimumWidth(), grow.width(), 0), raised(host->minimumHeight(), grow.height(), 0));
+    host->setMinimumSize(raised(host->minimumWidth(), grow.width(), 0),
+                         raised(host->minimumHeight(), grow.height(), 0));
     setParent(host);
     host->resize(grown);
     host->installEventFilter(this);
@@ -66,7 +67,8 @@ void KCSideBanner::FitToHost()
     if (!m_pHost)
         return;
     const QSize area = m_pHost->size();
-    setGeometry(m_edge == LeftEdge ? QRect(0, 0, m_nThickness, area.height()) : QRect(0, 0, area.width(), m_nThickness));
+    setGeometry(m_edge == LeftEdge ? QRect(0, 0, m_nThickness, area.height())
+                                   : QRect(0, 0, area.width(), m_nThickness));
     raise();
 }
 
@@ -136,7 +138,8 @@ void KCSideBanner::paintEvent(QPaintEvent*)
     // The icon at the foot of the strip, centred across it.
     int x = m_nEdgeAlong;
     if (!m_icon.isNull()) {
-        const QSize iconSize = m_icon.deviceIndependentSize().toSize().boundedTo(QSize(across, across) - QSize(2, 2) * m_nEdgeAcross);
+        const QSize iconSize =
+            m_icon.deviceIndependentSize().toSize().boundedTo(QSize(across, across) - QSize(2, 2) * m_nEdgeAcross);
         const QRect iconRect(QPoint(x, (across - iconSize.height()) / 2), iconSize);
         painter.save();
         if (left) {

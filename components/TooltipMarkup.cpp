@@ -101,9 +101,9 @@ private:
                 return;
             Break();
         }
-        QFont font = m_heading == 2 ? NamedFont(QStringLiteral("Verdana"), 13, true)
-            : m_heading == 3        ? NamedFont(QStringLiteral("Arial"), 12, true)
-                                    : MarkupBodyFont();
+        QFont font = m_heading == 2   ? NamedFont(QStringLiteral("Verdana"), 13, true)
+                     : m_heading == 3 ? NamedFont(QStringLiteral("Arial"), 12, true)
+                                      : MarkupBodyFont();
         if (m_bold > 0)
             font.setBold(true);
         if (m_italic > 0)

@@ -100,4 +100,3 @@ void CSettingsDlg::accept()
     WriteToolTipOpaque(m_nTransparency);
     QDialog::accept();
 }
-

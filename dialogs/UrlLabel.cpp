@@ -22,7 +22,9 @@ constexpr int kHoverCheckMilliseconds = 100;
 }  // namespace
 
 CUrlLabel::CUrlLabel(const QString& text, QWidget* parent)
-    : QLabel(text, parent), m_opener(&QDesktopServices::openUrl), m_beep(&QApplication::beep)
+    : QLabel(text, parent),
+      m_opener(&QDesktopServices::openUrl),
+      m_beep(&QApplication::beep)
 {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -94,8 +96,7 @@ void CUrlLabel::keyPressEvent(QKeyEvent* event)
             return;
         }
         break;
-    default:
-        break;
+    default: break;
     }
     QLabel::keyPressEvent(event);
 }

@@ -88,7 +88,8 @@ QString WhyRefused(const QString& item, const QString& target)
 
 RefusedItem UndecodableItem(const QByteArray& item)
 {
-    return {platform::VisibleName(item), QStringLiteral("cannot be read: its name is not valid UTF-8; rename it"), true};
+    return {platform::VisibleName(item), QStringLiteral("cannot be read: its name is not valid UTF-8; rename it"),
+            true};
 }
 
 DropIntake CollectDroppedPaths(const QStringList& items)

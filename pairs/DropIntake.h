@@ -6,7 +6,7 @@
 // A dropped item that gives no WAV file, and why.
 struct RefusedItem {
     QString item;
-    QString reason;  // "does not exist", "is not a WAV file, a folder or a link to one", ...
+    QString reason;            // "does not exist", "is not a WAV file, a folder or a link to one", ...
     bool undecodable = false;  // its name is not valid UTF-8: the user must rename it
     bool operator==(const RefusedItem&) const = default;
 };

@@ -16,7 +16,8 @@ QString Ambiguity(const char* side, const QStringList& paths)
     QStringList names;
     for (const QString& path : paths)
         names << FileNameOf(path);
-    return QStringLiteral("%1 half is ambiguous: both %2 exist").arg(QLatin1String(side), names.join(QStringLiteral(" and ")));
+    return QStringLiteral("%1 half is ambiguous: both %2 exist")
+        .arg(QLatin1String(side), names.join(QStringLiteral(" and ")));
 }
 
 }  // namespace
@@ -46,8 +47,7 @@ QString DescribeInvalidRow(const PairEntry& row)
     case Incompatibility::RightFault: return QStringLiteral("right half ") + DescribeSourceFault(right);
     case Incompatibility::SampleRate:
         return Differ("sample rates", left.sampleRate, right.sampleRate, QStringLiteral(" Hz"));
-    case Incompatibility::BitsPerSample:
-        return Differ("bits per sample", left.bitsPerSample, right.bitsPerSample);
+    case Incompatibility::BitsPerSample: return Differ("bits per sample", left.bitsPerSample, right.bitsPerSample);
     case Incompatibility::FormatTag:
         return QStringLiteral("sample formats differ (left %1, right %2)")
             .arg(SampleFormatName(left.effectiveTag), SampleFormatName(right.effectiveTag));

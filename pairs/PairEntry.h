@@ -13,7 +13,7 @@ class SourceCache;
 // One row of the job list: a left/right pair of mono sources and the stereo file they make.
 struct PairEntry {
     QString m_strOutputName;
-    QString m_strLeftName;   // as found on disk; empty when the left half is missing
+    QString m_strLeftName;  // as found on disk; empty when the left half is missing
     QString m_strRightName;
     bool m_bSizeMismatch = false;
     bool m_bValid = false;
@@ -28,7 +28,7 @@ struct PairEntry {
     std::uint64_t m_nLeftDataSize = 0;
     std::uint64_t m_nRightDataSize = 0;
     QString m_strSourcePath;
-    WaveInfo m_leftInfo;   // facts of each half, all zero when it is missing
+    WaveInfo m_leftInfo;  // facts of each half, all zero when it is missing
     WaveInfo m_rightInfo;
     // Every spelling on disk when a partner exists more than once ignoring case; it is then not found.
     QStringList m_arrLeftSpellings;

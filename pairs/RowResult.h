@@ -5,7 +5,7 @@
 // What the last run did with a row of the job list.
 struct RowResult {
     enum class Kind {
-        None,        // no run has reached it since the destination or the run changed
+        None,  // no run has reached it since the destination or the run changed
         Processed,
         Failed,
         Cancelled,   // cancelled while it was written: nothing of it is left

@@ -16,7 +16,11 @@ void AppendEscaped(QString& text, unsigned byte)
 qsizetype Utf8SequenceLength(const char* p, qsizetype left)
 {
     const auto lead = static_cast<unsigned char>(*p);
-    const qsizetype length = lead < 0x80 ? 1 : (lead >> 5) == 0x6 ? 2 : (lead >> 4) == 0xE ? 3 : (lead >> 3) == 0x1E ? 4 : 0;
+    const qsizetype length = lead < 0x80           ? 1
+                             : (lead >> 5) == 0x6  ? 2
+                             : (lead >> 4) == 0xE  ? 3
+                             : (lead >> 3) == 0x1E ? 4
+                                                   : 0;
     if (length == 0 || length > left)
         return 0;
     // Overlong forms and surrogates do not survive the way back.

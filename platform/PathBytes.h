@@ -20,7 +20,7 @@ QString VisibleName(const QByteArray& bytes);
 
 // The entries of a folder, "." and ".." left out.
 struct FolderEntries {
-    QStringList names;             // in the order the system lists them
+    QStringList names;              // in the order the system lists them
     QList<QByteArray> undecodable;  // names that DecodePath refuses
 };
 

@@ -120,17 +120,13 @@ QImage OnFace(const QImage& drawing, int scale, Treatment treatment)
     PaintFace(painter, drawing.size() / scale, treatment);
     painter.resetTransform();
     switch (treatment) {
-    case Treatment::Sunken:
-        painter.drawImage(scale, scale, drawing);
-        break;
+    case Treatment::Sunken: painter.drawImage(scale, scale, drawing); break;
     case Treatment::Embossed:
         // Etched: the ink in white one pixel down and right, then in grey over it.
         painter.drawImage(scale, scale, Ink(drawing, kHighlight));
         painter.drawImage(0, 0, Ink(drawing, kShadow));
         break;
-    default:
-        painter.drawImage(0, 0, drawing);
-        break;
+    default: painter.drawImage(0, 0, drawing); break;
     }
     return out;
 }
@@ -138,12 +134,9 @@ QImage OnFace(const QImage& drawing, int scale, Treatment treatment)
 QImage Treated(const QImage& drawing, int scale, Treatment treatment)
 {
     switch (treatment) {
-    case Treatment::Plain:
-        return drawing;
-    case Treatment::Greyed:
-        return Greyed(drawing);
-    default:
-        return OnFace(drawing, scale, treatment);
+    case Treatment::Plain: return drawing;
+    case Treatment::Greyed: return Greyed(drawing);
+    default: return OnFace(drawing, scale, treatment);
     }
 }
 
@@ -183,8 +176,9 @@ QImage Render(QSvgRenderer& svg, int scale)
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: draw_pictures SOURCE.svg TREATMENT SCALE OUTPUT.png [TREATMENT SCALE OUTPUT.png]...\n"
-                         "treatments: plain greyed raised sunken framed embossed; scales 1 to 4\n");
+    std::fprintf(stderr,
+                 "usage: draw_pictures SOURCE.svg TREATMENT SCALE OUTPUT.png [TREATMENT SCALE OUTPUT.png]...\n"
+                 "treatments: plain greyed raised sunken framed embossed; scales 1 to 4\n");
     return 2;
 }
 

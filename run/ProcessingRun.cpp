@@ -45,7 +45,8 @@ platform::Message OneMessage(const std::vector<platform::Message>& said, const Q
         return {QStringLiteral("Couldn't write %1").arg(platform::VisibleText(outputPath)), {}};
     platform::Message message = said.front();
     for (size_t i = 1; i < said.size(); ++i)
-        message.detail += (message.detail.isEmpty() ? QString() : QStringLiteral("\n")) + platform::MessageLine(said[i]);
+        message.detail +=
+            (message.detail.isEmpty() ? QString() : QStringLiteral("\n")) + platform::MessageLine(said[i]);
     return message;
 }
 
@@ -54,7 +55,7 @@ platform::Message OneMessage(const std::vector<platform::Message>& said, const Q
 bool RunReport::AllWritten() const
 {
     return !refusedToStart && !cancelled && !outputFailed
-        && std::all_of(outcomes.begin(), outcomes.end(), [](ItemOutcome o) { return o == ItemOutcome::Written; });
+           && std::all_of(outcomes.begin(), outcomes.end(), [](ItemOutcome o) { return o == ItemOutcome::Written; });
 }
 
 int RunReport::SkippedCount() const

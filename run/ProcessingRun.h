@@ -1,10 +1,10 @@
 #pragma once
 
-#include "run/OverwriteChoice.h"
-#include "run/RunPlan.h"
 #include "pairs/JobList.h"
 #include "pairs/RowResult.h"
 #include "platform/MessageBox.h"
+#include "run/OverwriteChoice.h"
+#include "run/RunPlan.h"
 #include "wave/InterleaveWriter.h"
 #include "wave/WaveFile.h"
 
@@ -52,13 +52,13 @@ enum class ItemOutcome {
     NotReached,  // the run ended before this item, or skipped it after Cancel
     Invalid,     // "Source invalid": never processed
     Written,
-    Failed,      // a message said why
-    Declined,    // the existing output was kept, and the run stopped there
-    Discarded,   // cancelled while it was written: nothing of it is left
+    Failed,     // a message said why
+    Declined,   // the existing output was kept, and the run stopped there
+    Discarded,  // cancelled while it was written: nothing of it is left
 };
 
 struct RunReport {
-    bool refusedToStart = false;        // the destination or its room: a message said why
+    bool refusedToStart = false;  // the destination or its room: a message said why
     bool cancelled = false;
     bool outputFailed = false;          // an output broke mid-way (disk full): the run ended there
     QString discardedOutput;            // the file being written when Cancel came

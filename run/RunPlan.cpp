@@ -40,8 +40,8 @@ QString OutputGuard::RefusalAt(const QString& path) const
         return QStringLiteral("it is the source file %1").arg(platform::VisibleText(source));
     // A take that is not in the list is still someone's recording.
     if (const std::optional<TakeHalf> half = TakeHalfAt(path, m_cache))
-        return QStringLiteral("it is the %1 half of %2").arg(half->left ? QStringLiteral("left") : QStringLiteral("right"),
-                                                             platform::VisibleText(half->take));
+        return QStringLiteral("it is the %1 half of %2")
+            .arg(half->left ? QStringLiteral("left") : QStringLiteral("right"), platform::VisibleText(half->take));
     if (QFileInfo(path).isDir())
         return QStringLiteral("it is a folder");
     return {};
@@ -99,7 +99,8 @@ QString DestinationProblem(const DestinationState& state, const QString& folder)
 {
     const QString shown = platform::VisibleText(folder);
     switch (state.access) {
-    case platform::FolderAccess::Missing: return QStringLiteral("The destination folder does not exist:\n%1").arg(shown);
+    case platform::FolderAccess::Missing:
+        return QStringLiteral("The destination folder does not exist:\n%1").arg(shown);
     case platform::FolderAccess::NotAFolder: return QStringLiteral("The destination %1 is not a folder.").arg(shown);
     case platform::FolderAccess::ReadOnly:
         return QStringLiteral("The destination folder is on a read-only file system:\n%1").arg(shown);

@@ -5,7 +5,6 @@
 #include "wave/InterleaveWriter.h"
 #include "wave/WaveFile.h"
 
-
 std::uint64_t OutputFileSize(std::uint64_t leftDataSize, std::uint64_t rightDataSize)
 {
     const std::uint64_t dataSize = 2 * std::max(leftDataSize, rightDataSize);

@@ -143,7 +143,9 @@ char SilenceByte(const WaveInfo& info)
 class SourceStream {
 public:
     SourceStream(platform::SourceFile& file, const WaveInfo& info, const QString& name)
-        : m_file(file), m_remaining(qint64(info.dataSize)), m_silence(SilenceByte(info)),
+        : m_file(file),
+          m_remaining(qint64(info.dataSize)),
+          m_silence(SilenceByte(info)),
           m_name(platform::VisibleText(name))
     {
         m_file.Seek(qint64(info.dataOffset));
@@ -155,8 +157,8 @@ public:
         if (wanted > 0) {
             const qint64 got = m_file.Read(buffer, wanted);
             if (got != wanted) {
-                const QString reason = got < 0 ? m_file.ErrorString()
-                                               : QStringLiteral("the file is shorter than it was");
+                const QString reason =
+                    got < 0 ? m_file.ErrorString() : QStringLiteral("the file is shorter than it was");
                 platform::ShowMessage(QStringLiteral("Couldn't read %1 - %2").arg(m_name, reason));
                 return false;
             }
@@ -188,7 +190,7 @@ bool RefusedByFolder(int error)
     case EPERM:
     case ENOSPC:
     case EDQUOT:
-    case ENOENT:   // the folder is gone
+    case ENOENT:  // the folder is gone
     case ENOTDIR:
     case EIO:
     case EOPNOTSUPP:  // no way to add a file without the risk of replacing one
@@ -203,7 +205,8 @@ enum class CopyResult { Complete, Cancelled, ReadFailed, WriteFailed };
 // of the output on, pumping before each block so that a cancel request is seen within one block.
 CopyResult CopyFrames(SourceStream& left, SourceStream& right, char* leftBlock, char* rightBlock, char* interleaved,
                       qint64 blockSize, qint64 frameSize, std::uint64_t total, const QString& outputPath,
-                      platform::OutputFile& output, qint64 at, const std::atomic<bool>& cancelRequested, WriteObserver& observer)
+                      platform::OutputFile& output, qint64 at, const std::atomic<bool>& cancelRequested,
+                      WriteObserver& observer)
 {
     int percent = 0;
     for (std::uint64_t done = 0; done < total;) {
@@ -303,7 +306,8 @@ WriteResult CInterleaveWriter::Write(CWaveFile& left, CWaveFile& right, const QS
     switch (CheckCompatible(info, right.Info())) {
     case Incompatibility::None: break;
     case Incompatibility::LeftFault:
-        platform::ShowMessage(QStringLiteral("Couldn't join %1 - its left half %2").arg(shownPath, DescribeSourceFault(info)));
+        platform::ShowMessage(
+            QStringLiteral("Couldn't join %1 - its left half %2").arg(shownPath, DescribeSourceFault(info)));
         return WriteResult::NotWritten;
     case Incompatibility::RightFault:
         platform::ShowMessage(
@@ -337,9 +341,9 @@ WriteResult CInterleaveWriter::Write(CWaveFile& left, CWaveFile& right, const QS
     SourceStream leftStream(left.File(), info, left.FileName());
     SourceStream rightStream(right.File(), right.Info(), right.FileName());
     observer.ShowBar();
-    const CopyResult result = CopyFrames(leftStream, rightStream, m_buffers.left.get(), m_buffers.right.get(),
-                                         m_buffers.interleaved.get(), blockSize, frameSize, total, outputPath, m_output,
-                                         header.size(), m_bCancelRequested, observer);
+    const CopyResult result =
+        CopyFrames(leftStream, rightStream, m_buffers.left.get(), m_buffers.right.get(), m_buffers.interleaved.get(),
+                   blockSize, frameSize, total, outputPath, m_output, header.size(), m_bCancelRequested, observer);
     observer.HideBar();
     if (result == CopyResult::Complete)
         return Commit(outputPath, replace);

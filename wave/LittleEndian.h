@@ -10,8 +10,7 @@ inline std::uint16_t ReadLE16(const unsigned char* p)
 
 inline std::uint32_t ReadLE32(const unsigned char* p)
 {
-    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16)
-        | (std::uint32_t(p[3]) << 24);
+    return std::uint32_t(p[0]) | (std::uint32_t(p[1]) << 8) | (std::uint32_t(p[2]) << 16) | (std::uint32_t(p[3]) << 24);
 }
 
 inline std::uint64_t ReadLE64(const unsigned char* p)

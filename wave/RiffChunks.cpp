@@ -58,8 +58,8 @@ ReadProblem CheckForm(platform::SourceFile& file)
     // The big-endian sibling of RIFF: every size and sample would be read backwards.
     if (std::memcmp(form, "RIFX", 4) == 0)
         return ReadProblem::BigEndian;
-    const bool riff = std::memcmp(form, "RIFF", 4) == 0 || std::memcmp(form, "RF64", 4) == 0
-        || std::memcmp(form, "BW64", 4) == 0;
+    const bool riff =
+        std::memcmp(form, "RIFF", 4) == 0 || std::memcmp(form, "RF64", 4) == 0 || std::memcmp(form, "BW64", 4) == 0;
     if (!riff || std::memcmp(form + 8, "WAVE", 4) != 0)
         return ReadProblem::NotWave;
     return ReadProblem::None;
@@ -113,8 +113,7 @@ Rf64Sizes ReadRf64Sizes(platform::SourceFile& file)
     if (got < qint64(sizeof header) || bodySize < kFixedPart + 4)
         return sizes;
     // Only the entries that the chunk really holds.
-    const std::uint32_t entries =
-        std::min(ReadLE32(body + kFixedPart), (bodySize - kFixedPart - 4) / kTableEntrySize);
+    const std::uint32_t entries = std::min(ReadLE32(body + kFixedPart), (bodySize - kFixedPart - 4) / kTableEntrySize);
     for (std::uint32_t i = 0; i < entries; ++i) {
         unsigned char entry[kTableEntrySize];
         if (file.Read(entry, kTableEntrySize) != kTableEntrySize)
@@ -164,8 +163,8 @@ std::uint16_t EffectiveFormatTag(const unsigned char* fmtBody, std::uint32_t bod
     return ReadLE16(fmtBody + kSubFormatOffset);
 }
 
-std::uint64_t DataBytesHeld(std::optional<std::uint64_t> stated, std::uint64_t dataOffset,
-                            std::uint64_t fileLength, std::uint16_t blockAlign)
+std::uint64_t DataBytesHeld(std::optional<std::uint64_t> stated, std::uint64_t dataOffset, std::uint64_t fileLength,
+                            std::uint16_t blockAlign)
 {
     const std::uint64_t inFile = fileLength > dataOffset ? fileLength - dataOffset : 0;
     // An interrupted recording states more than it holds.

@@ -50,5 +50,5 @@ std::uint16_t EffectiveFormatTag(const unsigned char* fmtBody, std::uint32_t bod
 
 // The bytes of sample data that a "data" chunk at dataOffset really holds; a stated size
 // of nothing means "up to the end of the file".
-std::uint64_t DataBytesHeld(std::optional<std::uint64_t> stated, std::uint64_t dataOffset,
-                            std::uint64_t fileLength, std::uint16_t blockAlign);
+std::uint64_t DataBytesHeld(std::optional<std::uint64_t> stated, std::uint64_t dataOffset, std::uint64_t fileLength,
+                            std::uint16_t blockAlign);

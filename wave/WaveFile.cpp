@@ -30,8 +30,8 @@ bool CSoundFile::OpenSource()
         return false;
     if (!m_file.Open(m_strFileName, m_nCause)) {
         // The system's reason: a cause number tells the user nothing.
-        platform::ShowMessage(
-            QStringLiteral("The file %1 could not be opened - %2").arg(platform::VisibleText(m_strFileName), m_file.ErrorString()));
+        platform::ShowMessage(QStringLiteral("The file %1 could not be opened - %2")
+                                  .arg(platform::VisibleText(m_strFileName), m_file.ErrorString()));
         return false;
     }
     m_info.fileLength = std::uint64_t(m_file.Length());
@@ -63,8 +63,8 @@ void CWaveFile::Parse(bool closeAfter)
             m_info.problem = ReadProblem::PermissionDenied;
         else
             m_info.problem = platform::IsRegularFile(m_strFileName) || !platform::PathExists(m_strFileName)
-                ? ReadProblem::CannotOpen
-                : ReadProblem::NotRegularFile;
+                                 ? ReadProblem::CannotOpen
+                                 : ReadProblem::NotRegularFile;
         return;
     }
     m_info.problem = CheckForm(m_file);

@@ -78,7 +78,8 @@ QString DescribeRecovery(const WaveInfo& info)
 {
     if (!info.dataSizeMissing)
         return {};
-    return QStringLiteral("data size missing in its header, %1 bytes recovered").arg(FormatNumber(std::int64_t(info.dataSize)));
+    return QStringLiteral("data size missing in its header, %1 bytes recovered")
+        .arg(FormatNumber(std::int64_t(info.dataSize)));
 }
 
 Incompatibility CheckCompatible(const WaveInfo& left, const WaveInfo& right)

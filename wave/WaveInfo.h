@@ -11,7 +11,7 @@ inline constexpr std::uint16_t kFormatExtensible = 0xFFFE;
 // What kept the reader from the facts of a whole file.
 enum class ReadProblem : std::uint8_t {
     None,
-    NotRegularFile,   // a folder, pipe or device: never opened
+    NotRegularFile,  // a folder, pipe or device: never opened
     CannotOpen,
     PermissionDenied,
     NotWave,          // neither "RIFF", "RF64" nor "BW64" with the form "WAVE"
@@ -30,10 +30,10 @@ struct WaveInfo {
     std::uint16_t bitsPerSample = 0;
     std::uint32_t sampleRate = 0;
     std::uint32_t byteRate = 0;
-    std::uint64_t dataSize = 0;      // whole frames that the file really holds
+    std::uint64_t dataSize = 0;  // whole frames that the file really holds
     std::uint64_t dataOffset = 0;
     std::uint64_t fileLength = 0;
-    bool dataSizeMissing = false;    // the header says 0: the audio up to the end was taken
+    bool dataSizeMissing = false;  // the header says 0: the audio up to the end was taken
     ReadProblem problem = ReadProblem::None;
 };
 
@@ -41,17 +41,17 @@ struct WaveInfo {
 enum class SourceFault {
     None,
     NotRegularFile,
-    Unreadable,       // cannot be opened, or has no readable format
+    Unreadable,  // cannot be opened, or has no readable format
     PermissionDenied,
     NotWave,
     BigEndian,
     NoAudioData,
     Rf64WithoutDs64,
     NotMono,
-    NoSubFormat,      // extensible, without the sub-format that names its samples
-    Compressed,       // neither PCM nor IEEE float
+    NoSubFormat,  // extensible, without the sub-format that names its samples
+    Compressed,   // neither PCM nor IEEE float
     ZeroSampleRate,
-    SampleSize,       // bits per sample and block align that describe no plain sample
+    SampleSize,  // bits per sample and block align that describe no plain sample
 };
 
 SourceFault CheckSource(const WaveInfo& info);
@@ -68,7 +68,7 @@ QString SampleFormatName(std::uint16_t tag);
 // Why two halves cannot be joined; the first rule broken wins.
 enum class Incompatibility {
     None,
-    LeftFault,   // CheckSource of the left half says why
+    LeftFault,  // CheckSource of the left half says why
     RightFault,
     SampleRate,
     BitsPerSample,  // with plain sample sizes, equal bits mean equal block aligns

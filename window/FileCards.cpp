@@ -33,16 +33,18 @@ QString Name(const QString& name)
 
 QString PairCard(const PairEntry& row, const QString& left, const QString& right)
 {
-    return FileCards::tr("<td><center><h2>Source Files</h2></center><br><hr color=green><br>\n  Left: %1 \nRight: "
-                     "%2<br>\nSample Rate: %3 Hz<br>Resolution: %4 bit %5</td>")
+    return FileCards::tr(
+               "<td><center><h2>Source Files</h2></center><br><hr color=green><br>\n  Left: %1 \nRight: "
+               "%2<br>\nSample Rate: %3 Hz<br>Resolution: %4 bit %5</td>")
         .arg(left, right, FormatNumber(std::int64_t(row.m_nSampleRate)), QString::number(row.m_nBitsPerSample),
              FormatName(row.m_nFormatTag));
 }
 
 QString NoConventionCard()
 {
-    return FileCards::tr("<td><center><h2>Source Files</h2></center><br><hr color=green><br>\n<b>Invalid "
-                     "convention!</b>\n\nNo matching files found.</td>");
+    return FileCards::tr(
+        "<td><center><h2>Source Files</h2></center><br><hr color=green><br>\n<b>Invalid "
+        "convention!</b>\n\nNo matching files found.</td>");
 }
 
 QString Card(const PairEntry& row)
@@ -51,10 +53,11 @@ QString Card(const PairEntry& row)
     if (row.m_bSizeMismatch && !row.m_bMatchesConvention)
         return NoConventionCard();
     if (row.m_bSizeMismatch) {
-        return FileCards::tr("<td><center><h2>Source Files</h2></center><br><hr color=green><br>\n  Left: %1 \nRight: "
-                         "%2<br>\nSample Rate: %3\nResolution: %4 %5</center><br><hr color=green><br><b>Data size "
-                         "mismatch!</b>\n\n  Left: %6 bytes\nRight: %7 bytes\n\nThe data will be extended to make "
-                         "them equal!</td>")
+        return FileCards::tr(
+                   "<td><center><h2>Source Files</h2></center><br><hr color=green><br>\n  Left: %1 \nRight: "
+                   "%2<br>\nSample Rate: %3\nResolution: %4 %5</center><br><hr color=green><br><b>Data size "
+                   "mismatch!</b>\n\n  Left: %6 bytes\nRight: %7 bytes\n\nThe data will be extended to make "
+                   "them equal!</td>")
             .arg(Name(row.m_strLeftName), Name(row.m_strRightName), FormatNumber(std::int64_t(row.m_nSampleRate)),
                  QString::number(row.m_nBitsPerSample), FormatName(row.m_nFormatTag),
                  FormatNumber(std::int64_t(row.m_nLeftDataSize)), FormatNumber(std::int64_t(row.m_nRightDataSize)));
@@ -72,8 +75,9 @@ QString Card(const PairEntry& row)
 
 QString HintCard()
 {
-    return FileCards::tr("<td><center><h3>New file list</h3></center><br><hr color=green><br>Place over a file name for "
-                     "details.</td>");
+    return FileCards::tr(
+        "<td><center><h3>New file list</h3></center><br><hr color=green><br>Place over a file name for "
+        "details.</td>");
 }
 
 QString FileDetailCard(const PairEntry& row, const RowResult& result)

@@ -1,13 +1,14 @@
 #include "window/MainDlg.h"
 
-#include "components/ApplicationIcon.h"
-#include "dialogs/AboutDlg.h"
 #include "choosers/MultiFileDialog.h"
 #include "choosers/SelectFolderDialog.h"
+#include "components/ApplicationIcon.h"
+#include "dialogs/AboutDlg.h"
 #include "dialogs/SettingsDlg.h"
 #include "settings/SettingsStore.h"
 
 #include "components/CellListCtrl.h"
+#include "components/DialogUnits.h"
 #include "components/HoverBitmapButton.h"
 #include "components/SideBanner.h"
 #include "pairs/DropIntake.h"
@@ -15,7 +16,6 @@
 #include "platform/MessageBox.h"
 #include "platform/PathBytes.h"
 #include "run/Sizes.h"
-#include "components/DialogUnits.h"
 #include "window/FileCards.h"
 #include "window/RunResults.h"
 #include "window/WindowRunView.h"
@@ -25,11 +25,11 @@
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMimeData>
-#include <QHeaderView>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShortcut>
@@ -390,9 +390,10 @@ void CMainDlg::ShowLeftOut()
     for (const LeftOutPath& path : leftOut)
         lines << DescribeLeftOut(path);
     const int count = int(leftOut.size());
-    QString text = count == 1
-        ? tr("1 file left out of the list: it would make the same stereo file as another file in it.")
-        : tr("%1 files left out of the list: each would make the same stereo file as another file in it.").arg(count);
+    QString text =
+        count == 1 ? tr("1 file left out of the list: it would make the same stereo file as another file in it.")
+                   : tr("%1 files left out of the list: each would make the same stereo file as another file in it.")
+                         .arg(count);
     text += QStringLiteral("\n\n") + lines.mid(0, kNamedInText).join(u'\n');
     if (count > kNamedInText)
         text += u'\n' + tr("and %1 more").arg(count - kNamedInText);
@@ -558,8 +559,8 @@ void CMainDlg::contextMenuEvent(QContextMenuEvent* event)
     // frames and texts are part of; the Menu key anywhere.
     const QWidget* under = childAt(event->pos());
     const bool background = !under || under == m_banner || qobject_cast<const QLabel*>(under)
-        || (qobject_cast<const QFrame*>(under) && !qobject_cast<const QAbstractScrollArea*>(under))
-        || qobject_cast<const QGroupBox*>(under);
+                            || (qobject_cast<const QFrame*>(under) && !qobject_cast<const QAbstractScrollArea*>(under))
+                            || qobject_cast<const QGroupBox*>(under);
     const bool fromKeyboard = event->reason() != QContextMenuEvent::Mouse;
     if (fromKeyboard || background)
         ShowWindowMenu(event->globalPos(), fromKeyboard);
@@ -608,9 +609,8 @@ void CMainDlg::OnProcess()
         m_jobs.SetResult(m_jobListView->RowAt(item), result);
         m_jobListView->ShowResult(item, m_jobs);
     });
-    m_runThread.reset(QThread::create([this, destination = m_strDestination] {
-        m_lastReport = m_run.Run(m_jobs, destination, *m_runView);
-    }));
+    m_runThread.reset(QThread::create(
+        [this, destination = m_strDestination] { m_lastReport = m_run.Run(m_jobs, destination, *m_runView); }));
     // Queued after everything the run posted to the window.
     connect(m_runThread.get(), &QThread::finished, this, &CMainDlg::OnRunFinished);
     m_runThread->start();

@@ -10,7 +10,9 @@
 
 WindowRunView::WindowRunView(QWidget* window, CCellListCtrl& list,
                              std::function<void(int item, const RowResult&)> itemDone)
-    : m_window(window), m_list(list), m_itemDone(std::move(itemDone))
+    : m_window(window),
+      m_list(list),
+      m_itemDone(std::move(itemDone))
 {
 }
 
@@ -23,7 +25,8 @@ template <typename Answer>
 Answer WindowRunView::Ask(const std::function<Answer()>& dialog, Answer unanswered)
 {
     Answer answer = unanswered;
-    QMetaObject::invokeMethod(m_window, [&] { answer = dialog(); }, Qt::BlockingQueuedConnection);
+    QMetaObject::invokeMethod(
+        m_window, [&] { answer = dialog(); }, Qt::BlockingQueuedConnection);
     return answer;
 }
 

@@ -26,9 +26,10 @@ void DescribeOptions(QCommandLineParser& parser)
     // Our own options rather than the parser's: its help option offers Qt's options,
     // which only an application object can list.
     parser.addOptions({helpOption, versionOption});
-    parser.addPositionalArgument(QStringLiteral("paths"),
-                                 QStringLiteral("WAV files or folders to add to the list, as if dropped on the window."),
-                                 QStringLiteral("[PATH...]"));
+    parser.addPositionalArgument(
+        QStringLiteral("paths"),
+        QStringLiteral("WAV files or folders to add to the list, as if dropped on the window."),
+        QStringLiteral("[PATH...]"));
 }
 
 // Help and version are answered before the application object exists, so that they
@@ -43,7 +44,8 @@ bool AnsweredOnTheCommandLine(int argc, char* argv[])
     parser.parse(arguments);
     if (parser.isSet(helpOption)) {
         // Without an application object the parser does not know the program's name.
-        const QString help = parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("braidwell"));
+        const QString help =
+            parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("braidwell"));
         std::printf("%s", help.toLocal8Bit().constData());
         return true;
     }

@@ -1,8 +1,8 @@
-#include "tests/common/QtPrinting.h"
 #include "choosers/MultiFileDialog.h"
-#include "settings/RecentFolders.h"
 #include "choosers/SelectFolderDialog.h"
+#include "settings/RecentFolders.h"
 #include "tests/common/MessageRecorder.h"
+#include "tests/common/QtPrinting.h"
 #include "tests/common/TemporaryStore.h"
 
 #include <QApplication>
@@ -500,8 +500,7 @@ TEST_F(Choosers, FolderChooserChecksTheBoxFolderOnSelect)
         EXPECT_EQ(recorder.messages, c.message ? QStringList{expand(c.message)} : QStringList{});
         EXPECT_EQ(dialog.isVisible(), c.accepted == nullptr);
         EXPECT_EQ(dialog.result(), c.accepted ? QDialog::Accepted : QDialog::Rejected);
-        EXPECT_EQ(dialog.GetSelectedPath(),
-                  c.accepted ? shown + u'/' + QString::fromUtf8(c.accepted) : QString());
+        EXPECT_EQ(dialog.GetSelectedPath(), c.accepted ? shown + u'/' + QString::fromUtf8(c.accepted) : QString());
         if (c.made) {
             EXPECT_TRUE(QFileInfo(At(QString::fromUtf8(c.made))).isDir());
         }

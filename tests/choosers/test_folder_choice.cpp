@@ -1,6 +1,6 @@
-#include "tests/common/QtPrinting.h"
 #include "choosers/FolderChoice.h"
 #include "tests/common/MessageRecorder.h"
+#include "tests/common/QtPrinting.h"
 
 #include <QDir>
 #include <QFile>
@@ -67,9 +67,9 @@ TEST_F(FolderChoice, AcceptCheckRefusesCreatesOrAcceptsAsTheUserAnswers)
 {
     enum class Answer { NotAsked, Yes, No };
     struct Case {
-        const char* typed;    // below the temporary folder, as an absolute path unless relative is set
-        const char* shown;    // the folder the dialog shows, below the temporary folder
-        bool relative;        // typed as it stands
+        const char* typed;  // below the temporary folder, as an absolute path unless relative is set
+        const char* shown;  // the folder the dialog shows, below the temporary folder
+        bool relative;      // typed as it stands
         Answer answer;
         const char* accepted;  // below the temporary folder, ending with "/"; nullptr: the dialog stays open
         const char* message;   // the one message shown, with the path after it where it ends with ":"
@@ -79,8 +79,10 @@ TEST_F(FolderChoice, AcceptCheckRefusesCreatesOrAcceptsAsTheUserAnswers)
         {"Out/", "", false, Answer::NotAsked, "Out/", nullptr, nullptr},
         {"", "Out", false, Answer::NotAsked, "Out/", nullptr, nullptr},
         {"Out", "", true, Answer::NotAsked, "Out/", nullptr, nullptr},
-        {"take.txt", "", false, Answer::NotAsked, nullptr, "The destination must be a folder, and this is a file:", nullptr},
-        {"take.txt/", "", false, Answer::NotAsked, nullptr, "The destination must be a folder, and this is a file:", nullptr},
+        {"take.txt", "", false, Answer::NotAsked, nullptr,
+         "The destination must be a folder, and this is a file:", nullptr},
+        {"take.txt/", "", false, Answer::NotAsked, nullptr,
+         "The destination must be a folder, and this is a file:", nullptr},
         {"/Out", "", false, Answer::NotAsked, nullptr, "Invalid Folder", nullptr},
         {"Out//", "", false, Answer::NotAsked, nullptr, "Invalid Folder", nullptr},
         {"New/Sub", "", false, Answer::Yes, "New/Sub/", nullptr, "New/Sub"},

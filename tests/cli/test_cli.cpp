@@ -33,7 +33,8 @@ bool HoldsFileIn(qint64 pid, const QString& folder)
     const QString descriptors = QStringLiteral("/proc/%1/fd").arg(pid);
     for (const QString& name : QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
         char target[4096];
-        const ssize_t length = ::readlink(QFile::encodeName(descriptors + u'/' + name).constData(), target, sizeof target);
+        const ssize_t length =
+            ::readlink(QFile::encodeName(descriptors + u'/' + name).constData(), target, sizeof target);
         if (length > 0 && QString::fromLocal8Bit(target, length).startsWith(folder))
             return true;
     }
@@ -69,10 +70,12 @@ protected:
             "mount -t tmpfs -o \"$1\" braidwell-test \"$2\" || exit 99; dir=$2; shift 2; "
             "\"$@\"; status=$?; echo \"files: $(ls -A \"$dir\" | wc -l)\"; exit $status");
         // A user namespace gives the mount right to those who are not root.
-        const QStringList unshare = ::geteuid() == 0 ? QStringList{QStringLiteral("-m")} : QStringList{QStringLiteral("-rm")};
+        const QStringList unshare =
+            ::geteuid() == 0 ? QStringList{QStringLiteral("-m")} : QStringList{QStringLiteral("-rm")};
         const Result result = Run(QStringLiteral("unshare"),
-                                  unshare + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), script, QStringLiteral("sh"),
-                                                        mountOptions, Out(QString()), Program()}
+                                  unshare
+                                      + QStringList{QStringLiteral("sh"), QStringLiteral("-c"), script,
+                                                    QStringLiteral("sh"), mountOptions, Out(QString()), Program()}
                                       + arguments);
         if (result.exitCode == 99 || result.err.startsWith(QStringLiteral("unshare:")))
             return std::nullopt;
@@ -156,20 +159,24 @@ TEST_F(CliTest, DryRunSaysWhatTheRunWouldDoAndEndsAsItWould)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.oldStatus);
-        const Result result = Cli(c.options + QStringList{QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("out"),
-                                                          In(QStringLiteral("Old L.wav")), In(QStringLiteral("New R.wav"))});
+        const Result result = Cli(c.options
+                                  + QStringList{QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("out"),
+                                                In(QStringLiteral("Old L.wav")), In(QStringLiteral("New R.wav"))});
         EXPECT_EQ(result.exitCode, c.exitCode) << result.err.toStdString();
         const QStringList lines = result.out.split(u'\n', Qt::SkipEmptyParts);
         ASSERT_GE(lines.size(), 2) << result.out.toStdString();
         EXPECT_TRUE(lines[0].startsWith(QStringLiteral("New.wav ")) && lines[0].endsWith(QStringLiteral(" 2  Pending")))
             << lines[0].toStdString();
-        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Old.wav ")) && lines[1].endsWith(QString::fromUtf8(c.oldStatus)))
+        EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Old.wav "))
+                    && lines[1].endsWith(QString::fromUtf8(c.oldStatus)))
             << lines[1].toStdString();
         EXPECT_EQ(ReadBytes(Out(QStringLiteral("Old.wav"))), "keep me");
     }
     // What the dry run foretold: without a terminal the run stops at the existing file.
     EXPECT_EQ(Cli({QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Old L.wav")),
-                   In(QStringLiteral("New R.wav"))}).exitCode, 1);
+                   In(QStringLiteral("New R.wav"))})
+                  .exitCode,
+              1);
 }
 
 TEST_F(CliTest, DryRunRefusesAnOutputThatIsASource)
@@ -180,7 +187,8 @@ TEST_F(CliTest, DryRunRefusesAnOutputThatIsASource)
     const Result result = Cli({QStringLiteral("-n"), QStringLiteral("-y"), QStringLiteral("-d"), In(QString()),
                                In(QStringLiteral("X L.L.wav")), In(QStringLiteral("X R.wav"))});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(result.out.contains(QStringLiteral("Refused: it is the source file %1").arg(In(QStringLiteral("X L.wav")))))
+    EXPECT_TRUE(
+        result.out.contains(QStringLiteral("Refused: it is the source file %1").arg(In(QStringLiteral("X L.wav")))))
         << result.out.toStdString();
 }
 
@@ -193,8 +201,9 @@ TEST_F(CliTest, ATakeLeftOutForATakenOutputNameIsSaidAndFailsTheRun)
                              .arg(In(QStringLiteral("X.L.wav")), In(QStringLiteral("X L.wav")));
     for (const QStringList& options : {QStringList{QStringLiteral("-n")}, QStringList{}}) {
         SCOPED_TRACE(options.join(u' ').toStdString());
-        const Result result = Cli(options + QStringList{QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out"),
-                                                        In(QStringLiteral("X L.wav")), In(QStringLiteral("X.L.wav"))});
+        const Result result = Cli(options
+                                  + QStringList{QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out"),
+                                                In(QStringLiteral("X L.wav")), In(QStringLiteral("X.L.wav"))});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.err, said);
     }
@@ -218,7 +227,10 @@ TEST_F(CliTest, TheDryRunMeetsWhatTheRunMeets)
         {"the output name is a folder", [&] { return QDir().mkdir(Out(QStringLiteral("Take.wav"))); }, "Take.wav",
          "  Refused: it is a folder", 1},
         {"the output is another take's half",
-         [&] { return WriteBytes(Out(QStringLiteral("Mix L.wav")), mixHalf) && WriteBytes(Out(QStringLiteral("Mix R.wav")), mixHalf); },
+         [&] {
+             return WriteBytes(Out(QStringLiteral("Mix L.wav")), mixHalf)
+                    && WriteBytes(Out(QStringLiteral("Mix R.wav")), mixHalf);
+         },
          "Mix L.wav", "  Refused: it is the left half of Mix", 1},
         // Root may write in any folder its mode closes: this case is for everyone else.
         {"a destination the user may not write in",
@@ -242,9 +254,11 @@ TEST_F(CliTest, TheDryRunMeetsWhatTheRunMeets)
         EXPECT_EQ(run.exitCode, dry.exitCode) << run.out.toStdString() << run.err.toStdString();
         for (const Result* result : {&dry, &run}) {
             const QStringList lines = result->out.split(u'\n');
-            const bool said = c.row ? std::any_of(lines.begin(), lines.end(), [&](const QString& line) {
-                return line.startsWith(QString::fromUtf8(c.row) + u' ') && line.endsWith(QString::fromUtf8(c.said));
-            })
+            const bool said = c.row ? std::any_of(lines.begin(), lines.end(),
+                                                  [&](const QString& line) {
+                                                      return line.startsWith(QString::fromUtf8(c.row) + u' ')
+                                                             && line.endsWith(QString::fromUtf8(c.said));
+                                                  })
                                     : result->err.startsWith(QString::fromUtf8(c.said));
             EXPECT_TRUE(said) << result->out.toStdString() << result->err.toStdString();
         }
@@ -259,14 +273,14 @@ TEST_F(CliTest, AReadOnlyDestinationIsSaidByTheDryRunAsByTheRun)
 {
     PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
     const QStringList arguments{QStringLiteral("-d"), Out(QString()), In(QStringLiteral("Take L.wav"))};
-    const std::optional<Result> dry = CliOnOwnMount(QStringLiteral("ro"), QStringList{QStringLiteral("-n")} + arguments);
+    const std::optional<Result> dry =
+        CliOnOwnMount(QStringLiteral("ro"), QStringList{QStringLiteral("-n")} + arguments);
     if (!dry)
         GTEST_SKIP() << "no file system can be mounted here (unshare and mount refused)";
     const std::optional<Result> run = CliOnOwnMount(QStringLiteral("ro"), arguments);
     ASSERT_TRUE(run);
-    const QString said =
-        QStringLiteral("braidwell-cli: The destination folder is on a read-only file system:\n%1\n")
-            .arg(QDir::cleanPath(Out(QString())));
+    const QString said = QStringLiteral("braidwell-cli: The destination folder is on a read-only file system:\n%1\n")
+                             .arg(QDir::cleanPath(Out(QString())));
     for (const Result& result : {*dry, *run}) {
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.err, said);
@@ -278,7 +292,8 @@ TEST_F(CliTest, FreeSpaceIsCountedInTheDestinationsBlocks)
 {
     // 844-byte outputs take a 4,096-byte block each: 2,000 of them hold 1,688,000 bytes but
     // fill 8,192,000 bytes of a disk with 4,194,304 free; 1,000 fill 4,096,000 and fit.
-    for (const auto& [folder, pairs] : {std::pair{QStringLiteral("many"), 2000}, std::pair{QStringLiteral("fits"), 1000}}) {
+    for (const auto& [folder, pairs] :
+         {std::pair{QStringLiteral("many"), 2000}, std::pair{QStringLiteral("fits"), 1000}}) {
         ASSERT_TRUE(QDir().mkdir(In(folder)));
         for (int i = 0; i < pairs; ++i)
             PutPair(QStringLiteral("%1/take%2").arg(folder).arg(i), MonoWav(16, SampleBytes(400, 1)),
@@ -295,22 +310,28 @@ TEST_F(CliTest, FreeSpaceIsCountedInTheDestinationsBlocks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.folder);
-        const QStringList arguments{QStringLiteral("-y"), QStringLiteral("-d"), Out(QString()), In(QString::fromUtf8(c.folder))};
-        const std::optional<Result> dry = CliOnOwnMount(QStringLiteral("size=4m"), QStringList{QStringLiteral("-n")} + arguments);
+        const QStringList arguments{QStringLiteral("-y"), QStringLiteral("-d"), Out(QString()),
+                                    In(QString::fromUtf8(c.folder))};
+        const std::optional<Result> dry =
+            CliOnOwnMount(QStringLiteral("size=4m"), QStringList{QStringLiteral("-n")} + arguments);
         if (!dry)
             GTEST_SKIP() << "no file system can be mounted here (unshare and mount refused)";
-        const std::optional<Result> run = CliOnOwnMount(QStringLiteral("size=4m"), QStringList{QStringLiteral("-q")} + arguments);
+        const std::optional<Result> run =
+            CliOnOwnMount(QStringLiteral("size=4m"), QStringList{QStringLiteral("-q")} + arguments);
         ASSERT_TRUE(run);
         EXPECT_TRUE(dry->out.contains(QString::fromUtf8(c.required))) << dry->out.right(200).toStdString();
-        EXPECT_TRUE(dry->out.contains(QStringLiteral("Available: 4,194,304 bytes"))) << dry->out.right(200).toStdString();
+        EXPECT_TRUE(dry->out.contains(QStringLiteral("Available: 4,194,304 bytes")))
+            << dry->out.right(200).toStdString();
         EXPECT_EQ(dry->exitCode, c.exitCode) << dry->err.toStdString();
         EXPECT_EQ(run->exitCode, c.exitCode) << run->err.toStdString();
         EXPECT_TRUE(run->out.endsWith(QString::fromUtf8(c.filesAfterRun))) << run->out.right(200).toStdString();
         if (c.exitCode != 0) {
             EXPECT_EQ(dry->err, run->err);
-            EXPECT_TRUE(run->err.startsWith(QStringLiteral("braidwell-cli: There's not enough disk space"))) << run->err.toStdString();
-            EXPECT_TRUE(run->err.endsWith(QStringLiteral(
-                " - it only has 4,194,304 bytes available. The files take 8,192,000 bytes there, in blocks of 4,096 bytes.\n")))
+            EXPECT_TRUE(run->err.startsWith(QStringLiteral("braidwell-cli: There's not enough disk space")))
+                << run->err.toStdString();
+            EXPECT_TRUE(
+                run->err.endsWith(QStringLiteral(" - it only has 4,194,304 bytes available. The files take 8,192,000 "
+                                                 "bytes there, in blocks of 4,096 bytes.\n")))
                 << run->err.toStdString();
         }
     }
@@ -321,10 +342,13 @@ TEST_F(CliTest, AnInterruptedRecordingIsJoinedWithTheAudioItHolds)
     // The recorder lost power before it wrote the left half's data size: 0, with 3,334 frames after it.
     const QByteArray left = SampleBytes(10002, 1);
     const QByteArray right = SampleBytes(10002, 2);
-    PutPair(QStringLiteral("Take"), WavBuilder().Fmt(1, 1, 48000, 24).DataWithSizeField(left, 0).Build(), MonoWav(24, right));
-    const Result dry = Cli({QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Take L.wav"))});
+    PutPair(QStringLiteral("Take"), WavBuilder().Fmt(1, 1, 48000, 24).DataWithSizeField(left, 0).Build(),
+            MonoWav(24, right));
+    const Result dry =
+        Cli({QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Take L.wav"))});
     EXPECT_EQ(dry.exitCode, 0);
-    EXPECT_TRUE(dry.out.contains(QStringLiteral("  Pending; left half: data size missing in its header, 10,002 bytes recovered\n")))
+    EXPECT_TRUE(dry.out.contains(
+        QStringLiteral("  Pending; left half: data size missing in its header, 10,002 bytes recovered\n")))
         << dry.out.toStdString();
     const Result run = Cli({QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Take L.wav"))});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -337,16 +361,20 @@ TEST_F(CliTest, EveryNamedFileIsFoundOrRefusedWithTheRightReason)
 {
     // Latin-1, from an old card: refused by its name as typed, never "not found".
     ASSERT_EQ(::close(::open(QFile::encodeName(In(QString())) + "Caf\xE9 L.wav", O_CREAT | O_WRONLY, 0644)), 0);
-    const Result latin1 = Run(QStringLiteral("sh"), {QStringLiteral("-c"), QStringLiteral("\"$0\" -n -d out \"$(printf 'in/Caf\\351 L.wav')\""),
-                                                     Program()});
+    const Result latin1 =
+        Run(QStringLiteral("sh"),
+            {QStringLiteral("-c"), QStringLiteral("\"$0\" -n -d out \"$(printf 'in/Caf\\351 L.wav')\""), Program()});
     EXPECT_EQ(latin1.exitCode, 1);
-    EXPECT_EQ(latin1.err, QStringLiteral("braidwell-cli: in/Caf\\xE9 L.wav cannot be read: its name is not valid UTF-8; rename it\n"));
+    EXPECT_EQ(
+        latin1.err,
+        QStringLiteral("braidwell-cli: in/Caf\\xE9 L.wav cannot be read: its name is not valid UTF-8; rename it\n"));
     // Qt cannot name it to remove it with the folder.
     ::unlink(QFile::encodeName(In(QString())) + "Caf\xE9 L.wav");
 
     // Links that give recorders' files names that pair count under their own names.
     ASSERT_TRUE(QDir().mkdir(In(QStringLiteral("card"))) && QDir().mkdir(In(QStringLiteral("takes"))));
-    const QByteArray track1 = SampleBytes(600, 1), track2 = SampleBytes(600, 2), other = SampleBytes(600, 3), x = SampleBytes(600, 4);
+    const QByteArray track1 = SampleBytes(600, 1), track2 = SampleBytes(600, 2), other = SampleBytes(600, 3),
+                     x = SampleBytes(600, 4);
     WriteBytes(In(QStringLiteral("card/Card0001_Tr1.wav")), MonoWav(16, track1));
     WriteBytes(In(QStringLiteral("card/Card0001_Tr2.wav")), MonoWav(16, track2));
     WriteBytes(In(QStringLiteral("card/Other L.wav")), MonoWav(16, other));
@@ -355,8 +383,8 @@ TEST_F(CliTest, EveryNamedFileIsFoundOrRefusedWithTheRightReason)
     ASSERT_TRUE(QFile::link(In(QStringLiteral("card/Card0001_Tr1.wav")), In(QStringLiteral("takes/Take L.wav"))));
     ASSERT_TRUE(QFile::link(In(QStringLiteral("card/Card0001_Tr2.wav")), In(QStringLiteral("takes/Take R.wav"))));
     ASSERT_TRUE(QFile::link(In(QStringLiteral("card/Other L.wav")), In(QStringLiteral("takes/X L.wav"))));
-    const Result linked = Cli({QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("takes/Take L.wav")),
-                               In(QStringLiteral("takes/X L.wav"))});
+    const Result linked = Cli({QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out"),
+                               In(QStringLiteral("takes/Take L.wav")), In(QStringLiteral("takes/X L.wav"))});
     EXPECT_EQ(linked.exitCode, 0) << linked.err.toStdString();
     EXPECT_TRUE(ReadWithSndfile(Out(QStringLiteral("Take.wav"))).data == InterleavedFrames(track1, track2, 2, 0));
     EXPECT_TRUE(ReadWithSndfile(Out(QStringLiteral("X.wav"))).data == InterleavedFrames(other, x, 2, 0));
@@ -367,14 +395,19 @@ TEST_F(CliTest, EveryNamedFileIsFoundOrRefusedWithTheRightReason)
     WriteBytes(m_folder.filePath(QStringLiteral("-x R.wav")), MonoWav(16, track2));
     const Result dash = Cli({QStringLiteral("-d"), QStringLiteral("out"), QStringLiteral("-x L.wav")});
     EXPECT_EQ(dash.exitCode, 2);
-    EXPECT_EQ(dash.err, QStringLiteral("braidwell-cli: unknown option \"-x L.wav\"; put -- before paths that begin with \"-\" "
-                                       "(braidwell-cli -d FOLDER -- \"-x L.wav\")\n"));
-    EXPECT_EQ(Cli({QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out"), QStringLiteral("--"), QStringLiteral("-x L.wav")}).exitCode, 0);
+    EXPECT_EQ(dash.err,
+              QStringLiteral("braidwell-cli: unknown option \"-x L.wav\"; put -- before paths that begin with \"-\" "
+                             "(braidwell-cli -d FOLDER -- \"-x L.wav\")\n"));
+    EXPECT_EQ(Cli({QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out"), QStringLiteral("--"),
+                   QStringLiteral("-x L.wav")})
+                  .exitCode,
+              0);
     EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("-x.wav"))).channels, 2);
 
     // A line break in a name shows as a mark; the listing keeps one line a row.
     PutPair(QStringLiteral("Line\nBreak"), MonoWav(16, track1), MonoWav(16, track2));
-    const Result broken = Cli({QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Line\nBreak L.wav"))});
+    const Result broken = Cli(
+        {QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Line\nBreak L.wav"))});
     const QStringList lines = broken.out.split(u'\n', Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), 3) << broken.out.toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Line\\nBreak.wav "))) << lines[0].toStdString();
@@ -385,16 +418,19 @@ TEST_F(CliTest, AHalfTheUserMayNotReadSaysSo)
 {
     PutPair(QStringLiteral("Locked"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
     const auto open = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup | QFile::ExeGroup
-        | QFile::ReadOther | QFile::ExeOther;
+                      | QFile::ReadOther | QFile::ExeOther;
     ASSERT_TRUE(QFile::setPermissions(m_folder.path(), open) && QFile::setPermissions(In(QString()), open));
     ASSERT_TRUE(QFile::setPermissions(Out(QString()), open | QFile::WriteGroup | QFile::WriteOther));
     ASSERT_TRUE(QFile::setPermissions(In(QStringLiteral("Locked L.wav")), QFile::ReadOwner | QFile::WriteOwner));
-    QStringList command{Program(), QStringLiteral("-n"), QStringLiteral("-d"), Out(QString()), In(QStringLiteral("Locked L.wav"))};
+    QStringList command{Program(), QStringLiteral("-n"), QStringLiteral("-d"), Out(QString()),
+                        In(QStringLiteral("Locked L.wav"))};
     // Root reads every file: the program then runs as nobody.
     if (::geteuid() == 0) {
         if (QStandardPaths::findExecutable(QStringLiteral("setpriv")).isEmpty())
             GTEST_SKIP() << "running as root without setpriv to become another user";
-        command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"), QStringLiteral("--clear-groups")} + command;
+        command = QStringList{QStringLiteral("--reuid=65534"), QStringLiteral("--regid=65534"),
+                              QStringLiteral("--clear-groups")}
+                  + command;
         command.prepend(QStringLiteral("setpriv"));
     }
     const Result result = Run(command.takeFirst(), command);
@@ -415,17 +451,22 @@ TEST_F(CliTest, MessagesSayWhatHappened)
     WriteBytes(m_folder.filePath(QStringLiteral("dotted/Mix.L.wav")), MonoWav(16, SampleBytes(100, 6)));
     // A folder stands where Take's output goes: refused in the listing and by the run.
     QDir().mkdir(Out(QStringLiteral("Take.wav")));
-    const Result result = Cli({QStringLiteral("-y"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Take L.wav")),
-                               In(QStringLiteral("Dup L.wav")), QStringLiteral("dotted"), QStringLiteral("missing")});
+    const Result result =
+        Cli({QStringLiteral("-y"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Take L.wav")),
+             In(QStringLiteral("Dup L.wav")), QStringLiteral("dotted"), QStringLiteral("missing")});
     EXPECT_EQ(result.exitCode, 1);
     const auto expectIn = [](const QString& text, const QString& part) {
         EXPECT_TRUE(text.contains(part)) << "wanted: " << part.toStdString() << "\nin: " << text.toStdString();
     };
-    expectIn(result.err, QStringLiteral("braidwell-cli: %1 does not exist").arg(m_folder.filePath(QStringLiteral("missing"))));
-    expectIn(result.err, QStringLiteral("braidwell-cli: no \"* L.wav\" files in %1").arg(m_folder.filePath(QStringLiteral("dotted"))));
+    expectIn(result.err,
+             QStringLiteral("braidwell-cli: %1 does not exist").arg(m_folder.filePath(QStringLiteral("missing"))));
+    expectIn(
+        result.err,
+        QStringLiteral("braidwell-cli: no \"* L.wav\" files in %1").arg(m_folder.filePath(QStringLiteral("dotted"))));
     expectIn(result.out, QStringLiteral("right half is ambiguous: both DUP R.WAV and dup r.wav exist"));
     expectIn(result.out, QStringLiteral("Refused: it is a folder"));
-    expectIn(result.err, QStringLiteral("braidwell-cli: %1 was not written: it is a folder.").arg(Out(QStringLiteral("Take.wav"))));
+    expectIn(result.err,
+             QStringLiteral("braidwell-cli: %1 was not written: it is a folder.").arg(Out(QStringLiteral("Take.wav"))));
 }
 
 TEST_F(CliTest, JoinsWhatSoxWouldJoin)
@@ -438,24 +479,35 @@ TEST_F(CliTest, JoinsWhatSoxWouldJoin)
         QByteArray right;
     } cases[] = {
         {"pcm16", MonoWav(16, SampleBytes(96000, 1)), MonoWav(16, SampleBytes(96000, 2))},
-        {"pcm24 broadcast", WavBuilder().Chunk("bext", SampleBytes(603, 3)).Fmt(1, 1, 48000, 24)
-                                .Chunk("iXML", SampleBytes(99, 4)).Data(SampleBytes(144000, 5)).Build(),
-         WavBuilder().Chunk("bext", SampleBytes(603, 6)).Fmt(1, 1, 48000, 24).Data(SampleBytes(144000, 7))
-             .Chunk("LIST", SampleBytes(17, 8)).Build()},
-        {"float extensible", WavBuilder().Fmt(0xFFFE, 1, 44100, 32, 40, 3).Fact(44100).Data(FloatSampleBytes(44100, 9)).Build(),
+        {"pcm24 broadcast",
+         WavBuilder()
+             .Chunk("bext", SampleBytes(603, 3))
+             .Fmt(1, 1, 48000, 24)
+             .Chunk("iXML", SampleBytes(99, 4))
+             .Data(SampleBytes(144000, 5))
+             .Build(),
+         WavBuilder()
+             .Chunk("bext", SampleBytes(603, 6))
+             .Fmt(1, 1, 48000, 24)
+             .Data(SampleBytes(144000, 7))
+             .Chunk("LIST", SampleBytes(17, 8))
+             .Build()},
+        {"float extensible",
+         WavBuilder().Fmt(0xFFFE, 1, 44100, 32, 40, 3).Fact(44100).Data(FloatSampleBytes(44100, 9)).Build(),
          WavBuilder().Fmt(0xFFFE, 1, 44100, 32, 40, 3).Fact(44100).Data(FloatSampleBytes(44100, 10)).Build()},
     };
     for (const Case& c : cases) {
         const QString stem = QString::fromUtf8(c.stem);
         SCOPED_TRACE(c.stem);
         PutPair(stem, c.left, c.right);
-        const Result result = Cli({QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out"),
-                                   In(stem + QStringLiteral(" L.wav"))});
+        const Result result = Cli(
+            {QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out"), In(stem + QStringLiteral(" L.wav"))});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
         EXPECT_TRUE(result.out.isEmpty());
         const QString reference = m_folder.filePath(stem + QStringLiteral(" sox.wav"));
         ASSERT_EQ(QProcess::execute(sox, {QStringLiteral("-M"), In(stem + QStringLiteral(" L.wav")),
-                                          In(stem + QStringLiteral(" R.wav")), reference}), 0);
+                                          In(stem + QStringLiteral(" R.wav")), reference}),
+                  0);
         const SndfileView ours = ReadWithSndfile(Out(stem + QStringLiteral(".wav")));
         const SndfileView theirs = ReadWithSndfile(reference);
         ASSERT_TRUE(ours.opened);
@@ -474,26 +526,30 @@ TEST_F(CliTest, JoinsWhatFfmpegSoxAndLibsndfileWrite)
     // Each writes a one-second left half and a longer right half, so the join pads the left.
     auto withFfmpeg = [&](const char* codec, QStringList options = {}) {
         return [=](const QString& path, double seconds) {
-            return QProcess::execute(ffmpeg, QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                                                         QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                                         QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
-                                                         QStringLiteral("-c:a"), QString::fromLatin1(codec)}
-                                                 + options + QStringList{path}) == 0;
+            return QProcess::execute(
+                       ffmpeg,
+                       QStringList{QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                   QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                   QStringLiteral("sine=frequency=440:sample_rate=48000:duration=%1").arg(seconds),
+                                   QStringLiteral("-c:a"), QString::fromLatin1(codec)}
+                           + options + QStringList{path})
+                   == 0;
         };
     };
     auto withSox = [&](QStringList encoding) {
         return [=](const QString& path, double seconds) {
-            return QProcess::execute(sox, QStringList{QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100")}
-                                              + encoding
-                                              + QStringList{QStringLiteral("-c"), QStringLiteral("1"), path,
-                                                            QStringLiteral("synth"), QString::number(seconds),
-                                                            QStringLiteral("sine"), QStringLiteral("300")}) == 0;
+            return QProcess::execute(
+                       sox, QStringList{QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("44100")} + encoding
+                                + QStringList{QStringLiteral("-c"), QStringLiteral("1"), path, QStringLiteral("synth"),
+                                              QString::number(seconds), QStringLiteral("sine"), QStringLiteral("300")})
+                   == 0;
         };
     };
     auto withLibsndfile = [](int format, int frameSize) {
         return [=](const QString& path, double seconds) {
             const qsizetype frames = qsizetype(seconds * 22050);
-            const QByteArray samples = frameSize == 4 ? FloatSampleBytes(frames, 1) : SampleBytes(frames * frameSize, 2);
+            const QByteArray samples =
+                frameSize == 4 ? FloatSampleBytes(frames, 1) : SampleBytes(frames * frameSize, 2);
             return WriteWithSndfile(path, format, 22050, samples);
         };
     };
@@ -506,7 +562,9 @@ TEST_F(CliTest, JoinsWhatFfmpegSoxAndLibsndfileWrite)
         {"ffmpeg float", withFfmpeg("pcm_f32le"), 4},
         {"ffmpeg rf64", withFfmpeg("pcm_s24le", {QStringLiteral("-rf64"), QStringLiteral("always")}), 3},
         {"sox pcm24", withSox({QStringLiteral("-b"), QStringLiteral("24")}), 3},
-        {"sox float", withSox({QStringLiteral("-e"), QStringLiteral("floating-point"), QStringLiteral("-b"), QStringLiteral("32")}), 4},
+        {"sox float",
+         withSox({QStringLiteral("-e"), QStringLiteral("floating-point"), QStringLiteral("-b"), QStringLiteral("32")}),
+         4},
         {"libsndfile pcm16", withLibsndfile(SF_FORMAT_WAV | SF_FORMAT_PCM_16, 2), 2},
         {"libsndfile float", withLibsndfile(SF_FORMAT_WAV | SF_FORMAT_FLOAT, 4), 4},
         {"libsndfile rf64", withLibsndfile(SF_FORMAT_RF64 | SF_FORMAT_PCM_24, 3), 3},
@@ -549,13 +607,14 @@ TEST_F(CliTest, RefusesWhatToolsWriteCompressed)
         SCOPED_TRACE(c.codec);
         const QString stem = QString::fromLatin1(c.codec);
         for (const QString& side : {QStringLiteral(" L.wav"), QStringLiteral(" R.wav")}) {
-            ASSERT_EQ(QProcess::execute(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
-                                                 QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
-                                                 QStringLiteral("sine=duration=0.5"), QStringLiteral("-c:a"), stem,
-                                                 In(stem + side)}),
+            ASSERT_EQ(QProcess::execute(
+                          ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                   QStringLiteral("-f"), QStringLiteral("lavfi"), QStringLiteral("-i"),
+                                   QStringLiteral("sine=duration=0.5"), QStringLiteral("-c:a"), stem, In(stem + side)}),
                       0);
         }
-        const Result result = Cli({QStringLiteral("-y"), QStringLiteral("-d"), QStringLiteral("out"), In(stem + QStringLiteral(" L.wav"))});
+        const Result result = Cli(
+            {QStringLiteral("-y"), QStringLiteral("-d"), QStringLiteral("out"), In(stem + QStringLiteral(" L.wav"))});
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_TRUE(result.out.contains(QStringLiteral("Source invalid: left half is in ") + QLatin1String(c.reason)))
             << result.out.toStdString();
@@ -573,8 +632,8 @@ TEST_F(CliTest, AnExistingFileIsReplacedOnlyWhenAskedTo)
         << kept.err.toStdString();
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("Take.wav"))), "keep me");
 
-    const Result replaced = Cli({QStringLiteral("--yes"), QStringLiteral("-d"), QStringLiteral("out"),
-                                 In(QStringLiteral("Take L.wav"))});
+    const Result replaced =
+        Cli({QStringLiteral("--yes"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Take L.wav"))});
     EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
     EXPECT_TRUE(replaced.out.endsWith(QStringLiteral("Take.wav: Processed\n")));
     EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("Take.wav"))).channels, 2);
@@ -589,17 +648,19 @@ TEST_F(CliTest, AsksOnATerminal)
     WriteBytes(Out(QStringLiteral("Mix.wav")), "keep me");
     WriteBytes(Out(QStringLiteral("Take.wav")), "replace me");
     QProcess process;
-    process.start(script, {QStringLiteral("-qec"),
-                           QStringLiteral("'%1' -d '%2' '%3' '%4'").arg(Program(), Out(QString()), In(QStringLiteral("Mix L.wav")),
-                                                                       In(QStringLiteral("Take L.wav"))),
-                           QStringLiteral("/dev/null")});
+    process.start(
+        script, {QStringLiteral("-qec"),
+                 QStringLiteral("'%1' -d '%2' '%3' '%4'")
+                     .arg(Program(), Out(QString()), In(QStringLiteral("Mix L.wav")), In(QStringLiteral("Take L.wav"))),
+                 QStringLiteral("/dev/null")});
     // Rename Mix.wav to New.wav, then replace Take.wav.
     process.write("r\nNew.wav\ny\n");
     ASSERT_TRUE(process.waitForFinished(60000));
     const QString shown = QString::fromLocal8Bit(process.readAllStandardOutput());
     EXPECT_EQ(process.exitCode(), 0) << shown.toStdString();
-    EXPECT_TRUE(shown.contains(Out(QStringLiteral("Mix.wav"))
-                               + QStringLiteral(" already exists! Overwrite this file? [y]es, [a]ll, [n]o, [r]ename, [c]ancel:")));
+    EXPECT_TRUE(shown.contains(
+        Out(QStringLiteral("Mix.wav"))
+        + QStringLiteral(" already exists! Overwrite this file? [y]es, [a]ll, [n]o, [r]ename, [c]ancel:")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Mix.wav: Processed as %1").arg(Out(QStringLiteral("New.wav")))));
     EXPECT_TRUE(shown.contains(QStringLiteral("Take.wav: Processed\r\n")));
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("Mix.wav"))), "keep me");
@@ -630,7 +691,8 @@ TEST_F(CliTest, CtrlCDiscardsTheUnfinishedFile)
     }
     QProcess process;
     process.setStandardInputFile(QProcess::nullDevice());
-    process.start(Program(), {QStringLiteral("-q"), QStringLiteral("-d"), Out(QString()), In(QStringLiteral("Long L.wav"))});
+    process.start(Program(),
+                  {QStringLiteral("-q"), QStringLiteral("-d"), Out(QString()), In(QStringLiteral("Long L.wav"))});
     ASSERT_TRUE(process.waitForStarted());
     QElapsedTimer clock;
     clock.start();
@@ -641,10 +703,12 @@ TEST_F(CliTest, CtrlCDiscardsTheUnfinishedFile)
     ::kill(pid_t(process.processId()), SIGINT);
     ASSERT_TRUE(process.waitForFinished(60000));
     EXPECT_EQ(process.exitCode(), 130);
-    EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()),
-              QStringLiteral("braidwell-cli: interrupted: the unfinished %1 was discarded; 0 more pairs were not written\n")
-                  .arg(Out(QStringLiteral("Long.wav"))));
-    EXPECT_TRUE(QDir(Out(QString())).isEmpty()) << QDir(Out(QString())).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+    EXPECT_EQ(
+        QString::fromLocal8Bit(process.readAllStandardError()),
+        QStringLiteral("braidwell-cli: interrupted: the unfinished %1 was discarded; 0 more pairs were not written\n")
+            .arg(Out(QStringLiteral("Long.wav"))));
+    EXPECT_TRUE(QDir(Out(QString())).isEmpty())
+        << QDir(Out(QString())).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
 }
 
 }  // namespace

@@ -8,9 +8,9 @@ struct SndfileView {
     bool opened = false;
     int channels = 0;
     int sampleRate = 0;
-    int format = 0;      // SF_FORMAT_* major | subtype
+    int format = 0;  // SF_FORMAT_* major | subtype
     long long frames = 0;
-    QByteArray data;     // the sample data as stored
+    QByteArray data;  // the sample data as stored
 };
 
 SndfileView ReadWithSndfile(const QString& path);

@@ -111,7 +111,8 @@ QByteArray FloatSampleBytes(qsizetype count, std::uint32_t seed)
     const QByteArray noise = SampleBytes(count * 4, seed);
     QByteArray bytes(count * 4, '\0');
     for (qsizetype i = 0; i < count; ++i) {
-        const std::int32_t step = std::int32_t(ReadLE32(reinterpret_cast<const unsigned char*>(noise.constData()) + 4 * i)) >> 8;
+        const std::int32_t step =
+            std::int32_t(ReadLE32(reinterpret_cast<const unsigned char*>(noise.constData()) + 4 * i)) >> 8;
         const float value = float(step) / 8388608.0f;
         std::uint32_t bits;
         std::memcpy(&bits, &value, 4);

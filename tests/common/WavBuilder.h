@@ -40,8 +40,7 @@ QByteArray SampleBytes(qsizetype size, std::uint32_t seed);
 QByteArray FloatSampleBytes(qsizetype count, std::uint32_t seed);
 
 // A mono WAV with a canonical 44-byte header.
-QByteArray MonoWav(std::uint16_t bits, const QByteArray& samples, std::uint32_t rate = 48000,
-                   std::uint16_t tag = 1);
+QByteArray MonoWav(std::uint16_t bits, const QByteArray& samples, std::uint32_t rate = 48000, std::uint16_t tag = 1);
 
 // The stereo data a join must give: frames in alternation, the shorter side silent.
 QByteArray InterleavedFrames(QByteArray left, QByteArray right, int frameSize, char silence);

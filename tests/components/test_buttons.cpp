@@ -3,8 +3,8 @@
 #include "tests/common/QtPrinting.h"
 
 #include <QAccessible>
-#include <QCursor>
 #include <QApplication>
+#include <QCursor>
 #include <QEnterEvent>
 #include <QPainter>
 #include <QProxyStyle>
@@ -249,7 +249,8 @@ TEST_F(ButtonTest, XpPicturesLieOnTheStylesOwnFaceInEveryState)
         m_window.setFocusPolicy(Qt::StrongFocus);
         m_window.setFocus();
         const QImage normalFace = apply(None, normal).toImage();
-        auto* button = new CHoverBitmapButton(QStringLiteral("OPEN1"), AccessibleName(QStringLiteral("OPEN1")), &m_window);
+        auto* button =
+            new CHoverBitmapButton(QStringLiteral("OPEN1"), AccessibleName(QStringLiteral("OPEN1")), &m_window);
         ASSERT_TRUE(button->AttachToControl(&m_theme));
         button->move(0, 30);
         auto* plain = new QPushButton(&m_window);

@@ -360,8 +360,9 @@ TEST_F(CellListTest, HeaderImagesDropTheirMagenta)
 TEST_F(CellListTest, AnEmptyListSaysSo)
 {
     const QImage empty = m_list.grab().toImage();
-    const QRect band = QRect(0, m_list.header()->geometry().bottom() + 10, m_list.width(), 16)
-                           .translated(0, m_list.viewport()->geometry().top() - m_list.header()->geometry().bottom() - 1);
+    const QRect band =
+        QRect(0, m_list.header()->geometry().bottom() + 10, m_list.width(), 16)
+            .translated(0, m_list.viewport()->geometry().top() - m_list.header()->geometry().bottom() - 1);
     auto darkPixelsIn = [](const QImage& image, const QRect& area) {
         int dark = 0;
         for (int y = area.top(); y <= area.bottom(); ++y)

@@ -73,8 +73,8 @@ TEST_F(DesktopFont, ALargeDesktopFontIsMadeSmallerUntilTheDialogFitsItsScreen)
     EXPECT_EQ(dialog.font().family(), QApplication::font().family());
     EXPECT_LT(dialog.font().pointSizeF(), 30);
     EXPECT_GE(dialog.font().pointSizeF(), 7);
-    EXPECT_TRUE(Fits(dialog, 100, height)) << DialogUnitRect(dialog, 0, 0, 100, height).height() << " px on a screen of "
-                                           << screen.height();
+    EXPECT_TRUE(Fits(dialog, 100, height))
+        << DialogUnitRect(dialog, 0, 0, 100, height).height() << " px on a screen of " << screen.height();
     // Only as much smaller as needed: half a point more would not have fitted.
     QWidget larger;
     QFont next = dialog.font();

@@ -42,24 +42,27 @@ TEST(ProgramStyle, AFocusedDefaultButtonSliderAndEmptyListLookFocused)
         bool fusionShowsFocus;
         std::function<QWidget*(QWidget*)> make;
     } controls[] = {
-        {"default button", false, [](QWidget* parent) {
-            auto* button = new QPushButton(QStringLiteral("OK"), parent);
-            button->setDefault(true);
-            button->resize(90, 28);
-            return button;
-        }},
-        {"slider", false, [](QWidget* parent) {
-            auto* slider = new QSlider(Qt::Horizontal, parent);
-            slider->setRange(0, 100);
-            slider->resize(150, 28);
-            return slider;
-        }},
-        {"empty list", false, [](QWidget* parent) {
-            auto* list = new QTreeWidget(parent);
-            list->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Pct")});
-            list->resize(150, 50);
-            return list;
-        }},
+        {"default button", false,
+         [](QWidget* parent) {
+             auto* button = new QPushButton(QStringLiteral("OK"), parent);
+             button->setDefault(true);
+             button->resize(90, 28);
+             return button;
+         }},
+        {"slider", false,
+         [](QWidget* parent) {
+             auto* slider = new QSlider(Qt::Horizontal, parent);
+             slider->setRange(0, 100);
+             slider->resize(150, 28);
+             return slider;
+         }},
+        {"empty list", false,
+         [](QWidget* parent) {
+             auto* list = new QTreeWidget(parent);
+             list->setHeaderLabels({QStringLiteral("File"), QStringLiteral("Pct")});
+             list->resize(150, 50);
+             return list;
+         }},
     };
     std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     CProgramStyle ours(QStyleFactory::create(QStringLiteral("Fusion")));

@@ -129,10 +129,11 @@ TEST(SideBanner, AWindowOfLimitedSizeGrowsByTheThicknessAndKeepsItsControlsInsid
         ASSERT_TRUE(banner->Attach(&window, edge, 0xFFF0));
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        const QSize grown = edge == KCSideBanner::LeftEdge ? QSize(banner->Thickness(), 0) : QSize(0, banner->Thickness());
+        const QSize grown =
+            edge == KCSideBanner::LeftEdge ? QSize(banner->Thickness(), 0) : QSize(0, banner->Thickness());
         EXPECT_EQ(window.size(), before + grown);
-        EXPECT_EQ(banner->geometry().size(),
-                  edge == KCSideBanner::LeftEdge ? QSize(banner->Thickness(), window.height())
+        EXPECT_EQ(banner->geometry().size(), edge == KCSideBanner::LeftEdge
+                                                 ? QSize(banner->Thickness(), window.height())
                                                  : QSize(window.width(), banner->Thickness()));
         for (const QLabel* control : window.findChildren<QLabel*>()) {
             SCOPED_TRACE(control->text().toStdString());

@@ -119,7 +119,10 @@ protected:
         QApplication::sendEvent(m_tool, &move);
     }
 
-    bool ShowsWithin(int milliseconds) { return QTest::qWaitFor([this] { return m_tip.IsShown(); }, milliseconds); }
+    bool ShowsWithin(int milliseconds)
+    {
+        return QTest::qWaitFor([this] { return m_tip.IsShown(); }, milliseconds);
+    }
 
     // The window has the balloon's shape: none of it at the corners or beside the pointer.
     void ExpectTheBalloonsShape()

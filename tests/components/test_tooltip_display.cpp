@@ -6,11 +6,11 @@
 
 #include <QApplication>
 #include <QEventLoop>
-#include <QTimer>
 #include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
@@ -98,8 +98,9 @@ protected:
         m_tip.AddTool(m_tool);
         m_tip.SetColorBk(Qt::white, QColor(240, 247, 255), QColor(192, 192, 208));
         QObject::connect(&m_tip, &CPPToolTip::DisplayNotification, [this](TooltipDisplayInfo* info) {
-            info->text = QStringLiteral("<td><center><h3>New file list</h3></center><br><hr color=green><br>Place "
-                                        "over a file name for details.</td>");
+            info->text = QStringLiteral(
+                "<td><center><h3>New file list</h3></center><br><hr color=green><br>Place "
+                "over a file name for details.</td>");
             info->anchor += m_anchorShift;
         });
     }
@@ -121,8 +122,8 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([&] { return moves.Count() > 0; }, 3000)) << "the tool saw no move";
         const QPoint rest = m_tool->mapToGlobal(kRestOnTool);
         MovePointer(rest);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return m_tip.IsShown() && m_tip.AnchorPoint() == rest + m_anchorShift; },
-                                    3000))
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return m_tip.IsShown() && m_tip.AnchorPoint() == rest + m_anchorShift; }, 3000))
             << "the tip did not show";
     }
 
@@ -208,8 +209,8 @@ TEST_F(TooltipOnX, AroundTheBalloonTheScreenShowsWhatLiesBeneath)
     const QPoint inBalloon = QPoint(tip.width() / 2, CPPToolTip::kMargin / 2) * ratio;
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
-            screen = QGuiApplication::primaryScreen()->grabWindow(0, tip.x(), tip.y(), tip.width(), tip.height())
-                         .toImage();
+            screen =
+                QGuiApplication::primaryScreen()->grabWindow(0, tip.x(), tip.y(), tip.width(), tip.height()).toImage();
             return screen.pixelColor(inBalloon) != kToolColour;
         },
         2000))
@@ -284,7 +285,8 @@ TEST_P(TooltipShown, TheCardShowsWithTheOpacityItsTransparencyLeavesAndStays)
         QThread::msleep(20);
         opacity = ServerOpacity(m_tip.winId());
     }
-    EXPECT_TRUE(CloseTo(opacity.value_or(0xFFFFFFFFu), expected)) << opacity.value_or(0xFFFFFFFFu) << " for " << expected;
+    EXPECT_TRUE(CloseTo(opacity.value_or(0xFFFFFFFFu), expected))
+        << opacity.value_or(0xFFFFFFFFu) << " for " << expected;
 
     // It stays, and it is on the screen: the balloon's middle is not the tool beneath it.
     QTest::qWait(1000);

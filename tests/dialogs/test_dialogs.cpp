@@ -1,10 +1,10 @@
+#include "components/Contrast.h"
 #include "components/DialogUnits.h"
 #include "components/SideBanner.h"
 #include "dialogs/AboutDlg.h"
 #include "dialogs/SettingsDlg.h"
-#include "settings/SettingsStore.h"
-#include "components/Contrast.h"
 #include "dialogs/UrlLabel.h"
+#include "settings/SettingsStore.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/QtPrinting.h"
 #include "tests/common/TemporaryStore.h"
@@ -228,8 +228,8 @@ TEST_F(SettingsDlgTest, OnlyOkStoresButTheValueIsTakenEitherWay)
         bool stores;
     };
     const Closing closings[] = {
-        {"Cancel clicked", [](CSettingsDlg& d) { QTest::mouseClick(ButtonOf(d, QStringLiteral("Cancel")), Qt::LeftButton); },
-         false},
+        {"Cancel clicked",
+         [](CSettingsDlg& d) { QTest::mouseClick(ButtonOf(d, QStringLiteral("Cancel")), Qt::LeftButton); }, false},
         {"OK clicked", [](CSettingsDlg& d) { QTest::mouseClick(ButtonOf(d, QStringLiteral("OK")), Qt::LeftButton); },
          true},
         {"Escape", [](CSettingsDlg& d) { QTest::keyClick(&NumberBoxOf(d), Qt::Key_Escape); }, false},
@@ -381,7 +381,8 @@ TEST_F(AboutDlgTest, LinkColoursFollowItsState)
     };
     const Case cases[] = {
         {"not yet visited", [](CUrlLabel&) {}, &CUrlLabel::LinkColour, false},
-        {"pointer over it", [](CUrlLabel& l) { QTest::mouseMove(&l, l.rect().center()); }, &CUrlLabel::HoverColour, true},
+        {"pointer over it", [](CUrlLabel& l) { QTest::mouseMove(&l, l.rect().center()); }, &CUrlLabel::HoverColour,
+         true},
         {"opened", [](CUrlLabel& l) { Click(l); }, &CUrlLabel::VisitedColour, false},
         {"opened, then the pointer moves on it",
          [](CUrlLabel& l) {

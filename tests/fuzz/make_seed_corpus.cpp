@@ -26,8 +26,13 @@ int main(int argc, char* argv[])
         WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField(s, 0xFFFFFFFF).Build(),
         WavBuilder().Fmt(1, 2, 48000, 16).DataWithSizeField(s, 4096).Build(),
         WavBuilder().Fmt(1, 1, 48000, 24).Chunk("iXML", odd, false).Data(s.left(63)).Build(),
-        WavBuilder().Ds64(0, 64, 32, {{"JUNK", 6}}).ChunkWithSizeField("JUNK", QByteArray(6, '\0'), 0xFFFFFFFF)
-            .Fmt(1, 1, 48000, 16).DataWithSizeField(s, 0xFFFFFFFF).Chunk("LIST", odd).BuildRf64(),
+        WavBuilder()
+            .Ds64(0, 64, 32, {{"JUNK", 6}})
+            .ChunkWithSizeField("JUNK", QByteArray(6, '\0'), 0xFFFFFFFF)
+            .Fmt(1, 1, 48000, 16)
+            .DataWithSizeField(s, 0xFFFFFFFF)
+            .Chunk("LIST", odd)
+            .BuildRf64(),
         WavBuilder().Fmt(0x11, 1, 48000, 4).Data(s).BuildRf64("BW64"),
     };
     int index = 0;

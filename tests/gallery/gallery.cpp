@@ -3,18 +3,18 @@
 // The sheets keep the screen's device pixel ratio, so that a run with QT_SCALE_FACTOR=2
 // gives true 2x pictures; "dark" renders on a dark palette.
 
+#include "choosers/MultiFileDialog.h"
+#include "choosers/SelectFolderDialog.h"
 #include "components/ButtonTheme.h"
-#include "components/ProgramStyle.h"
 #include "components/CellListCtrl.h"
 #include "components/DialogUnits.h"
 #include "components/HoverBitmapButton.h"
 #include "components/PPToolTip.h"
+#include "components/ProgramStyle.h"
 #include "components/SideBanner.h"
-#include "run/ProcessingRun.h"
 #include "dialogs/AboutDlg.h"
-#include "choosers/MultiFileDialog.h"
 #include "dialogs/SettingsDlg.h"
-#include "choosers/SelectFolderDialog.h"
+#include "run/ProcessingRun.h"
 #include "settings/SettingsStore.h"
 #include "tests/common/WavBuilder.h"
 #include "tests/window/ListOfWindow.h"
@@ -430,7 +430,8 @@ bool OverwriteGallery(const QDir& folder)
     for (const bool allowRename : {true, false}) {
         COverwriteDlg dialog;
         dialog.allowRename = allowRename;
-        dialog.messageText = OverwriteMessage(QStringLiteral("/home/someone/recordings/2026/field/forest/dawn chorus take 12.wav"));
+        dialog.messageText =
+            OverwriteMessage(QStringLiteral("/home/someone/recordings/2026/field/forest/dawn chorus take 12.wav"));
         dialog.show();
         questions.push_back(dialog.grab().toImage());
         dialog.reject();
@@ -445,21 +446,23 @@ QImage WindowWithCard(QWidget& window, int row)
     CCellListCtrl* list = ListOfWindow(window);
     QRect cell;
     const QPoint at = list->GetCellRect(row, 0, 0, cell) ? cell.center() - QPoint(cell.width() / 4, 0)
-                                                          : QPoint(40, list->height() - 20);
+                                                         : QPoint(40, list->height() - 20);
     QWidget* viewport = list->viewport();
     const QPoint inViewport = viewport->mapFrom(list, at);
-    QMouseEvent move(QEvent::MouseMove, QPointF(inViewport), QPointF(viewport->mapToGlobal(inViewport)),
-                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QMouseEvent move(QEvent::MouseMove, QPointF(inViewport), QPointF(viewport->mapToGlobal(inViewport)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(viewport, &move);
     CPPToolTip* tip = nullptr;
-    const bool shown = QTest::qWaitFor([&] {
-        for (QWidget* widget : QApplication::topLevelWidgets()) {
-            if (auto* candidate = qobject_cast<CPPToolTip*>(widget); candidate && candidate->IsShown()
-                && candidate->FadeLevel() == 100)
-                tip = candidate;
-        }
-        return tip != nullptr;
-    }, 3000);
+    const bool shown = QTest::qWaitFor(
+        [&] {
+            for (QWidget* widget : QApplication::topLevelWidgets()) {
+                if (auto* candidate = qobject_cast<CPPToolTip*>(widget);
+                    candidate && candidate->IsShown() && candidate->FadeLevel() == 100)
+                    tip = candidate;
+            }
+            return tip != nullptr;
+        },
+        3000);
     if (!shown) {
         std::fprintf(stderr, "gallery: the card of row %d did not show\n", row);
         return {};
@@ -559,8 +562,8 @@ bool ChooserGallery(const QDir& folder)
     if (!files.isValid() || !root.mkpath(QStringLiteral("Session 2026-12-01/Overdubs")))
         return false;
     const QDir session(root.filePath(QStringLiteral("Session 2026-12-01")));
-    for (const char* name : {"Dawn chorus take 12 L.wav", "Dawn chorus take 12 R.wav", "CREEK L.WAV", "CREEK R.WAV",
-                             "notes.txt"})
+    for (const char* name :
+         {"Dawn chorus take 12 L.wav", "Dawn chorus take 12 R.wav", "CREEK L.WAV", "CREEK R.WAV", "notes.txt"})
         WriteBytes(session.filePath(QLatin1String(name)), MonoWav(16, SampleBytes(100, 1)));
     WriteSourceFolder(session.path());
     WriteRecentFolderEntry(1, session.path() + u'/');
@@ -630,7 +633,7 @@ int main(int argc, char* argv[])
     if (!folder.mkpath(QStringLiteral(".")))
         return 1;
     const bool ok = ListGallery(folder) && TooltipGallery(folder) && BannerGallery(folder) && ButtonGallery(folder)
-        && IconGallery(folder) && OverwriteGallery(folder) && MainWindowGallery(folder)
-        && ChooserGallery(folder) && SmallDialogGallery(folder);
+                    && IconGallery(folder) && OverwriteGallery(folder) && MainWindowGallery(folder)
+                    && ChooserGallery(folder) && SmallDialogGallery(folder);
     return ok ? 0 : 1;
 }

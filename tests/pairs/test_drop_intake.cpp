@@ -1,5 +1,5 @@
-#include "tests/common/QtPrinting.h"
 #include "pairs/DropIntake.h"
+#include "tests/common/QtPrinting.h"
 #include "tests/common/WavBuilder.h"
 
 #include <QDir>
@@ -68,7 +68,8 @@ TEST_F(DropIntakeTest, TakesWavFilesAndSaysWhyItRefusesTheRest)
     EXPECT_EQ(intake.refused,
               (QList<RefusedItem>{{text, QStringLiteral("is not a WAV file, a folder or a link to one")},
                                   {missing, QStringLiteral("does not exist")},
-                                  {dangling, QStringLiteral("leads to %1, which does not exist").arg(m_folder.filePath(QStringLiteral("gone")))}}));
+                                  {dangling, QStringLiteral("leads to %1, which does not exist")
+                                                 .arg(m_folder.filePath(QStringLiteral("gone")))}}));
 }
 
 TEST_F(DropIntakeTest, HalvesWhoseNamesAreNotUtf8AreRefusedByName)
@@ -84,8 +85,7 @@ TEST_F(DropIntakeTest, HalvesWhoseNamesAreNotUtf8AreRefusedByName)
     const QString readable = Put(QStringLiteral("old card/Plain L.wav"));
     const DropIntake intake = CollectDroppedPaths({QFile::decodeName(folder)});
     EXPECT_EQ(intake.paths, QStringList{readable});
-    EXPECT_EQ(intake.refused,
-              QList<RefusedItem>{UndecodableItem(folder + "/Caf\xE9 L.wav")});
+    EXPECT_EQ(intake.refused, QList<RefusedItem>{UndecodableItem(folder + "/Caf\xE9 L.wav")});
     EXPECT_EQ(intake.refused[0].item, QFile::decodeName(folder) + QStringLiteral("/Caf\\xE9 L.wav"));
     EXPECT_EQ(intake.refused[0].reason, QStringLiteral("cannot be read: its name is not valid UTF-8; rename it"));
 
@@ -107,8 +107,9 @@ TEST_F(DropIntakeTest, FollowsSymbolicLinksAndDesktopLinks)
     const QString chained = Link(fileLink, QStringLiteral("chained"));
     Put(QStringLiteral("store/Other L.wav"));
     const QString folderLink = Link(m_folder.filePath(QStringLiteral("store")), QStringLiteral("store link"));
-    const QString desktop = Put(QStringLiteral("take.desktop"),
-                                "[Desktop Entry]\nType=Link\nName=Take\nURL=file://" + QFile::encodeName(target).replace(" ", "%20") + "\n");
+    const QString desktop =
+        Put(QStringLiteral("take.desktop"), "[Desktop Entry]\nType=Link\nName=Take\nURL=file://"
+                                                + QFile::encodeName(target).replace(" ", "%20") + "\n");
     const QString application =
         Put(QStringLiteral("app.desktop"), "[Desktop Entry]\nType=Application\nExec=/bin/true\nURL=file:///x L.wav\n");
 

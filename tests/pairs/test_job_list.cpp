@@ -1,5 +1,5 @@
-#include "tests/common/QtPrinting.h"
 #include "pairs/JobList.h"
+#include "tests/common/QtPrinting.h"
 #include "tests/common/WavBuilder.h"
 
 #include <QTemporaryDir>
@@ -38,9 +38,9 @@ protected:
 
 TEST_F(JobListTest, RepeatedPathsAreDroppedIgnoringCase)
 {
-    m_jobs.m_arrNewPaths = {QStringLiteral("/a/Take L.wav"), QStringLiteral("/a/take l.WAV"),
+    m_jobs.m_arrNewPaths = {QStringLiteral("/a/Take L.wav"),  QStringLiteral("/a/take l.WAV"),
                             QStringLiteral("/a/Ärger L.wav"), QStringLiteral("/a/ärger l.wav"),
-                            QStringLiteral("/b/Take L.wav"), QStringLiteral("/a/Take L.wav")};
+                            QStringLiteral("/b/Take L.wav"),  QStringLiteral("/a/Take L.wav")};
     EXPECT_TRUE(m_jobs.RemoveDuplicatePaths());
     EXPECT_EQ(m_jobs.m_arrNewPaths, (QStringList{QStringLiteral("/a/Take L.wav"), QStringLiteral("/a/Ärger L.wav"),
                                                  QStringLiteral("/b/Take L.wav")}));
@@ -81,8 +81,9 @@ TEST_F(JobListTest, AnotherTakeWithATakenOutputNameIsSaidLeftOut)
     Put(QStringLiteral("second/x R.wav"));
     Add({blank, dotted, elsewhere});
     ASSERT_EQ(m_jobs.Rows().size(), 1u);
-    const QStringList expected{QStringLiteral("%1: left out, its output X.wav is already the output of %2").arg(dotted, blank),
-                               QStringLiteral("%1: left out, its output x.wav is already the output of %2").arg(elsewhere, blank)};
+    const QStringList expected{
+        QStringLiteral("%1: left out, its output X.wav is already the output of %2").arg(dotted, blank),
+        QStringLiteral("%1: left out, its output x.wav is already the output of %2").arg(elsewhere, blank)};
     QStringList said;
     for (const LeftOutPath& leftOut : m_jobs.LeftOut())
         said << DescribeLeftOut(leftOut);
@@ -100,8 +101,9 @@ TEST_F(JobListTest, ShowsRowsByOutputNameWhileKeepingTheirOrder)
     Add({Put(QStringLiteral("b L.wav")), Put(QStringLiteral("Take 10 L.wav")), Put(QStringLiteral("a L.wav")),
          Put(QStringLiteral("Take 2 L.wav")), Put(QStringLiteral("B2 L.wav"))});
     EXPECT_EQ(m_jobs.Rows()[0].m_strOutputName, QStringLiteral("b.wav"));
-    EXPECT_EQ(OutputNamesShown(), (QStringList{QStringLiteral("a.wav"), QStringLiteral("b.wav"), QStringLiteral("B2.wav"),
-                                               QStringLiteral("Take 2.wav"), QStringLiteral("Take 10.wav")}));
+    EXPECT_EQ(OutputNamesShown(),
+              (QStringList{QStringLiteral("a.wav"), QStringLiteral("b.wav"), QStringLiteral("B2.wav"),
+                           QStringLiteral("Take 2.wav"), QStringLiteral("Take 10.wav")}));
 }
 
 TEST_F(JobListTest, RemovesChosenRowsAndClears)

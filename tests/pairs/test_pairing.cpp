@@ -1,9 +1,9 @@
-#include "tests/common/QtPrinting.h"
 #include "pairs/InvalidReason.h"
 #include "pairs/PairEntry.h"
 #include "pairs/PathText.h"
 #include "pairs/SourceCache.h"
 #include "tests/common/MessageRecorder.h"
+#include "tests/common/QtPrinting.h"
 #include "tests/common/WavBuilder.h"
 
 #include <QTemporaryDir>
@@ -201,7 +201,8 @@ TEST_F(PartnerTest, JudgesWhetherTheHalvesCanBeJoined)
         {"PCM and float of equal width", MonoWav(32, s, 48000, 1), MonoWav(32, s, 48000, 3), false,
          "sample formats differ (left PCM, right IEEE float)", 1},
         {"frames of no bytes", WavBuilder().Fmt(1, 1, 48000, 0).Data(s).Build(),
-         WavBuilder().Fmt(1, 1, 48000, 0).Data(s).Build(), false, "left half has 0-bit PCM samples in 0-byte frames", 1},
+         WavBuilder().Fmt(1, 1, 48000, 0).Data(s).Build(), false, "left half has 0-bit PCM samples in 0-byte frames",
+         1},
         {"20-bit samples in 3 bytes", WavBuilder().Fmt(1, 1, 48000, 20).Data(s).Build(),
          WavBuilder().Fmt(0xFFFE, 1, 48000, 20, 40, 1).Data(s).Build(), true, "", 1},
         {"ADPCM", WavBuilder().Fmt(2, 1, 48000, 4).Data(s).Build(), WavBuilder().Fmt(2, 1, 48000, 4).Data(s).Build(),
@@ -212,7 +213,8 @@ TEST_F(PartnerTest, JudgesWhetherTheHalvesCanBeJoined)
          MonoWav(16, s), false, "left half is extensible without a known sub-format", 0xFFFE},
         {"sample rate 0", MonoWav(16, s, 0), MonoWav(16, s, 0), false, "left half has sample rate 0", 1},
         {"40-bit PCM", WavBuilder().Fmt(1, 1, 48000, 40).Data(s).Build(),
-         WavBuilder().Fmt(1, 1, 48000, 40).Data(s).Build(), false, "left half has 40-bit PCM samples in 5-byte frames", 1},
+         WavBuilder().Fmt(1, 1, 48000, 40).Data(s).Build(), false, "left half has 40-bit PCM samples in 5-byte frames",
+         1},
         {"16-bit float", MonoWav(16, s, 48000, 3), MonoWav(16, s, 48000, 3), false,
          "left half has 16-bit IEEE float samples in 2-byte frames", 3},
         {"no data chunk in the right half", MonoWav(16, s), WavBuilder().Fmt(1, 1, 48000, 16).Build(), false,

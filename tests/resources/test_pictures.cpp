@@ -100,7 +100,8 @@ double OffTheGrid(const QImage& normal, const QImage& doubled, int columns)
                 const QPoint along(across.y(), across.x());
                 const QPoint p(x, y);
                 const QPoint q = p + across;
-                if (!normal.rect().contains(q + along) || q.x() >= columns || Difference(normal.pixel(p), normal.pixel(q)) <= 32
+                if (!normal.rect().contains(q + along) || q.x() >= columns
+                    || Difference(normal.pixel(p), normal.pixel(q)) <= 32
                     || Difference(normal.pixel(p), normal.pixel(p + along)) > 8
                     || Difference(normal.pixel(q), normal.pixel(q + along)) > 8)
                     continue;
@@ -142,7 +143,8 @@ TEST(Pictures, EveryPictureIsCompiledInAtItsSizesAndDrawnAgainAtDoubleSize)
         for (int y = 0; y < doubled.height(); y += 2) {
             for (int x = 0; x < doubled.width(); x += 2) {
                 const QRgb p = doubled.pixel(x, y);
-                mixedBlocks += doubled.pixel(x + 1, y) != p || doubled.pixel(x, y + 1) != p || doubled.pixel(x + 1, y + 1) != p;
+                mixedBlocks +=
+                    doubled.pixel(x + 1, y) != p || doubled.pixel(x, y + 1) != p || doubled.pixel(x + 1, y + 1) != p;
             }
         }
         EXPECT_GT(mixedBlocks, (normal.width() + normal.height()) / 4);
@@ -153,8 +155,9 @@ TEST(Pictures, EdgesLieOnThePixelGrid)
 {
     for (const Picture& picture : Pictures()) {
         SCOPED_TRACE(picture.name.toStdString());
-        EXPECT_LT(OffTheGrid(Compiled(picture.name), Compiled(picture.name + QStringLiteral("@2x")), picture.drawingWidth),
-                  0.1);
+        EXPECT_LT(
+            OffTheGrid(Compiled(picture.name), Compiled(picture.name + QStringLiteral("@2x")), picture.drawingWidth),
+            0.1);
     }
 }
 
@@ -191,8 +194,10 @@ TEST(Pictures, XpPicturesShowOnLightAndDarkFacesAndTheirDisabledOnesRecedeInGrey
         for (int y = 0; y < all.height(); ++y) {
             for (int x = 0; x < all.width(); ++x) {
                 const QColor grey = greyed.pixelColor(x, y);
-                EXPECT_TRUE(qAbs(grey.red() - grey.green()) <= 1 && qAbs(grey.green() - grey.blue()) <= 1) << x << "," << y;
-                coloured = coloured || (normal.pixelColor(x, y).saturation() > 150 && normal.pixelColor(x, y).alpha() == 255);
+                EXPECT_TRUE(qAbs(grey.red() - grey.green()) <= 1 && qAbs(grey.green() - grey.blue()) <= 1)
+                    << x << "," << y;
+                coloured =
+                    coloured || (normal.pixelColor(x, y).saturation() > 150 && normal.pixelColor(x, y).alpha() == 255);
             }
         }
         EXPECT_TRUE(coloured);
@@ -216,8 +221,8 @@ TEST(Pictures, ButtonsCarryTheirRedLetteringApartFromTheDrawing)
     for (const auto& button : kLettered) {
         for (const int scale : {1, 2}) {
             SCOPED_TRACE(testing::Message() << button.stem << " at " << scale << "x");
-            const QImage picture = Compiled(
-                QStringLiteral("XP%1U%2").arg(QLatin1String(button.stem), scale == 1 ? QString() : QStringLiteral("@2x")));
+            const QImage picture = Compiled(QStringLiteral("XP%1U%2").arg(
+                QLatin1String(button.stem), scale == 1 ? QString() : QStringLiteral("@2x")));
             const int start = button.drawingWidth * scale;
             int strokes = 0;
             int plate = 0;
@@ -235,7 +240,8 @@ TEST(Pictures, ButtonsCarryTheirRedLetteringApartFromTheDrawing)
                     if (scale == 1)
                         EXPECT_TRUE(colour == red || colour == QColor(Qt::white)) << x << "," << y;
                     else
-                        EXPECT_TRUE(colour.hue() <= 10 || colour.hue() >= 350 || colour.saturation() == 0) << x << "," << y;
+                        EXPECT_TRUE(colour.hue() <= 10 || colour.hue() >= 350 || colour.saturation() == 0)
+                            << x << "," << y;
                 }
             }
             if (scale == 1)
@@ -249,7 +255,8 @@ TEST(Pictures, ButtonsCarryTheirRedLetteringApartFromTheDrawing)
 
 TEST(Pictures, ClassicPicturesCarryTheirOwnFace)
 {
-    for (const char* name : {"OPEN1U", "OPEN1D", "OPEN2U", "OPEN2D", "CLEARALLU", "CLEARALLD", "MODEU", "MODED", "MODEF", "MODEX"}) {
+    for (const char* name :
+         {"OPEN1U", "OPEN1D", "OPEN2U", "OPEN2D", "CLEARALLU", "CLEARALLD", "MODEU", "MODED", "MODEF", "MODEX"}) {
         SCOPED_TRACE(name);
         const QImage picture = Compiled(QString::fromLatin1(name));
         for (int y = 0; y < picture.height(); ++y) {
@@ -269,8 +276,9 @@ TEST(Pictures, TheRendererDrawsAtTheAskedScaleAndRefusesWhatItCannotDraw)
     const QString svg = folder.filePath(QStringLiteral("square.svg"));
     const QString notSvg = folder.filePath(QStringLiteral("notes.svg"));
     for (const auto& [path, content] :
-         {std::pair{svg, QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="6" viewBox="0 0 10 6">)"
-                                    R"(<rect x="2" y="1" width="6" height="4" fill="#2563eb"/></svg>)")},
+         {std::pair{svg,
+                    QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="6" viewBox="0 0 10 6">)"
+                               R"(<rect x="2" y="1" width="6" height="4" fill="#2563eb"/></svg>)")},
           std::pair{notSvg, QByteArray("Take L.wav, Take R.wav\n")}}) {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
@@ -294,10 +302,12 @@ TEST(Pictures, TheRendererDrawsAtTheAskedScaleAndRefusesWhatItCannotDraw)
         {folder.filePath(QStringLiteral("missing.svg")), "plain", 1, false, {}, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << QFileInfo(c.source).fileName().toStdString() << " " << c.treatment << " " << c.scale);
+        SCOPED_TRACE(testing::Message() << QFileInfo(c.source).fileName().toStdString() << " " << c.treatment << " "
+                                        << c.scale);
         QFile::remove(output);
         QProcess program;
-        program.start(QStringLiteral(DRAW_PICTURES_PATH), {c.source, QString::fromLatin1(c.treatment), QString::number(c.scale), output});
+        program.start(QStringLiteral(DRAW_PICTURES_PATH),
+                      {c.source, QString::fromLatin1(c.treatment), QString::number(c.scale), output});
         ASSERT_TRUE(program.waitForFinished(30000));
         EXPECT_EQ(program.exitCode() == 0, c.drawn) << program.readAllStandardError().toStdString();
         ASSERT_EQ(QFile::exists(output), c.drawn);
@@ -331,7 +341,8 @@ TEST(Pictures, TheRendererDrawsEachScalesOwnElementsOnly)
         SCOPED_TRACE(c.scale);
         const QString output = folder.filePath(QStringLiteral("out%1.png").arg(c.scale));
         QProcess program;
-        program.start(QStringLiteral(DRAW_PICTURES_PATH), {svg, QStringLiteral("plain"), QString::number(c.scale), output});
+        program.start(QStringLiteral(DRAW_PICTURES_PATH),
+                      {svg, QStringLiteral("plain"), QString::number(c.scale), output});
         ASSERT_TRUE(program.waitForFinished(30000));
         ASSERT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
         const QImage image(output);

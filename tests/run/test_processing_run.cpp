@@ -1,9 +1,9 @@
-#include "tests/common/QtPrinting.h"
+#include "pairs/JobList.h"
 #include "run/ProcessingRun.h"
 #include "run/Sizes.h"
-#include "pairs/JobList.h"
 #include "tests/common/FullDisk.h"
 #include "tests/common/MessageRecorder.h"
+#include "tests/common/QtPrinting.h"
 #include "tests/common/SndfileReader.h"
 #include "tests/common/WavBuilder.h"
 
@@ -157,7 +157,10 @@ protected:
     }
 
     // Every message of a run reaches the user through its view, whatever thread it runs on.
-    void TearDown() override { EXPECT_TRUE(m_messages.messages.isEmpty()) << m_messages.messages.join(u'\n').toStdString(); }
+    void TearDown() override
+    {
+        EXPECT_TRUE(m_messages.messages.isEmpty()) << m_messages.messages.join(u'\n').toStdString();
+    }
 
     bool IsJoined(const QString& name)
     {
@@ -208,8 +211,8 @@ TEST_F(ProcessingRunTest, NoStopsTheRunAndKeepsTheFile)
     PutThreePairs();
     PutEarlierOutputs({QStringLiteral("A.wav")});
     const RunReport report = Run([](ScriptedView& view) { view.overwriteAnswers = {OverwriteChoice::No}; });
-    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Declined, ItemOutcome::NotReached,
-                                                         ItemOutcome::NotReached}));
+    EXPECT_EQ(report.outcomes,
+              (std::vector<ItemOutcome>{ItemOutcome::Declined, ItemOutcome::NotReached, ItemOutcome::NotReached}));
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))), kEarlier);
     EXPECT_EQ(OutputFolder(), QStringList{QStringLiteral("A.wav")});
     EXPECT_EQ(m_view->visited, std::vector<int>{0});
@@ -239,8 +242,8 @@ TEST_F(ProcessingRunTest, RenameOntoASourceOrGivenUpStopsTheRun)
     PutThreePairs();
     PutEarlierOutputs({QStringLiteral("A.wav")});
     const QByteArray source = ReadBytes(In(QStringLiteral("A R.wav")));
-    for (const std::optional<QString>& chosen : {std::optional<QString>(In(QStringLiteral("A R.wav"))),
-                                                 std::optional<QString>()}) {
+    for (const std::optional<QString>& chosen :
+         {std::optional<QString>(In(QStringLiteral("A R.wav"))), std::optional<QString>()}) {
         const RunReport report = Run([&](ScriptedView& view) {
             view.overwriteAnswers = {OverwriteChoice::Rename};
             view.newName = chosen;
@@ -266,8 +269,8 @@ TEST_F(ProcessingRunTest, CancelDuringTheSecondPairKeepsItsEarlierFileAndSkipsTh
         };
     });
     EXPECT_TRUE(report.cancelled);
-    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Written, ItemOutcome::Discarded,
-                                                         ItemOutcome::NotReached}));
+    EXPECT_EQ(report.outcomes,
+              (std::vector<ItemOutcome>{ItemOutcome::Written, ItemOutcome::Discarded, ItemOutcome::NotReached}));
     EXPECT_EQ(report.discardedOutput, Out(QStringLiteral("B.wav")));
     EXPECT_EQ(report.SkippedCount(), 1);
     EXPECT_EQ(m_view->status, (std::map<int, QString>{{0, QStringLiteral("Processed")},
@@ -307,9 +310,8 @@ TEST_F(ProcessingRunTest, AnOutputThatIsASourceIsNeverWritten)
     EXPECT_EQ(first.outcomes[1], ItemOutcome::Written);
     EXPECT_EQ(ReadBytes(In(QStringLiteral("A R.wav"))), sourceA);
     EXPECT_TRUE(QFileInfo(Out(QStringLiteral("A.wav"))).isSymLink());
-    EXPECT_EQ(m_view->goOnAsked,
-              QStringList{QStringLiteral("%1 was not written: it is the source file %2.")
-                              .arg(Out(QStringLiteral("A.wav")), In(QStringLiteral("A R.wav")))});
+    EXPECT_EQ(m_view->goOnAsked, QStringList{QStringLiteral("%1 was not written: it is the source file %2.")
+                                                 .arg(Out(QStringLiteral("A.wav")), In(QStringLiteral("A R.wav")))});
     EXPECT_TRUE(m_view->questions.isEmpty());
 
     // Into the sources' own folder, where "X L.wav" is the left half of X.
@@ -359,7 +361,8 @@ TEST_F(ProcessingRunTest, AFileThatTakesTheOutputNameDuringTheWriteIsAskedAbout)
             EXPECT_EQ(m_view->results[0], RowResult::Processed(renamed));
         }
         // Nothing of the unfinished file is left, whatever the answer.
-        EXPECT_TRUE(OutputFolder().filter(QStringLiteral("braidwell")).isEmpty()) << OutputFolder().join(u' ').toStdString();
+        EXPECT_TRUE(OutputFolder().filter(QStringLiteral("braidwell")).isEmpty())
+            << OutputFolder().join(u' ').toStdString();
         EXPECT_TRUE(m_view->said.isEmpty());
     }
 }
@@ -415,10 +418,14 @@ TEST_F(ProcessingRunTest, AnOutputThatIsAnotherTakesHalfIsNeverWritten)
         ASSERT_TRUE(WriteBytes(Out(QString::fromUtf8(name)), mix));
     const RunReport report = Run([](ScriptedView& view) { view.overwriteAnswers = {OverwriteChoice::YesToAll}; });
     // Shown by output name: Mix L.wav, Solo L.wav, Song.L.wav.
-    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::Written, ItemOutcome::Failed}));
-    EXPECT_EQ(m_view->goOnAsked,
-              (QStringList{QStringLiteral("%1 was not written: it is the left half of Mix.").arg(Out(QStringLiteral("Mix L.wav"))),
-                           QStringLiteral("%1 was not written: it is the left half of Song.").arg(Out(QStringLiteral("Song.L.wav")))}));
+    EXPECT_EQ(report.outcomes,
+              (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::Written, ItemOutcome::Failed}));
+    EXPECT_EQ(
+        m_view->goOnAsked,
+        (QStringList{
+            QStringLiteral("%1 was not written: it is the left half of Mix.").arg(Out(QStringLiteral("Mix L.wav"))),
+            QStringLiteral("%1 was not written: it is the left half of Song.")
+                .arg(Out(QStringLiteral("Song.L.wav")))}));
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("Mix L.wav"))), mix);
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("Song.L.wav"))), mix);
     EXPECT_TRUE(IsJoined(QStringLiteral("Solo L.wav")));
@@ -438,9 +445,8 @@ TEST_F(ProcessingRunTest, RenameOntoASourceOfAnotherPairStopsTheRun)
     EXPECT_EQ(report.outcomes[0], ItemOutcome::Declined);
     EXPECT_EQ(ReadBytes(In(QStringLiteral("C L.wav"))), source);
     EXPECT_TRUE(m_view->goOnAsked.isEmpty());
-    EXPECT_EQ(m_view->said,
-              QStringList{QStringLiteral("%1 was not written: it is the source file %2.")
-                              .arg(Out(QStringLiteral("link to C.wav")), In(QStringLiteral("C L.wav")))});
+    EXPECT_EQ(m_view->said, QStringList{QStringLiteral("%1 was not written: it is the source file %2.")
+                                            .arg(Out(QStringLiteral("link to C.wav")), In(QStringLiteral("C L.wav")))});
 }
 
 TEST_F(ProcessingRunTest, RefusesToStartWithoutRoom)
@@ -500,13 +506,13 @@ TEST_F(ProcessingRunTest, AWriteErrorEndsTheRunWithOneMessageAndKeepsTheOlderFil
     }();
 
     EXPECT_TRUE(report.outputFailed);
-    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::NotReached,
-                                                         ItemOutcome::NotReached}));
+    EXPECT_EQ(report.outcomes,
+              (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::NotReached, ItemOutcome::NotReached}));
     ASSERT_EQ(m_view->said.size(), 1) << m_view->said.join(u'\n').toStdString();
     EXPECT_TRUE(m_view->goOnAsked.isEmpty());
     // The system's reason, though the disk first took part of the block without an error.
     EXPECT_EQ(m_view->said[0], QStringLiteral("Couldn't write %1 - %2")
-                                          .arg(Out(QStringLiteral("A.wav")), QString::fromLocal8Bit(std::strerror(EFBIG))));
+                                   .arg(Out(QStringLiteral("A.wav")), QString::fromLocal8Bit(std::strerror(EFBIG))));
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))), kEarlier);
     EXPECT_EQ(OutputFolder(), QStringList{QStringLiteral("A.wav")});
     EXPECT_EQ(m_view->visited, std::vector<int>{0});
@@ -524,8 +530,8 @@ TEST_F(ProcessingRunTest, SkipsInvalidRowsWithoutAsking)
     m_jobs.m_arrNewPaths << In(QStringLiteral("B L.wav"));
     PutPair(QStringLiteral("C"), 3);
     const RunReport report = Run();
-    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Written, ItemOutcome::Invalid,
-                                                         ItemOutcome::Written}));
+    EXPECT_EQ(report.outcomes,
+              (std::vector<ItemOutcome>{ItemOutcome::Written, ItemOutcome::Invalid, ItemOutcome::Written}));
     EXPECT_FALSE(report.AllWritten());
     EXPECT_EQ(m_view->status.count(1), 0u);
     EXPECT_EQ(OutputFolder(), (QStringList{QStringLiteral("A.wav"), QStringLiteral("C.wav")}));
@@ -540,8 +546,8 @@ TEST_F(ProcessingRunTest, AFailedPairLeavesTheRunGoing)
         view.overwriteAnswers = {OverwriteChoice::Yes};
         WriteBytes(In(QStringLiteral("B R.wav")), WavBuilder().Fmt(1, 2, 48000, 16).Data(SampleBytes(400, 9)).Build());
     });
-    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::Failed,
-                                                         ItemOutcome::Written}));
+    EXPECT_EQ(report.outcomes,
+              (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::Failed, ItemOutcome::Written}));
     EXPECT_EQ(m_view->goOnAsked.size(), 2);
     EXPECT_TRUE(IsJoined(QStringLiteral("C.wav")));
     EXPECT_EQ(OutputFolder(), QStringList{QStringLiteral("C.wav")});
@@ -551,8 +557,8 @@ TEST_F(ProcessingRunTest, AHalfRemovedSinceListingIsSaidAndTheRunGoesOn)
 {
     PutThreePairs();
     const RunReport report = Run([this](ScriptedView&) { ASSERT_TRUE(QFile::remove(In(QStringLiteral("A R.wav")))); });
-    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::Written,
-                                                         ItemOutcome::Written}));
+    EXPECT_EQ(report.outcomes,
+              (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::Written, ItemOutcome::Written}));
     const QString message = QStringLiteral("Couldn't join %1 - its right half %2 no longer exists")
                                 .arg(Out(QStringLiteral("A.wav")), In(QStringLiteral("A R.wav")));
     EXPECT_EQ(m_view->goOnAsked, QStringList{message});
@@ -571,11 +577,11 @@ TEST_F(ProcessingRunTest, StopAfterAFailedPairLeavesTheRestNotWritten)
         view.goOn = false;
         ASSERT_TRUE(QFile::remove(In(QStringLiteral("A R.wav"))));
     });
-    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::NotReached,
-                                                         ItemOutcome::Invalid}));
+    EXPECT_EQ(report.outcomes,
+              (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::NotReached, ItemOutcome::Invalid}));
     EXPECT_EQ(m_view->goOnAsked.size(), 1);
-    EXPECT_EQ(m_view->status, (std::map<int, QString>{{0, QStringLiteral("Failed")},
-                                                      {1, QStringLiteral("Not written")}}));
+    EXPECT_EQ(m_view->status,
+              (std::map<int, QString>{{0, QStringLiteral("Failed")}, {1, QStringLiteral("Not written")}}));
     EXPECT_EQ(m_view->bold, (std::map<int, bool>{{0, false}, {1, false}, {2, false}}));
     EXPECT_TRUE(OutputFolder().isEmpty());
 }
@@ -587,7 +593,8 @@ TEST_F(ProcessingRunTest, ADestinationThatRefusesAFileEndsTheRunWithOneMessage)
         bool needsOrdinaryUser;  // permissions bind no root
         std::function<void(const QString& folder)> refuse;
     } cases[] = {
-        {"the folder is gone", false, [](const QString& folder) { ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(" moved"))); }},
+        {"the folder is gone", false,
+         [](const QString& folder) { ASSERT_TRUE(QDir().rename(folder, folder + QStringLiteral(" moved"))); }},
         {"the folder is read-only", true,
          [](const QString& folder) { ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner)); }},
     };
@@ -609,14 +616,14 @@ TEST_F(ProcessingRunTest, ADestinationThatRefusesAFileEndsTheRunWithOneMessage)
         const RunReport report = Run(*m_view);
         QFile::setPermissions(Out(QString()), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         EXPECT_TRUE(report.outputFailed);
-        EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Written, ItemOutcome::Failed,
-                                                             ItemOutcome::NotReached}));
+        EXPECT_EQ(report.outcomes,
+                  (std::vector<ItemOutcome>{ItemOutcome::Written, ItemOutcome::Failed, ItemOutcome::NotReached}));
         EXPECT_EQ(m_view->said, QStringList{QStringLiteral("Problem creating the New File")});
         EXPECT_TRUE(m_view->goOnAsked.isEmpty());
         EXPECT_EQ(m_view->status[2], QStringLiteral("Not written"));
         // The row says which file and why.
-        EXPECT_TRUE(m_view->results[1].reason.startsWith(QStringLiteral("Problem creating the New File: %1 - ")
-                                                             .arg(Out(QStringLiteral("B.wav")))))
+        EXPECT_TRUE(m_view->results[1].reason.startsWith(
+            QStringLiteral("Problem creating the New File: %1 - ").arg(Out(QStringLiteral("B.wav")))))
             << m_view->results[1].reason.toStdString();
     }
 }
@@ -630,8 +637,8 @@ TEST_F(ProcessingRunTest, ANameTheFolderCantTakeFailsThatPairOnly)
         view.overwriteAnswers = {OverwriteChoice::Rename};
         view.newName = tooLong;
     });
-    EXPECT_EQ(report.outcomes, (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::Written,
-                                                         ItemOutcome::Written}));
+    EXPECT_EQ(report.outcomes,
+              (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::Written, ItemOutcome::Written}));
     EXPECT_FALSE(report.outputFailed);
     ASSERT_EQ(m_view->goOnAsked.size(), 1);
     EXPECT_TRUE(m_view->results[0].reason.contains(QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))))

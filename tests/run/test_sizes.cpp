@@ -1,7 +1,7 @@
-#include "tests/common/QtPrinting.h"
+#include "pairs/JobList.h"
 #include "run/ProcessingRun.h"
 #include "run/Sizes.h"
-#include "pairs/JobList.h"
+#include "tests/common/QtPrinting.h"
 #include "tests/common/WavBuilder.h"
 
 #include <QLocale>
@@ -71,7 +71,8 @@ TEST(OverwriteMessage, NamesTheFileInAtMostFiftyCharacters)
 {
     EXPECT_EQ(OverwriteMessage(QStringLiteral("/out/Take.wav")), QStringLiteral("/out/Take.wav already exists!"));
     const QString longPath = QStringLiteral("/home/someone/recordings/2026/field/forest/dawn chorus take 12.wav");
-    EXPECT_EQ(OverwriteMessage(longPath), QStringLiteral("/home/someone/recording...dawn chorus take 12.wav already exists!"));
+    EXPECT_EQ(OverwriteMessage(longPath),
+              QStringLiteral("/home/someone/recording...dawn chorus take 12.wav already exists!"));
 }
 
 TEST(MakeOutputPath, JoinsTheDestinationAndTheOutputName)

@@ -1,5 +1,5 @@
-#include "tests/common/QtPrinting.h"
 #include "settings/RecentFolders.h"
+#include "tests/common/QtPrinting.h"
 #include "tests/common/TemporaryStore.h"
 
 #include <vector>
@@ -65,13 +65,17 @@ TEST_F(RecentFolders, ChosenFolderGoesToTheHeadAndAListedOneMovesThereIgnoringCa
          {QStringLiteral("/a/"), QStringLiteral("/Ελλάδα/")},
          QStringLiteral("/ΕΛΛΆΔΑ/"),
          {QStringLiteral("/ΕΛΛΆΔΑ/"), QStringLiteral("/a/")}},
-        {"head chosen again", {QStringLiteral("/a/"), QStringLiteral("/b/")}, QStringLiteral("/a/"),
+        {"head chosen again",
+         {QStringLiteral("/a/"), QStringLiteral("/b/")},
+         QStringLiteral("/a/"),
          {QStringLiteral("/a/"), QStringLiteral("/b/")}},
         {"only the whole text matches",
          {QStringLiteral("/music/old/"), QStringLiteral("/a_b/")},
          QStringLiteral("/music/"),
          {QStringLiteral("/music/"), QStringLiteral("/music/old/"), QStringLiteral("/a_b/")}},
-        {"the root", {QStringLiteral("/a/"), QStringLiteral("/")}, QStringLiteral("/"),
+        {"the root",
+         {QStringLiteral("/a/"), QStringLiteral("/")},
+         QStringLiteral("/"),
          {QStringLiteral("/"), QStringLiteral("/a/")}},
     };
     for (const Case& c : cases) {

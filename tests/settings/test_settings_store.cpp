@@ -1,6 +1,6 @@
-#include "tests/common/QtPrinting.h"
 #include "settings/RecentFolders.h"
 #include "settings/SettingsStore.h"
+#include "tests/common/QtPrinting.h"
 #include "tests/common/TemporaryStore.h"
 
 #include <QDir>

@@ -1,5 +1,5 @@
-#include "tests/common/QtPrinting.h"
 #include "tests/common/MessageRecorder.h"
+#include "tests/common/QtPrinting.h"
 #include "tests/common/WavBuilder.h"
 #include "wave/WaveFile.h"
 
@@ -66,22 +66,40 @@ std::vector<ReaderCase> ReaderCases()
         {"odd LIST before data, pad left out",
          WavBuilder().Fmt(1, 1, 48000, 16).Chunk("LIST", odd, false).Data(s).Build(), Facts(1, 1, 16, 1000, 65)},
         {"broadcast wave: bext, odd iXML, LIST after data",
-         WavBuilder().Chunk("bext", SampleBytes(602, 3)).Fmt(1, 1, 48000, 24).Chunk("iXML", SampleBytes(77, 4))
-             .Data(SampleBytes(999, 5)).Chunk("LIST", odd).Build(),
+         WavBuilder()
+             .Chunk("bext", SampleBytes(602, 3))
+             .Fmt(1, 1, 48000, 24)
+             .Chunk("iXML", SampleBytes(77, 4))
+             .Data(SampleBytes(999, 5))
+             .Chunk("LIST", odd)
+             .Build(),
          Facts(1, 1, 24, 999, 12 + 610 + 24 + 8 + 78 + 8)},
         {"unpadded odd iXML before data: the padded offset reads \"ata@\"",
-         WavBuilder().Fmt(1, 1, 48000, 24).Chunk("iXML", SampleBytes(77, 12), false).Data(SampleBytes(72000, 13)).Build(),
+         WavBuilder()
+             .Fmt(1, 1, 48000, 24)
+             .Chunk("iXML", SampleBytes(77, 12), false)
+             .Data(SampleBytes(72000, 13))
+             .Build(),
          Facts(1, 1, 24, 72000, 12 + 24 + 8 + 77 + 8)},
         {"RF64: the data size comes from ds64, and the chunk after the data is no audio",
-         WavBuilder().Ds64(0, 1000, 500).Fmt(1, 1, 48000, 16).DataWithSizeField(s, 0xFFFFFFFF).Chunk("LIST", odd)
+         WavBuilder()
+             .Ds64(0, 1000, 500)
+             .Fmt(1, 1, 48000, 16)
+             .DataWithSizeField(s, 0xFFFFFFFF)
+             .Chunk("LIST", odd)
              .BuildRf64(),
          Facts(1, 1, 16, 1000, 12 + 36 + 24 + 8)},
         {"BW64 with a chunk sized by the ds64 table",
-         WavBuilder().Ds64(0, 1000, 500, {{"JUNK", 10}}).ChunkWithSizeField("JUNK", QByteArray(10, '\0'), 0xFFFFFFFF)
-             .Fmt(1, 1, 48000, 16).DataWithSizeField(s, 0xFFFFFFFF).Chunk("LIST", odd).BuildRf64("BW64"),
+         WavBuilder()
+             .Ds64(0, 1000, 500, {{"JUNK", 10}})
+             .ChunkWithSizeField("JUNK", QByteArray(10, '\0'), 0xFFFFFFFF)
+             .Fmt(1, 1, 48000, 16)
+             .DataWithSizeField(s, 0xFFFFFFFF)
+             .Chunk("LIST", odd)
+             .BuildRf64("BW64"),
          Facts(1, 1, 16, 1000, 12 + 48 + 18 + 24 + 8)},
-        {"RF64 whose data chunk states its own size", WavBuilder().Ds64(0, 0, 0).Fmt(1, 1, 48000, 16).Data(s).BuildRf64(),
-         Facts(1, 1, 16, 1000, 12 + 36 + 24 + 8)},
+        {"RF64 whose data chunk states its own size",
+         WavBuilder().Ds64(0, 0, 0).Fmt(1, 1, 48000, 16).Data(s).BuildRf64(), Facts(1, 1, 16, 1000, 12 + 36 + 24 + 8)},
         {"18-byte fmt", WavBuilder().Fmt(3, 1, 44100, 32, 18).Data(s).Build(), Facts(3, 3, 32, 1000, 46, 44100)},
         {"40-byte extensible fmt with fact",
          WavBuilder().Fmt(0xFFFE, 1, 96000, 24, 40, 1).Fact(333).Data(SampleBytes(999, 6)).Build(),
@@ -100,11 +118,11 @@ std::vector<ReaderCase> ReaderCases()
         {"an empty data chunk with a chunk after it is empty",
          WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField({}, 0).Chunk("LIST", s).Build(), Facts(1, 1, 16, 0, 44)},
         {"partial last frame dropped", WavBuilder().Fmt(1, 1, 48000, 24).Data(s).Build(), Facts(1, 1, 24, 999, 44)},
-        {"fmt body shorter than 16 bytes is no format",
-         WavBuilder().Chunk("fmt ", SampleBytes(14, 8)).Data(s).Build(), DataOnly(1000, 12 + 22 + 8)},
+        {"fmt body shorter than 16 bytes is no format", WavBuilder().Chunk("fmt ", SampleBytes(14, 8)).Data(s).Build(),
+         DataOnly(1000, 12 + 22 + 8)},
         {"chunk size beyond the end hides what follows",
-         WavBuilder().Fmt(1, 1, 48000, 16).Build() + QByteArray("JUNK\xff\xff\xff\x7f", 8) +
-             WavBuilder().Data(s).Build().mid(12),
+         WavBuilder().Fmt(1, 1, 48000, 16).Build() + QByteArray("JUNK\xff\xff\xff\x7f", 8)
+             + WavBuilder().Data(s).Build().mid(12),
          Facts(1, 1, 16, 0, 0)},
         {"text file named .wav", QByteArray("just some notes, not a recording\n"), WaveInfo{}},
         {"shorter than a header", QByteArray("RIFF\x10\0\0\0WA", 10), WaveInfo{}},
@@ -157,12 +175,17 @@ TEST_F(ReaderTest, SaysWhatKeepsAFileFromBeingASource)
         ReadProblem problem;
     } cases[] = {
         {"canonical", MonoWav(16, s), ReadProblem::None},
-        {"a format but no data chunk", WavBuilder().Fmt(1, 1, 48000, 16).Chunk("LIST", s).Build(), ReadProblem::NoAudioData},
+        {"a format but no data chunk", WavBuilder().Fmt(1, 1, 48000, 16).Chunk("LIST", s).Build(),
+         ReadProblem::NoAudioData},
         {"data but no format", WavBuilder().Data(s).Build(), ReadProblem::NoFormat},
         {"RF64 without ds64", WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField(s, 0xFFFFFFFF).BuildRf64(),
          ReadProblem::Rf64WithoutDs64},
         {"RF64 with a ds64 too short for its sizes",
-         WavBuilder().Chunk("ds64", SampleBytes(16, 2)).Fmt(1, 1, 48000, 16).DataWithSizeField(s, 0xFFFFFFFF).BuildRf64(),
+         WavBuilder()
+             .Chunk("ds64", SampleBytes(16, 2))
+             .Fmt(1, 1, 48000, 16)
+             .DataWithSizeField(s, 0xFFFFFFFF)
+             .BuildRf64(),
          ReadProblem::Rf64WithoutDs64},
         {"not a WAV file", QByteArray("just some notes"), ReadProblem::NotWave},
         {"a WAV body behind other first bytes", "XXXX" + MonoWav(16, s).mid(4), ReadProblem::NotWave},

@@ -1,10 +1,10 @@
-#include "tests/common/QtPrinting.h"
 #include "tests/common/FullDisk.h"
 #include "tests/common/MessageRecorder.h"
+#include "tests/common/QtPrinting.h"
 #include "tests/common/SndfileReader.h"
 #include "tests/common/WavBuilder.h"
-#include "wave/LittleEndian.h"
 #include "wave/InterleaveWriter.h"
+#include "wave/LittleEndian.h"
 #include "wave/WaveFile.h"
 
 #include <QDir>
@@ -124,8 +124,9 @@ TEST_F(WriterTest, JoinsEveryFormatIntoAStereoFileOthersRead)
 
         const char silence = c.bits == 8 ? char(0x80) : char(0);
         const QByteArray expected = InterleavedFrames(left, right, frameSize, silence);
-        EXPECT_TRUE(expected == InterleavedFrames(HalfAsOthersReadIt(leftPath, left, frameSize),
-                                                  HalfAsOthersReadIt(rightPath, right, frameSize), frameSize, silence));
+        EXPECT_TRUE(expected
+                    == InterleavedFrames(HalfAsOthersReadIt(leftPath, left, frameSize),
+                                         HalfAsOthersReadIt(rightPath, right, frameSize), frameSize, silence));
         const QByteArray written = ReadBytes(Path(QStringLiteral("out.wav")));
         ASSERT_EQ(written.size(), 44 + expected.size());
         const auto* header = reinterpret_cast<const unsigned char*>(written.constData());
@@ -187,8 +188,9 @@ TEST_F(WriterTest, WritesNothingForHalvesNoStereoHeaderCanDescribe)
         ASSERT_TRUE(WriteBytes(left, c.left));
         RecordingObserver observer;
         EXPECT_EQ(Write(left, right, output, observer), WriteResult::NotWritten);
-        EXPECT_EQ(messages.messages,
-                  QStringList{QStringLiteral("Couldn't join %1 - its left half %2").arg(output, QLatin1String(c.message))});
+        EXPECT_EQ(
+            messages.messages,
+            QStringList{QStringLiteral("Couldn't join %1 - its left half %2").arg(output, QLatin1String(c.message))});
         EXPECT_FALSE(QFile::exists(output));
     }
 }
@@ -231,7 +233,8 @@ TEST_F(WriterTest, DamagedSourcesGiveRefusalsOrWhatTheirHalvesHold)
         EXPECT_EQ(view.channels, 2);
         EXPECT_TRUE(view.data == InterleavedFrames(leftHeld, rightHeld, 3, 0));
         const QByteArray bytes = ReadBytes(output);
-        EXPECT_EQ(ReadLE32(reinterpret_cast<const unsigned char*>(bytes.constData()) + 4), std::uint32_t(bytes.size() - 8));
+        EXPECT_EQ(ReadLE32(reinterpret_cast<const unsigned char*>(bytes.constData()) + 4),
+                  std::uint32_t(bytes.size() - 8));
     }
 }
 
@@ -334,8 +337,10 @@ TEST_F(CancelAndFailureTest, AFileThatTakesTheNameMidWayIsNeverReplacedWithoutTh
         const SndfileView joined = ReadWithSndfile(m_output);
         EXPECT_EQ(joined.channels, 2);
         EXPECT_EQ(joined.frames, 1000000);
-        EXPECT_EQ(int(QFile::permissions(m_output)) & 0x7077, int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
-        EXPECT_EQ(FolderEntries(), (QStringList{QStringLiteral("big L.wav"), QStringLiteral("big R.wav"), QStringLiteral("big.wav")}));
+        EXPECT_EQ(int(QFile::permissions(m_output)) & 0x7077,
+                  int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+        EXPECT_EQ(FolderEntries(),
+                  (QStringList{QStringLiteral("big L.wav"), QStringLiteral("big R.wav"), QStringLiteral("big.wav")}));
 
         // Discarded instead, it leaves nothing behind; a free name is taken without a word.
         ASSERT_TRUE(WriteBytes(m_output, theirs));
@@ -343,7 +348,8 @@ TEST_F(CancelAndFailureTest, AFileThatTakesTheNameMidWayIsNeverReplacedWithoutTh
         ASSERT_EQ(Write(m_leftPath, m_rightPath, m_output, observer, Replace::No), WriteResult::NameTaken);
         m_writer.Discard();
         EXPECT_EQ(ReadBytes(m_output), theirs);
-        EXPECT_EQ(FolderEntries(), (QStringList{QStringLiteral("big L.wav"), QStringLiteral("big R.wav"), QStringLiteral("big.wav")}));
+        EXPECT_EQ(FolderEntries(),
+                  (QStringList{QStringLiteral("big L.wav"), QStringLiteral("big R.wav"), QStringLiteral("big.wav")}));
         ASSERT_TRUE(QFile::remove(m_output));
         RecordingObserver quiet;
         EXPECT_EQ(Write(m_leftPath, m_rightPath, m_output, quiet, Replace::No), WriteResult::Written);
@@ -360,7 +366,8 @@ TEST_F(CancelAndFailureTest, ASourceThatShrinksMidWayFailsTheFile)
     observer.action = [this] { QFile(m_rightPath).resize(100000); };
     EXPECT_EQ(Write(m_leftPath, m_rightPath, m_output, observer), WriteResult::NotWritten);
     ASSERT_EQ(messages.messages.size(), 1);
-    EXPECT_EQ(messages.messages[0], QStringLiteral("Couldn't read %1 - the file is shorter than it was").arg(m_rightPath));
+    EXPECT_EQ(messages.messages[0],
+              QStringLiteral("Couldn't read %1 - the file is shorter than it was").arg(m_rightPath));
     EXPECT_EQ(ReadBytes(m_output), "the user's earlier file");
 }
 
@@ -435,11 +442,15 @@ TEST_F(WriterTest, ReportsAnOutputThatCannotBeCreated)
         platform::Message message;
     } cases[] = {
         // A folder that is gone refuses every later file too.
-        {"no such folder", Path(QStringLiteral("no such folder/a.wav")), WriteResult::OutputFailed,
+        {"no such folder",
+         Path(QStringLiteral("no such folder/a.wav")),
+         WriteResult::OutputFailed,
          {QStringLiteral("Problem creating the New File"),
           Path(QStringLiteral("no such folder/a.wav")) + QStringLiteral(" - No such file or directory")}},
         // A name too long fails this file alone.
-        {"name too long", tooLong, WriteResult::NotWritten,
+        {"name too long",
+         tooLong,
+         WriteResult::NotWritten,
          {QStringLiteral("Couldn't write %1 - %2").arg(tooLong, QString::fromLocal8Bit(std::strerror(ENAMETOOLONG))),
           QString()}},
     };
@@ -452,7 +463,8 @@ TEST_F(WriterTest, ReportsAnOutputThatCannotBeCreated)
                   k.result);
         EXPECT_EQ(messages.messages, QStringList{k.message.text});
         EXPECT_EQ(messages.details, QStringList{k.message.detail});
-        EXPECT_EQ(QDir(Path(QString())).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")), QStringList());
+        EXPECT_EQ(QDir(Path(QString())).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".tmp")),
+                  QStringList());
     }
 }
 

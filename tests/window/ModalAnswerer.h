@@ -30,8 +30,7 @@ private:
     {
         QWidget* dialog = QApplication::activeModalWidget();
         // Each dialog gets one action; the main window is modal too, and never answered.
-        if (!dialog || dialog == m_lastAnswered || !dialog->isVisible() || !dialog->parentWidget()
-            || m_actions.empty())
+        if (!dialog || dialog == m_lastAnswered || !dialog->isVisible() || !dialog->parentWidget() || m_actions.empty())
             return;
         m_lastAnswered = dialog;
         Action action = std::move(m_actions.front());

@@ -17,8 +17,8 @@ QString PairText(const QString& left, const QString& right, const QString& rate,
                  const QString& format)
 {
     return kHead + QStringLiteral("  Left: ") + left + QStringLiteral(" \nRight: ") + right
-        + QStringLiteral("<br>\nSample Rate: ") + rate + QStringLiteral(" Hz<br>Resolution: ") + bits
-        + QStringLiteral(" bit ") + format;
+           + QStringLiteral("<br>\nSample Rate: ") + rate + QStringLiteral(" Hz<br>Resolution: ") + bits
+           + QStringLiteral(" bit ") + format;
 }
 
 TEST(FileCards, TheHintNamesTheList)
@@ -31,11 +31,10 @@ TEST(FileCards, EachRowGetsTheCardOfTheFirstRuleThatFits)
 {
     const QByteArray samples = SampleBytes(3000, 1);
     const QString none = QStringLiteral("<i>(none found)</i>");
-    const QString noConvention =
-        kHead + QStringLiteral("<b>Invalid convention!</b>\n\nNo matching files found.");
+    const QString noConvention = kHead + QStringLiteral("<b>Invalid convention!</b>\n\nNo matching files found.");
     const struct {
         const char* name;
-        QByteArray left;   // empty: no such file
+        QByteArray left;  // empty: no such file
         QByteArray right;
         const char* added;  // the path added: "L", "R" or another name
         QString card;
@@ -46,20 +45,31 @@ TEST(FileCards, EachRowGetsTheCardOfTheFirstRuleThatFits)
          PairText("Ex L.wav", "Ex R.wav", FormatNumber(48000), "32", "IEEE Floating Point") + "</td>"},
         {"an extensible pair names no format", WavBuilder().Fmt(0xFFFE, 1, 48000, 24, 40, 1).Data(samples).Build(),
          MonoWav(24, samples), "L", PairText("Ex L.wav", "Ex R.wav", FormatNumber(48000), "24", "") + "</td>"},
-        {"the right half missing", MonoWav(16, samples, 44100), {}, "L",
-         PairText("Ex L.wav", none, FormatNumber(44100), "16", "PCM") + "\nSource invalid: right half Ex R.wav not found</td>"},
-        {"the left half missing", {}, MonoWav(16, samples, 22050), "R",
-         PairText(none, "Ex R.wav", FormatNumber(22050), "16", "PCM") + "\nSource invalid: left half Ex L.wav not found</td>"},
+        {"the right half missing",
+         MonoWav(16, samples, 44100),
+         {},
+         "L",
+         PairText("Ex L.wav", none, FormatNumber(44100), "16", "PCM")
+             + "\nSource invalid: right half Ex R.wav not found</td>"},
+        {"the left half missing",
+         {},
+         MonoWav(16, samples, 22050),
+         "R",
+         PairText(none, "Ex R.wav", FormatNumber(22050), "16", "PCM")
+             + "\nSource invalid: left half Ex L.wav not found</td>"},
         {"a pair that cannot be joined shows rate and resolution 0", MonoWav(16, samples, 44100),
          MonoWav(16, samples, 48000), "L",
          PairText("Ex L.wav", "Ex R.wav", "0", "0", "PCM")
              + "\nSource invalid: sample rates differ (left 44100 Hz, right 48000 Hz)</td>"},
         {"a left half whose recorder never wrote its data size",
-         WavBuilder().Fmt(1, 1, 48000, 24).DataWithSizeField(SampleBytes(10002, 2), 0).Build(), MonoWav(24, SampleBytes(10002, 3)),
-         "L",
+         WavBuilder().Fmt(1, 1, 48000, 24).DataWithSizeField(SampleBytes(10002, 2), 0).Build(),
+         MonoWav(24, SampleBytes(10002, 3)), "L",
          PairText("Ex L.wav", "Ex R.wav", FormatNumber(48000), "24", "PCM")
              + "\nleft half: data size missing in its header, " + FormatNumber(10002) + " bytes recovered</td>"},
-        {"a name without a convention", MonoWav(16, samples), {}, "Ex.wav",
+        {"a name without a convention",
+         MonoWav(16, samples),
+         {},
+         "Ex.wav",
          noConvention + "\nSource invalid: name fits no naming convention (Name L.wav, Name.L.wav)</td>"},
     };
     for (const auto& c : cases) {
@@ -95,9 +105,9 @@ TEST(FileCards, UnequalHalvesShowTheMismatchCardWithBothSizes)
     ASSERT_EQ(jobs.Rows().size(), 1u);
     // As it has always read: no " Hz", no " bit", and a "</center>" that closes nothing.
     EXPECT_EQ(FileDetailCard(jobs.Rows()[0]),
-              kHead + QStringLiteral("  Left: Ex L.wav \nRight: Ex R.wav<br>\nSample Rate: ")
-                  + FormatNumber(96000) + QStringLiteral("\nResolution: 24 PCM</center><br><hr color=green><br><b>Data "
-                                                         "size mismatch!</b>\n\n  Left: ")
+              kHead + QStringLiteral("  Left: Ex L.wav \nRight: Ex R.wav<br>\nSample Rate: ") + FormatNumber(96000)
+                  + QStringLiteral("\nResolution: 24 PCM</center><br><hr color=green><br><b>Data "
+                                   "size mismatch!</b>\n\n  Left: ")
                   + FormatNumber(1234566) + QStringLiteral(" bytes\nRight: ") + FormatNumber(3000)
                   + QStringLiteral(" bytes\n\nThe data will be extended to make them equal!</td>"));
 }

@@ -1,14 +1,14 @@
 #include "components/CellListCtrl.h"
+#include "components/DialogUnits.h"
 #include "components/HoverBitmapButton.h"
 #include "components/SideBanner.h"
 #include "pairs/NamingConvention.h"
 #include "run/Sizes.h"
 #include "tests/common/QtPrinting.h"
 #include "tests/common/TemporaryStore.h"
-#include "components/DialogUnits.h"
 #include "tests/window/ListOfWindow.h"
-#include "window/MainDlg.h"
 #include "tests/window/ModalAnswerer.h"
+#include "window/MainDlg.h"
 #include "window/MessageBoxes.h"
 
 #include <QCheckBox>
@@ -89,9 +89,8 @@ TEST_F(MainDlgTest, TheSizeCaptionsStayInsideTheirFrames)
         ASSERT_NE(label, nullptr);
         const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
         const QRect text(label->x() + label->width() - textWidth, label->y(), textWidth, label->height());
-        const auto holder = std::find_if(frames.cbegin(), frames.cend(), [&](QGroupBox* frame) {
-            return frame->geometry().contains(text.center());
-        });
+        const auto holder = std::find_if(frames.cbegin(), frames.cend(),
+                                         [&](QGroupBox* frame) { return frame->geometry().contains(text.center()); });
         ASSERT_NE(holder, frames.cend());
         EXPECT_GE(text.left(), (*holder)->geometry().left() + 3);
     }
@@ -121,19 +120,35 @@ TEST_F(MainDlgTest, StartsIdleWithEveryControlInItsPlace)
         {"Quit", WithText<QPushButton>(dialog, QStringLiteral("Quit")), {168, 279, 50, 16}, true, true, false},
         {"sources", Picture(dialog, "Choose source files"), {16, 14, 17, 17}, true, true, true},
         {"destination", Picture(dialog, "Choose destination folder"), {16, 38, 17, 17}, true, true, true},
-        {"conventions frame", WithText<QGroupBox>(dialog, QStringLiteral("Naming Conventions")), {10, 61, 297, 53},
-         true, true, false},
+        {"conventions frame",
+         WithText<QGroupBox>(dialog, QStringLiteral("Naming Conventions")),
+         {10, 61, 297, 53},
+         true,
+         true,
+         false},
         {"job list", ListOfWindow(dialog, "File"), {10, 116, 297, 138}, true, true, false},
         {"convention list", ListOfWindow(dialog, "Select"), {13, 76, 290, 34}, true, true, false},
-        {"destination text", WithText<QLabel>(dialog, QStringLiteral("  (undefined)")), {54, 42, 243, 9}, true, true,
+        {"destination text",
+         WithText<QLabel>(dialog, QStringLiteral("  (undefined)")),
+         {54, 42, 243, 9},
+         true,
+         true,
          false},
         {"required bytes", WithText<QLabel>(dialog, QStringLiteral("0 bytes")), {199, 260, 99, 9}, true, true, false},
         {"Available:", WithText<QLabel>(dialog, QStringLiteral("Available:")), {15, 260, 38, 9}, true, true, false},
         {"Required:", WithText<QLabel>(dialog, QStringLiteral("Required:")), {160, 260, 37, 9}, true, true, false},
-        {"available bytes", WithText<QLabel>(dialog, QStringLiteral("----  bytes")), {62, 260, 86, 9}, true, true,
+        {"available bytes",
+         WithText<QLabel>(dialog, QStringLiteral("----  bytes")),
+         {62, 260, 86, 9},
+         true,
+         true,
          false},
-        {"check box", WithText<QCheckBox>(dialog, QStringLiteral("Convert IEEE Floating Point to PCM")),
-         {54, 17, 155, 10}, false, true, false},
+        {"check box",
+         WithText<QCheckBox>(dialog, QStringLiteral("Convert IEEE Floating Point to PCM")),
+         {54, 17, 155, 10},
+         false,
+         true,
+         false},
         {"Cancel", WithText<QPushButton>(dialog, QStringLiteral("Cancel")), {102, 279, 50, 16}, true, false, false},
         {"Clear all", Picture(dialog, "Clear the list"), {231, 14, 17, 17}, false, true, true},
         {"Settings", Picture(dialog, "Settings"), {274, 15, 12, 12}, true, true, true},
@@ -176,15 +191,16 @@ TEST_F(MainDlgTest, StartsIdleWithEveryControlInItsPlace)
         if (widget->focusPolicy() & Qt::TabFocus)
             chain.push_back(widget);
     }
-    const std::vector<QWidget*> order = {quit,
-                                         Picture(dialog, "Choose source files"),
-                                         Picture(dialog, "Choose destination folder"),
-                                         ListOfWindow(dialog, "File"),
-                                         ListOfWindow(dialog, "Select"),
-                                         WithText<QCheckBox>(dialog, QStringLiteral("Convert IEEE Floating Point to PCM")),
-                                         WithText<QPushButton>(dialog, QStringLiteral("Cancel")),
-                                         Picture(dialog, "Clear the list"),
-                                         Picture(dialog, "Settings")};
+    const std::vector<QWidget*> order = {
+        quit,
+        Picture(dialog, "Choose source files"),
+        Picture(dialog, "Choose destination folder"),
+        ListOfWindow(dialog, "File"),
+        ListOfWindow(dialog, "Select"),
+        WithText<QCheckBox>(dialog, QStringLiteral("Convert IEEE Floating Point to PCM")),
+        WithText<QPushButton>(dialog, QStringLiteral("Cancel")),
+        Picture(dialog, "Clear the list"),
+        Picture(dialog, "Settings")};
     EXPECT_EQ(chain, order);
 
     const auto* banner = dialog.findChild<KCSideBanner*>();
@@ -275,7 +291,7 @@ TEST_F(MainDlgTest, EveryControlFitsInTheWindowAndShowsItsWholeText)
     }
     for (QCheckBox* box : dialog.findChildren<QCheckBox*>()) {
         const int indicator = style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, box)
-            + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
+                              + style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, box);
         EXPECT_LE(indicator + box->fontMetrics().horizontalAdvance(box->text()), box->width());
     }
     auto* frame = WithText<QGroupBox>(dialog, QStringLiteral("Naming Conventions"));
@@ -284,9 +300,9 @@ TEST_F(MainDlgTest, EveryControlFitsInTheWindowAndShowsItsWholeText)
     for (const char* name : {"Choose source files", "Choose destination folder", "Clear the list", "Settings"}) {
         SCOPED_TRACE(name);
         const QRect picture = Picture(dialog, name)->geometry();
-        for (QWidget* other : {static_cast<QWidget*>(WithText<QCheckBox>(dialog, QStringLiteral(
-                                   "Convert IEEE Floating Point to PCM"))),
-                               static_cast<QWidget*>(WithText<QLabel>(dialog, QStringLiteral("  (undefined)")))})
+        for (QWidget* other :
+             {static_cast<QWidget*>(WithText<QCheckBox>(dialog, QStringLiteral("Convert IEEE Floating Point to PCM"))),
+              static_cast<QWidget*>(WithText<QLabel>(dialog, QStringLiteral("  (undefined)")))})
             EXPECT_FALSE(picture.intersects(other->geometry()));
     }
 }
@@ -303,8 +319,7 @@ TEST_F(MainDlgTest, ClosesOnlyByQuitOrTheCloseBoxWhenIdle)
         {"Enter while Process is disabled", false, [](CMainDlg& d) { QTest::keyClick(&d, Qt::Key_Return); }, false},
         {"close box while busy", true, [](CMainDlg& d) { d.close(); }, false},
         {"close box", false, [](CMainDlg& d) { d.close(); }, true},
-        {"Quit",
-         false,
+        {"Quit", false,
          [](CMainDlg& d) { QTest::mouseClick(WithText<QPushButton>(d, QStringLiteral("Quit")), Qt::LeftButton); },
          true},
     };

@@ -80,10 +80,8 @@ TEST(BraidwellOnX, JoinsThePairsNamedOnItsCommandLineWhenEnterIsPressed)
     const QStringList outputs{files.filePath(QStringLiteral("out/Verse.wav")),
                               files.filePath(QStringLiteral("out/Chorus.wav"))};
     // Outputs appear under their names only once complete.
-    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(outputs[0]) && QFileInfo::exists(outputs[1]); },
-                                60000));
-    const QByteArray expected =
-        InterleavedFrames(SampleBytes(kHalfBytes, 1), SampleBytes(kHalfBytes, 2), 3, 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFileInfo::exists(outputs[0]) && QFileInfo::exists(outputs[1]); }, 60000));
+    const QByteArray expected = InterleavedFrames(SampleBytes(kHalfBytes, 1), SampleBytes(kHalfBytes, 2), 3, 0);
     for (const QString& output : outputs) {
         SCOPED_TRACE(output.toStdString());
         const SndfileView joined = ReadWithSndfile(output);
@@ -95,7 +93,8 @@ TEST(BraidwellOnX, JoinsThePairsNamedOnItsCommandLineWhenEnterIsPressed)
     }
 
     // Tab from Process to Quit, and the space bar: the program ends by itself.
-    XDoTool({QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Tab"), QStringLiteral("space")});
+    XDoTool(
+        {QStringLiteral("key"), QStringLiteral("--window"), window, QStringLiteral("Tab"), QStringLiteral("space")});
     ASSERT_TRUE(program.waitForFinished(20000));
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), 0);

@@ -48,7 +48,8 @@ protected:
         TemporaryStore::SetUp();
         ASSERT_EQ(QGuiApplication::platformName(), QStringLiteral("xcb"))
             << "this test needs an X server: run it under xvfb-run with QT_QPA_PLATFORM=xcb";
-        ASSERT_TRUE(s_windowManager->waitForStarted(5000)) << "openbox: " << s_windowManager->errorString().toStdString();
+        ASSERT_TRUE(s_windowManager->waitForStarted(5000))
+            << "openbox: " << s_windowManager->errorString().toStdString();
         ASSERT_TRUE(WindowManagerReady()) << "openbox never took the screen";
         QFont desktop = m_saved;
         desktop.setPointSizeF(GetParam());

@@ -8,9 +8,9 @@
 #include "tests/common/SndfileReader.h"
 #include "tests/common/TemporaryStore.h"
 #include "tests/common/WavBuilder.h"
+#include "tests/window/ListOfWindow.h"
 #include "tests/window/ModalAnswerer.h"
 #include "window/FileCards.h"
-#include "tests/window/ListOfWindow.h"
 #include "window/MainDlg.h"
 #include "window/OverwriteDlg.h"
 
@@ -18,7 +18,6 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QScrollBar>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -26,6 +25,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -119,8 +119,8 @@ protected:
     }
     void AddThreePairs()
     {
-        m_dialog->OnDropFiles({PutPair(QStringLiteral("A"), 1), PutPair(QStringLiteral("B"), 2),
-                               PutPair(QStringLiteral("C"), 3)});
+        m_dialog->OnDropFiles(
+            {PutPair(QStringLiteral("A"), 1), PutPair(QStringLiteral("B"), 2), PutPair(QStringLiteral("C"), 3)});
     }
     bool IsJoined(const QString& path) const
     {
@@ -176,11 +176,11 @@ TEST_F(MainDlgJobsTest, ShowsEveryRowInItsStateSortedByName)
     m_dialog->OnDropFiles({PutPair(QStringLiteral("b"), 1, 1000), PutPair(QStringLiteral("a"), 2, 1000),
                            In(QStringLiteral("notes.wav"))});
 
-    EXPECT_EQ(Column(*m_list, 0), (QStringList{QStringLiteral(" a.wav"), QStringLiteral(" b.wav"),
-                                               QStringLiteral(" notes.wav")}));
+    EXPECT_EQ(Column(*m_list, 0),
+              (QStringList{QStringLiteral(" a.wav"), QStringLiteral(" b.wav"), QStringLiteral(" notes.wav")}));
     EXPECT_EQ(Column(*m_list, 1), (QStringList{QStringLiteral("2"), QStringLiteral("2"), QStringLiteral("-")}));
-    EXPECT_EQ(Column(*m_list, kStatus), (QStringList{QStringLiteral("Pending"), QStringLiteral("Pending"),
-                                                     QStringLiteral("Source invalid")}));
+    EXPECT_EQ(Column(*m_list, kStatus),
+              (QStringList{QStringLiteral("Pending"), QStringLiteral("Pending"), QStringLiteral("Source invalid")}));
     // The rows keep the order they came in; each item names its row.
     EXPECT_EQ(m_list->GetRowData(0), 1u);
     EXPECT_EQ(m_list->GetRowData(1), 0u);
@@ -301,12 +301,12 @@ TEST_F(MainDlgJobsTest, ADropTakesFilesFoldersAndLinksAndBeepsOncePerRefusedItem
           QUrl(QStringLiteral("https://velmora.example/Remote%20L.wav"))});
 
     // A missing WAV file is listed, as a row that cannot be joined.
-    EXPECT_EQ(Column(*m_list, 0), (QStringList{QStringLiteral(" gone.wav"), QStringLiteral(" Linked.wav"),
-                                               QStringLiteral(" LOUD.wav"), QStringLiteral(" Song.wav"),
-                                               QStringLiteral(" Take.wav")}));
-    EXPECT_EQ(Column(*m_list, kStatus), (QStringList{QStringLiteral("Source invalid"), QStringLiteral("Pending"),
-                                                     QStringLiteral("Pending"), QStringLiteral("Pending"),
-                                                     QStringLiteral("Pending")}));
+    EXPECT_EQ(Column(*m_list, 0),
+              (QStringList{QStringLiteral(" gone.wav"), QStringLiteral(" Linked.wav"), QStringLiteral(" LOUD.wav"),
+                           QStringLiteral(" Song.wav"), QStringLiteral(" Take.wav")}));
+    EXPECT_EQ(Column(*m_list, kStatus),
+              (QStringList{QStringLiteral("Source invalid"), QStringLiteral("Pending"), QStringLiteral("Pending"),
+                           QStringLiteral("Pending"), QStringLiteral("Pending")}));
     // The text file and the remote address.
     EXPECT_EQ(m_beeps, 2);
     EXPECT_TRUE(m_messages.messages.isEmpty()) << m_messages.messages.join(u'\n').toStdString();
@@ -328,14 +328,15 @@ TEST_F(MainDlgJobsTest, TakesLeftOutOfOneDropAreSaidInOneMessage)
         if (name.contains(u'L'))
             leftOut << In(name);
     }
-    Drop({QUrl::fromLocalFile(kept), QUrl::fromLocalFile(In(QStringLiteral("X R.wav"))), QUrl::fromLocalFile(leftOut[0]),
-          QUrl::fromLocalFile(In(QStringLiteral("second")))});
+    Drop({QUrl::fromLocalFile(kept), QUrl::fromLocalFile(In(QStringLiteral("X R.wav"))),
+          QUrl::fromLocalFile(leftOut[0]), QUrl::fromLocalFile(In(QStringLiteral("second")))});
     EXPECT_EQ(Column(*m_list, 0), QStringList{QStringLiteral(" X.wav")});
     ASSERT_EQ(m_messages.messages.size(), 1);
     const QString line = QStringLiteral("%1: left out, its output X.wav is already the output of %2");
-    EXPECT_EQ(m_messages.messages[0],
-              QStringLiteral("2 files left out of the list: each would make the same stereo file as another file in it.\n\n")
-                  + line.arg(leftOut[0], kept) + u'\n' + line.arg(leftOut[1], kept));
+    EXPECT_EQ(
+        m_messages.messages[0],
+        QStringLiteral("2 files left out of the list: each would make the same stereo file as another file in it.\n\n")
+            + line.arg(leftOut[0], kept) + u'\n' + line.arg(leftOut[1], kept));
     EXPECT_EQ(m_beeps, 0);
 }
 
@@ -350,7 +351,8 @@ TEST_F(MainDlgJobsTest, AFileWhoseNameIsNotUtf8IsNamedForTheUserToRename)
     EXPECT_EQ(Column(*m_list, 0), QStringList{QStringLiteral(" Take.wav")});
     EXPECT_EQ(m_beeps, 1);
     EXPECT_EQ(m_messages.messages,
-              QStringList{QFile::decodeName(folder) + QStringLiteral("Caf\\xE9 L.wav cannot be read: its name is not valid UTF-8; rename it")});
+              QStringList{QFile::decodeName(folder)
+                          + QStringLiteral("Caf\\xE9 L.wav cannot be read: its name is not valid UTF-8; rename it")});
 }
 
 TEST_F(MainDlgJobsTest, TheOverwriteAnswersDecideWhatIsWritten)
@@ -363,13 +365,25 @@ TEST_F(MainDlgJobsTest, TheOverwriteAnswersDecideWhatIsWritten)
         QStringList status;
         const char* summary;
     } cases[] = {
-        {"Yes To All", {OverwriteChoice::YesToAll}, 1, {"A.wav", "B.wav", "C.wav"},
-         {"Processed", "Processed", "Processed"}, "3 written"},
+        {"Yes To All",
+         {OverwriteChoice::YesToAll},
+         1,
+         {"A.wav", "B.wav", "C.wav"},
+         {"Processed", "Processed", "Processed"},
+         "3 written"},
         {"No", {OverwriteChoice::No}, 1, {}, {"Not written", "Not written", "Not written"}, "0 written, 3 not written"},
-        {"Yes, then Cancel", {OverwriteChoice::Yes, OverwriteChoice::Cancel}, 2, {"A.wav"},
-         {"Processed", "Not written", "Not written"}, "1 written, 2 not written"},
-        {"Rename, then No", {OverwriteChoice::Rename, OverwriteChoice::No}, 2, {"A renamed.wav"},
-         {"Processed: A renamed.wav", "Not written", "Not written"}, "1 written, 2 not written"},
+        {"Yes, then Cancel",
+         {OverwriteChoice::Yes, OverwriteChoice::Cancel},
+         2,
+         {"A.wav"},
+         {"Processed", "Not written", "Not written"},
+         "1 written, 2 not written"},
+        {"Rename, then No",
+         {OverwriteChoice::Rename, OverwriteChoice::No},
+         2,
+         {"A renamed.wav"},
+         {"Processed: A renamed.wav", "Not written", "Not written"},
+         "1 written, 2 not written"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -389,9 +403,9 @@ TEST_F(MainDlgJobsTest, TheOverwriteAnswersDecideWhatIsWritten)
                 ASSERT_NE(question, nullptr);
                 questions << question->messageText;
                 const char* button = answer == OverwriteChoice::YesToAll ? "Yes To All"
-                                   : answer == OverwriteChoice::Yes      ? "Yes"
-                                   : answer == OverwriteChoice::Rename   ? "Rename..."
-                                   : answer == OverwriteChoice::No       ? "No"
+                                     : answer == OverwriteChoice::Yes    ? "Yes"
+                                     : answer == OverwriteChoice::Rename ? "Rename..."
+                                     : answer == OverwriteChoice::No     ? "No"
                                                                          : "Cancel";
                 Press(question, QLatin1String(button));
             });
@@ -400,8 +414,8 @@ TEST_F(MainDlgJobsTest, TheOverwriteAnswersDecideWhatIsWritten)
                     auto* save = qobject_cast<QFileDialog*>(dialog);
                     ASSERT_NE(save, nullptr);
                     renameTitle = save->windowTitle();
-                    EXPECT_EQ(save->nameFilters(), (QStringList{QStringLiteral("WAV Files (*.wav)"),
-                                                                QStringLiteral("All Files (*)")}));
+                    EXPECT_EQ(save->nameFilters(),
+                              (QStringList{QStringLiteral("WAV Files (*.wav)"), QStringLiteral("All Files (*)")}));
                     EXPECT_EQ(save->selectedFiles(), QStringList{Out(QStringLiteral("A.wav"))});
                     // Typed once the folder is listed and the current name is selected in it.
                     auto* files = save->findChild<QListView*>(QStringLiteral("listView"));
@@ -495,8 +509,8 @@ TEST_F(MainDlgJobsTest, WhileBusyTheListStaysAndDropsWaitForTheEnd)
         seen.itemsAfterDelete = m_list->GetItemCount();
         Drop({QUrl::fromLocalFile(late)});
         seen.itemsAfterDrop = m_list->GetItemCount();
-        for (const char* name : {"Quit", "Process", "Clear the list", "Choose source files",
-                                 "Choose destination folder", "Settings"})
+        for (const char* name :
+             {"Quit", "Process", "Clear the list", "Choose source files", "Choose destination folder", "Settings"})
             seen.enabled << Button(*m_dialog, name)->isEnabled();
         seen.enabled << m_list->isEnabled();
         seen.cancelVisible = Button(*m_dialog, "Cancel")->isVisible();
@@ -566,8 +580,8 @@ TEST_F(MainDlgJobsTest, AnOutputThatLeadsToASourceIsRefusedAndTheRunGoesOn)
     EXPECT_EQ(answerer.Answered(), 1);
     EXPECT_EQ(ReadBytes(In(QStringLiteral("A R.wav"))), source);
     EXPECT_TRUE(said.contains(QStringLiteral("it is the source file"))) << said.toStdString();
-    EXPECT_EQ(Column(*m_list, kStatus),
-              (QStringList{QStringLiteral("Failed: ") + said, QStringLiteral("Processed"), QStringLiteral("Processed")}));
+    EXPECT_EQ(Column(*m_list, kStatus), (QStringList{QStringLiteral("Failed: ") + said, QStringLiteral("Processed"),
+                                                     QStringLiteral("Processed")}));
     EXPECT_EQ(Summary(), QStringLiteral("2 written, 1 failed"));
     EXPECT_TRUE(IsJoined(Out(QStringLiteral("C.wav"))));
 }
@@ -580,11 +594,17 @@ TEST_F(MainDlgJobsTest, AFailedPairAsksWhetherToGoOnAndEscapeStops)
         QStringList after;  // the statuses of B and C
         const char* summary;
     } cases[] = {
-        {"Go On", [](QMessageBox* box) { Press(box, QStringLiteral("Go On")); }, {"Processed", "Processed"},
+        {"Go On",
+         [](QMessageBox* box) { Press(box, QStringLiteral("Go On")); },
+         {"Processed", "Processed"},
          "2 written, 1 failed"},
-        {"Escape", [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); }, {"Not written", "Not written"},
+        {"Escape",
+         [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
+         {"Not written", "Not written"},
          "0 written, 1 failed, 2 not written"},
-        {"the close box", [](QMessageBox* box) { box->close(); }, {"Not written", "Not written"},
+        {"the close box",
+         [](QMessageBox* box) { box->close(); },
+         {"Not written", "Not written"},
          "0 written, 1 failed, 2 not written"},
     };
     for (const auto& c : cases) {
@@ -604,7 +624,7 @@ TEST_F(MainDlgJobsTest, AFailedPairAsksWhetherToGoOnAndEscapeStops)
             text = box->text();
             informative = box->informativeText();
             focusOnGoOn = box->focusWidget() && box->focusWidget() == box->defaultButton()
-                && box->defaultButton()->text() == QLatin1String("Go On");
+                          && box->defaultButton()->text() == QLatin1String("Go On");
             c.answer(box);
         });
         ProcessAndWait();
@@ -676,7 +696,8 @@ TEST_F(MainDlgJobsTest, ADestinationThatRefusesAFileEndsTheRunWithOneBox)
 
         EXPECT_TRUE(answerer.Done());
         EXPECT_EQ(boxes, QStringList{QStringLiteral("Problem creating the New File")});
-        EXPECT_TRUE(informative.startsWith(Out(QStringLiteral("A.wav")) + QStringLiteral(" - "))) << informative.toStdString();
+        EXPECT_TRUE(informative.startsWith(Out(QStringLiteral("A.wav")) + QStringLiteral(" - ")))
+            << informative.toStdString();
         // Not "Processed" from the first run: this run failed for it.
         EXPECT_EQ(Column(*m_list, kStatus),
                   (QStringList{QStringLiteral("Failed: Problem creating the New File: ") + informative,
@@ -1010,8 +1031,8 @@ TEST_F(MainDlgJobsTest, TheSourceButtonListsTheChosenFiles)
         });
         QTest::mouseClick(Button(*m_dialog, "Choose source files"), Qt::LeftButton);
         EXPECT_TRUE(answerer.Done());
-        const QStringList listed = accept ? QStringList{QStringLiteral(" A.wav"), QStringLiteral(" B.wav")}
-                                          : QStringList();
+        const QStringList listed =
+            accept ? QStringList{QStringLiteral(" A.wav"), QStringLiteral(" B.wav")} : QStringList();
         EXPECT_EQ(Column(*m_list, 0), listed);
         EXPECT_EQ(Button(*m_dialog, "Process")->isEnabled(), accept);
         EXPECT_EQ(RawContains(QStringLiteral("Import Recent Folder List/Folder1")), accept);

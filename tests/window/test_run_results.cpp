@@ -19,9 +19,12 @@ TEST(RunResults, TheSummarySaysWhatWasWrittenThenEachOtherKind)
         {"all written", {O::Written, O::Written}, "2 written"},
         {"one", {O::Written}, "1 written"},
         {"nothing to write", {}, "0 written"},
-        {"every kind, in a fixed order", {O::Invalid, O::NotReached, O::Discarded, O::Failed, O::Written, O::Declined, O::Invalid},
+        {"every kind, in a fixed order",
+         {O::Invalid, O::NotReached, O::Discarded, O::Failed, O::Written, O::Declined, O::Invalid},
          "1 written, 1 failed, 1 cancelled, 2 not written, 2 invalid"},
-        {"failures and invalid rows", {O::Written, O::Failed, O::Invalid, O::Invalid}, "1 written, 1 failed, 2 invalid"},
+        {"failures and invalid rows",
+         {O::Written, O::Failed, O::Invalid, O::Invalid},
+         "1 written, 1 failed, 2 invalid"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,7 +65,8 @@ TEST(RunResults, EachResultHasItsStatusAndItsCardLine)
         EXPECT_EQ(ResultLine(c.result), QLatin1String(c.line));
         const QString card = FileDetailCard(valid, c.result);
         if (*c.line)
-            EXPECT_TRUE(card.contains(QStringLiteral("<b>%1</b></td>").arg(QLatin1String(c.line)))) << card.toStdString();
+            EXPECT_TRUE(card.contains(QStringLiteral("<b>%1</b></td>").arg(QLatin1String(c.line))))
+                << card.toStdString();
         else
             EXPECT_FALSE(card.contains(QStringLiteral("Last run"))) << card.toStdString();
     }
