@@ -7,7 +7,7 @@ set -euo pipefail
 
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev qt6-wayland)
 package=(dpkg-dev file)
-test=(libgtest-dev libsndfile1-dev clang libclang-rt-14-dev sox sndfile-programs ffmpeg
+test=(libgtest-dev libsndfile1-dev clang libclang-rt-14-dev clang-format clang-tidy sox sndfile-programs ffmpeg
       xvfb xauth xdotool imagemagick xcompmgr openbox desktop-file-utils appstream lintian)
 
 case "${1:-}" in

@@ -6,6 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
 
+echo "== the sources keep the layout of .clang-format"
+find wave pairs run platform components resources settings choosers dialogs window cli tests bench \
+  \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
+
 echo "== fuzzing the chunk walk and the parser"
 CC=clang CXX=clang++ scripts/build.sh build-fuzz -DBRAIDWELL_FUZZ=ON -DBRAIDWELL_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DBRAIDWELL_WERROR=ON
