@@ -38,7 +38,7 @@ QRect DialogUnitRect(const QWidget& dialog, int x, int y, int width, int height)
     return DialogUnitRect(dialog.font(), x, y, width, height);
 }
 
-void UseDialogFont(QWidget& dialog, int width, int height)
+QSize UseDialogFont(QWidget& dialog, int width, int height)
 {
     QFont font = QApplication::font();
     if (const QScreen* screen = dialog.screen()) {
@@ -54,4 +54,5 @@ void UseDialogFont(QWidget& dialog, int width, int height)
         }
     }
     dialog.setFont(font);
+    return DialogUnitRect(font, 0, 0, width, height).size();
 }

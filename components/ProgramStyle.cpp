@@ -8,16 +8,22 @@
 
 namespace {
 
-// A dotted frame just inside rect, in the text colour, as classic desktops draw focus.
-void DrawFocusFrame(QPainter* painter, const QRect& rect, const QPalette& palette)
+// A one-pixel line just inside rect.
+void DrawOutline(QPainter* painter, const QRect& rect, const QColor& colour, Qt::PenStyle style = Qt::SolidLine)
 {
     painter->save();
-    QPen pen(palette.color(QPalette::ButtonText), 1, Qt::DotLine);
+    QPen pen(colour, 1, style);
     pen.setCosmetic(true);
     painter->setPen(pen);
     painter->setBrush(Qt::NoBrush);
     painter->drawRect(rect.adjusted(0, 0, -1, -1));
     painter->restore();
+}
+
+// A dotted frame just inside rect, in the text colour, as classic desktops draw focus.
+void DrawFocusFrame(QPainter* painter, const QRect& rect, const QPalette& palette)
+{
+    DrawOutline(painter, rect, palette.color(QPalette::ButtonText), Qt::DotLine);
 }
 
 }  // namespace
@@ -33,16 +39,10 @@ void CProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* 
     QColor outline = option->palette.color(QPalette::Base);
     outline.setRgbF((outline.redF() + text.redF()) / 2, (outline.greenF() + text.greenF()) / 2,
                     (outline.blueF() + text.blueF()) / 2);
-    painter->save();
-    QPen pen(outline, 1);
-    pen.setCosmetic(true);
-    painter->setPen(pen);
-    painter->setBrush(Qt::NoBrush);
     const int side = std::min(option->rect.width(), option->rect.height());
     QRect box(0, 0, side, side);
     box.moveCenter(option->rect.center());
-    painter->drawRect(box.adjusted(0, 0, -1, -1));
-    painter->restore();
+    DrawOutline(painter, box, outline);
 }
 
 void CProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
@@ -55,15 +55,8 @@ void CProgramStyle::drawControl(ControlElement element, const QStyleOption* opti
         DrawFocusFrame(painter, option->rect.adjusted(4, 4, -4, -4), option->palette);
     // A list without a current row shows no focus of its own: its frame takes the highlight,
     // as a focused text box's does.
-    if (element == CE_ShapedFrame && qobject_cast<const QAbstractItemView*>(widget)) {
-        painter->save();
-        QPen pen(option->palette.color(QPalette::Highlight), 1);
-        pen.setCosmetic(true);
-        painter->setPen(pen);
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(option->rect.adjusted(0, 0, -1, -1));
-        painter->restore();
-    }
+    if (element == CE_ShapedFrame && qobject_cast<const QAbstractItemView*>(widget))
+        DrawOutline(painter, option->rect, option->palette.color(QPalette::Highlight));
 }
 
 void CProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,

@@ -9,6 +9,5 @@ void ApplyDialogTemplate(QDialog& dialog, const QString& caption, int width, int
     dialog.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowCloseButtonHint);
     dialog.setWindowTitle(caption);
-    UseDialogFont(dialog, width, height);
-    dialog.setFixedSize(DialogUnitRect(dialog, 0, 0, width, height).size());
+    dialog.setFixedSize(UseDialogFont(dialog, width, height));
 }

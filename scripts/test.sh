@@ -5,10 +5,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh test
+# The programs' own source folders (.clang-tidy's header filter names them too).
+programs=(wave pairs run platform components resources settings choosers dialogs window cli)
 
 echo "== the sources keep the layout of .clang-format"
-find wave pairs run platform components resources settings choosers dialogs window cli tests bench \
-  \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
+find "${programs[@]}" tests bench \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 clang-format --dry-run -Werror
 
 echo "== fuzzing the chunk walk and the parser"
 CC=clang CXX=clang++ scripts/build.sh build-fuzz -DBRAIDWELL_FUZZ=ON -DBRAIDWELL_TESTS=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
@@ -26,8 +27,7 @@ scripts/build.sh build -DBRAIDWELL_TESTS=ON -DBRAIDWELL_WERROR=ON
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
 
 echo "== clang-tidy over the programs' sources (.clang-tidy)"
-run-clang-tidy-14 -quiet -p build -j 2 \
-  "^$PWD/(wave|pairs|run|platform|components|resources|settings|choosers|dialogs|window|cli)/[^/]*\.cpp$" >build/clang-tidy.log 2>&1 ||
+run-clang-tidy-14 -quiet -p build -j 2 "^$PWD/($(IFS='|'; echo "${programs[*]}"))/[^/]*\.cpp$" >build/clang-tidy.log 2>&1 ||
   { grep -E "(error|warning):" build/clang-tidy.log; echo "clang-tidy found problems (build/clang-tidy.log)"; exit 1; }
 
 echo "== the start command"

@@ -82,8 +82,7 @@ void CMainDlg::OnInitDialog()
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(tr("Braidwell"));
     // The layout is in dialog units of this font, so it is set before anything is placed.
-    UseDialogFont(*this, 320, 302);
-    resize(DialogUnitRect(*this, 0, 0, 320, 302).size());
+    resize(UseDialogFont(*this, 320, 302));
     CreateControls();
     setWindowIcon(m_hIcon);
 

@@ -19,8 +19,7 @@ COverwriteDlg::COverwriteDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(tr("Warning!"));
-    UseDialogFont(*this, 305, 85);
-    setFixedSize(DialogUnitRect(*this, 0, 0, 305, 85).size());
+    setFixedSize(UseDialogFont(*this, 305, 85));
 
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::StyledPanel);
