@@ -54,8 +54,8 @@ void ConsoleView::ItemDone(int item, const RowResult& result)
     // Failures are said by their message; a stop by the run's end.
     if (m_options.quiet || result.kind != RowResult::Kind::Processed)
         return;
-    const QString status = result.writtenPath.isEmpty() ? QStringLiteral("Processed")
-                                                        : QStringLiteral("Processed as %1").arg(result.writtenPath);
+    const QString status =
+        result.writtenPath.isEmpty() ? tr("Processed") : tr("Processed as %1").arg(result.writtenPath);
     std::printf("%s: %s\n", NameOf(item).toLocal8Bit().constData(), status.toLocal8Bit().constData());
     std::fflush(stdout);
 }
@@ -85,17 +85,16 @@ void ConsoleView::HideItemBar(int)
 
 OverwriteChoice ConsoleView::AskOverwrite(const QString& outputPath)
 {
-    const QString messageText = outputPath + QStringLiteral(" already exists!");
+    const QString messageText = tr("%1 already exists!").arg(outputPath);
     if (m_options.yes)
         return OverwriteChoice::YesToAll;
     if (!m_interactive) {
-        PrintError(
-            QStringLiteral("braidwell-cli: %1 Not replaced: use --yes to replace existing files.\n").arg(messageText));
+        PrintError(tr("braidwell-cli: %1 Not replaced: use --yes to replace existing files.\n").arg(messageText));
         return OverwriteChoice::No;
     }
     for (;;) {
         const std::optional<QString> answer =
-            ReadAnswer(messageText + QStringLiteral(" Overwrite this file? [y]es, [a]ll, [n]o, [r]ename, [c]ancel: "));
+            ReadAnswer(tr("%1 Overwrite this file? [y]es, [a]ll, [n]o, [r]ename, [c]ancel: ").arg(messageText));
         if (!answer)
             return OverwriteChoice::Cancel;
         const QString word = answer->toLower();
@@ -115,15 +114,14 @@ OverwriteChoice ConsoleView::AskOverwrite(const QString& outputPath)
 std::optional<QString> ConsoleView::AskNewName(const QString& outputPath)
 {
     for (;;) {
-        const std::optional<QString> answer = ReadAnswer(QStringLiteral("New name for %1: ").arg(outputPath));
+        const std::optional<QString> answer = ReadAnswer(tr("New name for %1: ").arg(outputPath));
         if (!answer || answer->isEmpty())
             return std::nullopt;
         // A bare name stays in the destination folder.
         const QString path = QFileInfo(*answer).isAbsolute() ? *answer : JoinPath(FolderOf(outputPath), *answer);
         if (!QFileInfo::exists(path))
             return path;
-        const std::optional<QString> replace =
-            ReadAnswer(QStringLiteral("%1 already exists. Replace it? [y/N]: ").arg(path));
+        const std::optional<QString> replace = ReadAnswer(tr("%1 already exists. Replace it? [y/N]: ").arg(path));
         if (!replace)
             return std::nullopt;
         if (replace->toLower().startsWith(u'y'))

@@ -3,12 +3,16 @@
 #include "pairs/JobList.h"
 #include "run/ProcessingRun.h"
 
+#include <QCoreApplication>
+
 #include <csignal>
 #include <vector>
 
 // The command line's side of a processing run: questions on the terminal, progress on
 // standard error, Ctrl-C as Cancel.
 class ConsoleView : public RunView {
+    Q_DECLARE_TR_FUNCTIONS(ConsoleView)
+
 public:
     struct Options {
         bool yes = false;

@@ -20,6 +20,11 @@
 
 namespace {
 
+// Translators see this file's texts under this name.
+struct CommandLineText {
+    Q_DECLARE_TR_FUNCTIONS(CommandLineText)
+};
+
 enum ExitCode { kAllWritten = 0, kNotAllWritten = 1, kUsageError = 2, kInterrupted = 130 };
 
 void PrintError(const QString& text)
@@ -45,11 +50,11 @@ void CatchInterrupt()
 QString StatusOf(const RowPlan& row)
 {
     switch (row.action) {
-    case RowAction::Write: return QStringLiteral("Pending");
-    case RowAction::Ask: return QStringLiteral("Pending, exists: would ask");
-    case RowAction::Replace: return QStringLiteral("Pending, exists: would replace");
-    case RowAction::Invalid: return QStringLiteral("Source invalid: ") + row.reason;
-    case RowAction::Refused: return QStringLiteral("Refused: ") + row.reason;
+    case RowAction::Write: return CommandLineText::tr("Pending");
+    case RowAction::Ask: return CommandLineText::tr("Pending, exists: would ask");
+    case RowAction::Replace: return CommandLineText::tr("Pending, exists: would replace");
+    case RowAction::Invalid: return CommandLineText::tr("Source invalid: %1").arg(row.reason);
+    case RowAction::Refused: return CommandLineText::tr("Refused: %1").arg(row.reason);
     }
     return {};
 }
@@ -64,21 +69,22 @@ void PrintJobList(const JobList& jobs, const RunPlan& plan)
         // A name with a line break in it must not break the listing's line.
         std::printf("%s\n", platform::VisibleText(line).toLocal8Bit().constData());
     }
-    std::printf("Required:  %s bytes\nAvailable: %s bytes\n",
-                FormatNumber(std::int64_t(plan.requiredBytes)).toLocal8Bit().constData(),
-                FormatNumber(std::int64_t(plan.state.freeBytes)).toLocal8Bit().constData());
+    const QString sizes =
+        CommandLineText::tr("Required:  %1 bytes\nAvailable: %2 bytes\n")
+            .arg(FormatNumber(std::int64_t(plan.requiredBytes)), FormatNumber(std::int64_t(plan.state.freeBytes)));
+    std::fputs(sizes.toLocal8Bit().constData(), stdout);
     std::fflush(stdout);
 }
 
 // Says what Ctrl-C left undone.
 void ReportInterruption(const RunReport& report)
 {
-    QString text = QStringLiteral("interrupted");
+    QString text = CommandLineText::tr("interrupted");
     if (!report.discardedOutput.isEmpty())
-        text += QStringLiteral(": the unfinished %1 was discarded").arg(report.discardedOutput);
+        text += CommandLineText::tr(": the unfinished %1 was discarded").arg(report.discardedOutput);
     const int skipped = report.SkippedCount();
-    text += skipped == 1 ? QStringLiteral("; 1 more pair was not written")
-                         : QStringLiteral("; %1 more pairs were not written").arg(skipped);
+    text += skipped == 1 ? CommandLineText::tr("; 1 more pair was not written")
+                         : CommandLineText::tr("; %1 more pairs were not written").arg(skipped);
     PrintError(text);
 }
 
@@ -93,12 +99,12 @@ Options DescribeOptions(QCommandLineParser& parser)
 {
     Options options{
         {{QStringLiteral("d"), QStringLiteral("destination")},
-         QStringLiteral("Write the stereo files into <folder>."),
-         QStringLiteral("folder")},
-        {{QStringLiteral("y"), QStringLiteral("yes")}, QStringLiteral("Replace existing files without asking.")},
+         CommandLineText::tr("Write the stereo files into <folder>."),
+         CommandLineText::tr("folder")},
+        {{QStringLiteral("y"), QStringLiteral("yes")}, CommandLineText::tr("Replace existing files without asking.")},
         {{QStringLiteral("n"), QStringLiteral("dry-run")},
-         QStringLiteral("List the pairs and the sizes; write nothing.")},
-        {{QStringLiteral("q"), QStringLiteral("quiet")}, QStringLiteral("Print neither the list nor progress.")}};
+         CommandLineText::tr("List the pairs and the sizes; write nothing.")},
+        {{QStringLiteral("q"), QStringLiteral("quiet")}, CommandLineText::tr("Print neither the list nor progress.")}};
     parser.addOptions({options.destination, options.yes, options.dryRun, options.quiet});
     return options;
 }
@@ -151,8 +157,8 @@ DropIntake TakePaths(const QList<QByteArray>& arguments)
     for (const RefusedItem& refused : std::as_const(intake.refused))
         PrintError(QStringLiteral("%1 %2").arg(platform::VisibleText(refused.item), refused.reason));
     for (const QString& folder : std::as_const(intake.foldersWithoutLeftHalves))
-        PrintError(QStringLiteral("no \"* L.wav\" files in %1 (folders are searched for the \"Name L.wav\" halves "
-                                  "only; name other halves one by one)")
+        PrintError(CommandLineText::tr("no \"* L.wav\" files in %1 (folders are searched for the \"Name L.wav\" halves "
+                                       "only; name other halves one by one)")
                        .arg(platform::VisibleText(folder)));
     return intake;
 }
@@ -168,22 +174,23 @@ int main(int argc, char* argv[])
 
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Joins split mono WAV files (Name L.wav + Name R.wav, or Name.L.wav + Name.R.wav)\n"
-                       "into interleaved stereo WAV files (Name.wav)."));
+        CommandLineText::tr("Joins split mono WAV files (Name L.wav + Name R.wav, or Name.L.wav + Name.R.wav)\n"
+                            "into interleaved stereo WAV files (Name.wav)."));
     const Options options = DescribeOptions(parser);
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    parser.addPositionalArgument(QStringLiteral("paths"),
-                                 QStringLiteral("Either half of each pair, or folders holding \"Name L.wav\" files."),
-                                 QStringLiteral("PATH..."));
+    parser.addPositionalArgument(
+        QStringLiteral("paths"),
+        CommandLineText::tr("Either half of each pair, or folders holding \"Name L.wav\" files."),
+        CommandLineText::tr("PATH..."));
 
     if (!parser.parse(QCoreApplication::arguments())) {
         const QString argument = UnknownOptionArgument(QCoreApplication::arguments());
         if (argument.isEmpty())
             PrintError(parser.errorText().trimmed());
         else
-            PrintError(QStringLiteral("unknown option \"%1\"; put -- before paths that begin with \"-\" "
-                                      "(braidwell-cli -d FOLDER -- \"%1\")")
+            PrintError(CommandLineText::tr("unknown option \"%1\"; put -- before paths that begin with \"-\" "
+                                           "(braidwell-cli -d FOLDER -- \"%1\")")
                            .arg(platform::VisibleText(argument)));
         return kUsageError;
     }
@@ -196,11 +203,11 @@ int main(int argc, char* argv[])
         return kAllWritten;
     }
     if (!parser.isSet(options.destination) || parser.value(options.destination).isEmpty()) {
-        PrintError(QStringLiteral("no destination folder: give one with -d FOLDER (see --help)"));
+        PrintError(CommandLineText::tr("no destination folder: give one with -d FOLDER (see --help)"));
         return kUsageError;
     }
     if (parser.positionalArguments().isEmpty()) {
-        PrintError(QStringLiteral("no path: name the WAV files or folders to join (see --help)"));
+        PrintError(CommandLineText::tr("no path: name the WAV files or folders to join (see --help)"));
         return kUsageError;
     }
     const bool quiet = parser.isSet(options.quiet);

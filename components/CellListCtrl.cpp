@@ -11,8 +11,6 @@
 
 #include <algorithm>
 
-const QString CCellListCtrl::kEmptyText = QStringLiteral("There are no items to show in this view.");
-
 namespace {
 
 constexpr int kRowDataRole = Qt::UserRole;
@@ -445,5 +443,6 @@ void CCellListCtrl::paintEvent(QPaintEvent* event)
     QPainter painter(viewport());
     painter.setPen(palette().color(QPalette::Text));
     const QRect area = viewport()->rect().adjusted(4, kEmptyTextTop, -4, 0);
-    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, kEmptyText);
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap,
+                     tr("There are no items to show in this view."));
 }

@@ -21,8 +21,6 @@ public:
         int flags = HitNowhere;
     };
 
-    static const QString kEmptyText;
-
     explicit CCellListCtrl(QWidget* parent = nullptr);
 
     // The report-list requests.

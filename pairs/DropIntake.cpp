@@ -3,12 +3,18 @@
 #include "pairs/PathText.h"
 #include "platform/PathBytes.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
 namespace {
+
+// Translators see this file's texts under this name.
+struct DropIntakeText {
+    Q_DECLARE_TR_FUNCTIONS(DropIntakeText)
+};
 
 constexpr int kMostLinkHops = 40;
 constexpr qint64 kLargestDesktopFile = qint64(64) * 1024;
@@ -78,17 +84,17 @@ bool AddLeftHalvesOfFolder(const QString& folder, DropIntake& intake)
 QString WhyRefused(const QString& item, const QString& target)
 {
     if (!QFileInfo(item).isSymLink() && !QFileInfo::exists(item))
-        return QStringLiteral("does not exist");
+        return DropIntakeText::tr("does not exist");
     if (!QFileInfo::exists(target))
-        return QStringLiteral("leads to %1, which does not exist").arg(target);
-    return QStringLiteral("is not a WAV file, a folder or a link to one");
+        return DropIntakeText::tr("leads to %1, which does not exist").arg(target);
+    return DropIntakeText::tr("is not a WAV file, a folder or a link to one");
 }
 
 }  // namespace
 
 RefusedItem UndecodableItem(const QByteArray& item)
 {
-    return {platform::VisibleName(item), QStringLiteral("cannot be read: its name is not valid UTF-8; rename it"),
+    return {platform::VisibleName(item), DropIntakeText::tr("cannot be read: its name is not valid UTF-8; rename it"),
             true};
 }
 

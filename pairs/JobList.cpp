@@ -30,7 +30,7 @@ bool JobList::RemoveDuplicatePaths()
 
 QString DescribeLeftOut(const LeftOutPath& leftOut)
 {
-    return QStringLiteral("%1: left out, its output %2 is already the output of %3")
+    return JobList::tr("%1: left out, its output %2 is already the output of %3")
         .arg(leftOut.path, leftOut.outputName, leftOut.keptPath);
 }
 

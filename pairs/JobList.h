@@ -4,6 +4,7 @@
 #include "pairs/RowResult.h"
 #include "pairs/SourceCache.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <vector>
@@ -20,6 +21,8 @@ QString DescribeLeftOut(const LeftOutPath& leftOut);
 
 // The rows of the job list, in the order they were added.
 class JobList {
+    Q_DECLARE_TR_FUNCTIONS(JobList)
+
 public:
     // Paths waiting to be added: filled by the callers, emptied by AddNewPaths.
     QStringList m_arrNewPaths;

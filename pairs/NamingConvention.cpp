@@ -3,10 +3,10 @@
 const std::array<NamingConvention, 2>& NamingConventions()
 {
     static const std::array<NamingConvention, 2> table{{
-        {QStringLiteral("*.L/.R"), QStringLiteral("Example.L.Wav, Example.R.Wav"), QStringLiteral(".L"),
-         QStringLiteral(".R"), true},
-        {QStringLiteral("* L/ R"), QStringLiteral("Example L.Wav, Example R.Wav"), QStringLiteral(" L"),
-         QStringLiteral(" R"), true},
+        {QStringLiteral("*.L/.R"), QT_TRANSLATE_NOOP("NamingConvention", "Example.L.Wav, Example.R.Wav"),
+         QStringLiteral(".L"), QStringLiteral(".R"), true},
+        {QStringLiteral("* L/ R"), QT_TRANSLATE_NOOP("NamingConvention", "Example L.Wav, Example R.Wav"),
+         QStringLiteral(" L"), QStringLiteral(" R"), true},
     }};
     return table;
 }

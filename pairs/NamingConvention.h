@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QStringList>
 
@@ -7,8 +8,14 @@
 
 // One way of naming the two halves of a stereo recording.
 struct NamingConvention {
+    Q_DECLARE_TR_FUNCTIONS(NamingConvention)
+
+public:
+    // The example in the user's language.
+    QString Example() const { return tr(example); }
+
     QString text;
-    QString example;
+    const char* example;  // in English, marked for translation
     QString leftSuffix;
     QString rightSuffix;
     bool checked = true;

@@ -162,7 +162,7 @@ OutputFile::CommitResult OutputFile::CommitNamed(const QByteArray& path, bool re
         return CommitResult::NameTaken;
     // Without hard links too, only a replacing rename is left: never without the user's word.
     m_errorNumber = EOPNOTSUPP;
-    m_error = QStringLiteral("the file system can add a file only at the risk of replacing one of the same name");
+    m_error = tr("the file system can add a file only at the risk of replacing one of the same name");
     return CommitResult::Failed;
 }
 

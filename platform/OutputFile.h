@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 
@@ -11,6 +12,8 @@ namespace platform {
 // of its final name, which it takes only when it is complete. Until then no other file is
 // touched; a file that is never committed leaves nothing behind.
 class OutputFile {
+    Q_DECLARE_TR_FUNCTIONS(OutputFile)
+
 public:
     // Unnamed: O_TMPFILE, linked in by name at the end. Named: a hidden temporary file,
     // for file systems without O_TMPFILE. Automatic tries the first, then the second.

@@ -56,13 +56,13 @@ bool SourceFile::Open(const QString& path, FileErrorCause& cause)
     if (::stat(name.constData(), &info) != 0)
         return failWithErrno();
     if (!S_ISREG(info.st_mode))
-        return fail(FileErrorCause::InvalidFile, QStringLiteral("not a regular file"));
+        return fail(FileErrorCause::InvalidFile, tr("not a regular file"));
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
         return failWithErrno();
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return fail(FileErrorCause::InvalidFile, QStringLiteral("not a regular file"));
+        return fail(FileErrorCause::InvalidFile, tr("not a regular file"));
     }
     m_fd = fd;
     m_length = info.st_size;

@@ -2,6 +2,7 @@
 
 #include "platform/FileErrorCause.h"
 
+#include <QCoreApplication>
 #include <QHashFunctions>
 #include <QString>
 #include <QtGlobal>
@@ -15,6 +16,8 @@ namespace platform {
 // 64-bit. Small reads (chunk headers) are served from a read-ahead window, so that a
 // header walk costs one system call; large reads go straight to the file.
 class SourceFile {
+    Q_DECLARE_TR_FUNCTIONS(SourceFile)
+
 public:
     SourceFile() = default;
     ~SourceFile();

@@ -42,7 +42,7 @@ namespace {
 platform::Message OneMessage(const std::vector<platform::Message>& said, const QString& outputPath)
 {
     if (said.empty())
-        return {QStringLiteral("Couldn't write %1").arg(platform::VisibleText(outputPath)), {}};
+        return {ProcessingRun::tr("Couldn't write %1").arg(platform::VisibleText(outputPath)), {}};
     platform::Message message = said.front();
     for (size_t i = 1; i < said.size(); ++i)
         message.detail +=
@@ -74,7 +74,8 @@ QString ShortenPath(const QString& text, qsizetype maximum)
 QString OverwriteMessage(const QString& outputPath)
 {
     // A line break in a name would break the question's line.
-    return ShortenPath(platform::VisibleText(outputPath), kShortPathLength) + QStringLiteral(" already exists!");
+    return ProcessingRun::tr("%1 already exists!")
+        .arg(ShortenPath(platform::VisibleText(outputPath), kShortPathLength));
 }
 
 void ProcessingRun::CancelRun()

@@ -8,6 +8,7 @@
 #include "wave/InterleaveWriter.h"
 #include "wave/WaveFile.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <atomic>
@@ -73,6 +74,8 @@ struct RunReport {
 // into the destination folder, asking before an existing file is replaced. The run reads
 // the rows and the cache of jobs; nothing else may change them while it runs.
 class ProcessingRun {
+    Q_DECLARE_TR_FUNCTIONS(ProcessingRun)
+
 public:
     RunReport Run(JobList& jobs, const QString& destination, RunView& view);
 

@@ -37,19 +37,19 @@ QString OutputGuard::RefusalAt(const QString& path) const
 {
     // Replacing it would destroy a file the list reads, maybe before its own pair is written.
     if (const QString source = m_sources.SourceAt(path); !source.isEmpty())
-        return QStringLiteral("it is the source file %1").arg(platform::VisibleText(source));
+        return RunPlan::tr("it is the source file %1").arg(platform::VisibleText(source));
     // A take that is not in the list is still someone's recording.
     if (const std::optional<TakeHalf> half = TakeHalfAt(path, m_cache))
-        return QStringLiteral("it is the %1 half of %2")
-            .arg(half->left ? QStringLiteral("left") : QStringLiteral("right"), platform::VisibleText(half->take));
+        return (half->left ? RunPlan::tr("it is the left half of %1") : RunPlan::tr("it is the right half of %1"))
+            .arg(platform::VisibleText(half->take));
     if (QFileInfo(path).isDir())
-        return QStringLiteral("it is a folder");
+        return RunPlan::tr("it is a folder");
     return {};
 }
 
 QString RefusalMessage(const QString& outputPath, const QString& reason)
 {
-    return QStringLiteral("%1 was not written: %2.").arg(platform::VisibleText(outputPath), reason);
+    return RunPlan::tr("%1 was not written: %2.").arg(platform::VisibleText(outputPath), reason);
 }
 
 QString MakeOutputPath(const PairEntry& pair, const QString& destination)
@@ -99,13 +99,12 @@ QString DestinationProblem(const DestinationState& state, const QString& folder)
 {
     const QString shown = platform::VisibleText(folder);
     switch (state.access) {
-    case platform::FolderAccess::Missing:
-        return QStringLiteral("The destination folder does not exist:\n%1").arg(shown);
-    case platform::FolderAccess::NotAFolder: return QStringLiteral("The destination %1 is not a folder.").arg(shown);
+    case platform::FolderAccess::Missing: return RunPlan::tr("The destination folder does not exist:\n%1").arg(shown);
+    case platform::FolderAccess::NotAFolder: return RunPlan::tr("The destination %1 is not a folder.").arg(shown);
     case platform::FolderAccess::ReadOnly:
-        return QStringLiteral("The destination folder is on a read-only file system:\n%1").arg(shown);
+        return RunPlan::tr("The destination folder is on a read-only file system:\n%1").arg(shown);
     case platform::FolderAccess::Denied:
-        return QStringLiteral("You may not create files in the destination folder:\n%1").arg(shown);
+        return RunPlan::tr("You may not create files in the destination folder:\n%1").arg(shown);
     case platform::FolderAccess::Writable: break;
     }
     return {};
@@ -117,10 +116,10 @@ platform::Message RunPlan::StartProblem() const
         return {problem, {}};
     // Files take whole blocks: counted in bytes, a thousand small files overfill a disk.
     if (requiredOnDisk > state.freeBytes)
-        return {QStringLiteral("There's not enough disk space on the destination drive\n\r"
-                               " - it only has %1 bytes available.")
+        return {tr("There's not enough disk space on the destination drive\n\r"
+                   " - it only has %1 bytes available.")
                     .arg(FormatNumber(std::int64_t(state.freeBytes))),
-                QStringLiteral("The files take %1 bytes there, in blocks of %2 bytes.")
+                tr("The files take %1 bytes there, in blocks of %2 bytes.")
                     .arg(FormatNumber(std::int64_t(requiredOnDisk)), FormatNumber(std::int64_t(state.blockSize)))};
     return {};
 }

@@ -5,6 +5,7 @@
 #include "platform/SourceFile.h"
 #include "platform/Volume.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QString>
 
@@ -80,6 +81,9 @@ QString DestinationProblem(const DestinationState& state, const QString& folder)
 // The plan of a whole run: the destination, every row in the order the list shows
 // them, and the room the outputs take.
 struct RunPlan {
+    Q_DECLARE_TR_FUNCTIONS(RunPlan)
+
+public:
     QString destination;
     DestinationState state;
     std::vector<RowPlan> rows;

@@ -158,8 +158,8 @@ public:
             const qint64 got = m_file.Read(buffer, wanted);
             if (got != wanted) {
                 const QString reason =
-                    got < 0 ? m_file.ErrorString() : QStringLiteral("the file is shorter than it was");
-                platform::ShowMessage(QStringLiteral("Couldn't read %1 - %2").arg(m_name, reason));
+                    got < 0 ? m_file.ErrorString() : CInterleaveWriter::tr("the file is shorter than it was");
+                platform::ShowMessage(CInterleaveWriter::tr("Couldn't read %1 - %2").arg(m_name, reason));
                 return false;
             }
             m_remaining -= wanted;
@@ -178,7 +178,7 @@ private:
 void ReportWriteFailure(const QString& outputPath, const platform::OutputFile& output)
 {
     platform::ShowMessage(
-        QStringLiteral("Couldn't write %1 - %2").arg(platform::VisibleText(outputPath), output.ErrorString()));
+        CInterleaveWriter::tr("Couldn't write %1 - %2").arg(platform::VisibleText(outputPath), output.ErrorString()));
 }
 
 // A folder that refuses one new file refuses the next one too.
@@ -256,19 +256,19 @@ bool CInterleaveWriter::PrepareBuffers(qint64 wanted)
         }
     }
     if (!m_buffers.left) {
-        platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001L"));
+        platform::ShowMessage(tr("Can't allocate memory - Err #001L"));
         return false;
     }
     m_buffers.right = NewBuffer(m_buffers.capacity);
     if (!m_buffers.right) {
         m_buffers = BlockBuffers{};
-        platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001R"));
+        platform::ShowMessage(tr("Can't allocate memory - Err #001R"));
         return false;
     }
     m_buffers.interleaved = NewBuffer(2 * m_buffers.capacity);
     if (!m_buffers.interleaved) {
         m_buffers = BlockBuffers{};
-        platform::ShowMessage(QStringLiteral("Can't allocate memory - Err #001N"));
+        platform::ShowMessage(tr("Can't allocate memory - Err #001N"));
         return false;
     }
     return true;
@@ -291,10 +291,11 @@ WriteResult CInterleaveWriter::Write(CWaveFile& left, CWaveFile& right, const QS
     const QString shownPath = platform::VisibleText(outputPath);
 
     // A half removed since the list was made would otherwise fail without a word.
-    for (const auto& [half, side] : {std::pair<const CWaveFile*, const char*>{&left, "left"}, {&right, "right"}}) {
+    for (const auto& [half, message] :
+         {std::pair<const CWaveFile*, QString>{&left, tr("Couldn't join %1 - its left half %2 no longer exists")},
+          {&right, tr("Couldn't join %1 - its right half %2 no longer exists")}}) {
         if (!platform::PathExists(half->FileName())) {
-            platform::ShowMessage(QStringLiteral("Couldn't join %1 - its %2 half %3 no longer exists")
-                                      .arg(shownPath, QLatin1String(side), platform::VisibleText(half->FileName())));
+            platform::ShowMessage(message.arg(shownPath, platform::VisibleText(half->FileName())));
             return WriteResult::NotWritten;
         }
     }
@@ -306,15 +307,14 @@ WriteResult CInterleaveWriter::Write(CWaveFile& left, CWaveFile& right, const QS
     switch (CheckCompatible(info, right.Info())) {
     case Incompatibility::None: break;
     case Incompatibility::LeftFault:
-        platform::ShowMessage(
-            QStringLiteral("Couldn't join %1 - its left half %2").arg(shownPath, DescribeSourceFault(info)));
+        platform::ShowMessage(tr("Couldn't join %1 - its left half %2").arg(shownPath, DescribeSourceFault(info)));
         return WriteResult::NotWritten;
     case Incompatibility::RightFault:
         platform::ShowMessage(
-            QStringLiteral("Couldn't join %1 - its right half %2").arg(shownPath, DescribeSourceFault(right.Info())));
+            tr("Couldn't join %1 - its right half %2").arg(shownPath, DescribeSourceFault(right.Info())));
         return WriteResult::NotWritten;
     default:
-        platform::ShowMessage(QStringLiteral("The sources of %1 no longer match each other.").arg(shownPath));
+        platform::ShowMessage(tr("The sources of %1 no longer match each other.").arg(shownPath));
         return WriteResult::NotWritten;
     }
     const std::uint64_t total = std::max(info.dataSize, right.Info().dataSize);
@@ -327,7 +327,7 @@ WriteResult CInterleaveWriter::Write(CWaveFile& left, CWaveFile& right, const QS
 
     // Written under no name; it takes its name only when complete, and is gone when it is not.
     if (!m_output.Open(outputPath, m_temporary)) {
-        platform::ShowMessage(QStringLiteral("Problem creating the New File"),
+        platform::ShowMessage(tr("Problem creating the New File"),
                               QStringLiteral("%1 - %2").arg(shownPath, m_output.ErrorString()));
         return RefusedByFolder(m_output.ErrorNumber()) ? WriteResult::OutputFailed : WriteResult::NotWritten;
     }

@@ -43,6 +43,8 @@ enum class Replace { No, Yes };
 // Joins two mono sources into one two-channel file, kept from file to file with its
 // buffers. The file is written under no name and takes its name only when it is complete.
 class CInterleaveWriter {
+    Q_DECLARE_TR_FUNCTIONS(CInterleaveWriter)
+
 public:
     // Joins left and right into outputPath. An output whose RIFF size would pass
     // largestRiffSize is written as RF64.

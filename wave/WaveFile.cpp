@@ -19,19 +19,19 @@ void CSoundFile::SetFileName(const QString& name)
 bool CSoundFile::OpenSource()
 {
     if (!m_bHasName) {
-        platform::ShowMessage(QStringLiteral("No file name."));
+        platform::ShowMessage(tr("No file name."));
         return false;
     }
     if (m_bIsOpen) {
-        platform::ShowMessage(QStringLiteral("File already open."));
+        platform::ShowMessage(tr("File already open."));
         return false;
     }
     if (!platform::PathExists(m_strFileName))
         return false;
     if (!m_file.Open(m_strFileName, m_nCause)) {
         // The system's reason: a cause number tells the user nothing.
-        platform::ShowMessage(QStringLiteral("The file %1 could not be opened - %2")
-                                  .arg(platform::VisibleText(m_strFileName), m_file.ErrorString()));
+        platform::ShowMessage(
+            tr("The file %1 could not be opened - %2").arg(platform::VisibleText(m_strFileName), m_file.ErrorString()));
         return false;
     }
     m_info.fileLength = std::uint64_t(m_file.Length());

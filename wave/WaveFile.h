@@ -4,10 +4,13 @@
 #include "wave/RiffChunks.h"
 #include "wave/WaveInfo.h"
 
+#include <QCoreApplication>
 #include <QString>
 
 // One source file, reused for file after file.
 class CSoundFile {
+    Q_DECLARE_TR_FUNCTIONS(CSoundFile)
+
 public:
     CSoundFile() = default;
     virtual ~CSoundFile() = default;

@@ -2,7 +2,14 @@
 
 #include "platform/NumberText.h"
 
+#include <QCoreApplication>
+
 namespace {
+
+// Translators see this file's texts under this name.
+struct WaveInfoText {
+    Q_DECLARE_TR_FUNCTIONS(WaveInfoText)
+};
 
 // PCM of 1 to 4 bytes whose bits fit them (20 bits in 3 bytes), or 32- and 64-bit float:
 // what a 16-byte "fmt " chunk can describe to every reader.
@@ -45,27 +52,28 @@ QString SampleFormatName(std::uint16_t tag)
 {
     switch (tag) {
     case kFormatPcm: return QStringLiteral("PCM");
-    case kFormatFloat: return QStringLiteral("IEEE float");
-    default: return QStringLiteral("format 0x%1").arg(tag, 4, 16, QChar(u'0'));
+    case kFormatFloat: return WaveInfoText::tr("IEEE float");
+    default: return WaveInfoText::tr("format 0x%1").arg(tag, 4, 16, QChar(u'0'));
     }
 }
 
 QString DescribeSourceFault(const WaveInfo& info)
 {
     switch (CheckSource(info)) {
-    case SourceFault::NotRegularFile: return QStringLiteral("is not a regular file");
-    case SourceFault::Unreadable: return QStringLiteral("is not a readable WAV file");
-    case SourceFault::PermissionDenied: return QStringLiteral("cannot be read: permission denied");
-    case SourceFault::NotWave: return QStringLiteral("is not a WAV file");
-    case SourceFault::BigEndian: return QStringLiteral("is a big-endian (RIFX) WAV file, which cannot be joined");
-    case SourceFault::NoAudioData: return QStringLiteral("has no audio data");
-    case SourceFault::Rf64WithoutDs64: return QStringLiteral("is RF64 without a usable ds64 chunk");
-    case SourceFault::NotMono: return QStringLiteral("is not mono (%1 channels)").arg(info.channels);
-    case SourceFault::NoSubFormat: return QStringLiteral("is extensible without a known sub-format");
-    case SourceFault::Compressed: return QStringLiteral("is in compressed ") + SampleFormatName(info.effectiveTag);
-    case SourceFault::ZeroSampleRate: return QStringLiteral("has sample rate 0");
+    case SourceFault::NotRegularFile: return WaveInfoText::tr("is not a regular file");
+    case SourceFault::Unreadable: return WaveInfoText::tr("is not a readable WAV file");
+    case SourceFault::PermissionDenied: return WaveInfoText::tr("cannot be read: permission denied");
+    case SourceFault::NotWave: return WaveInfoText::tr("is not a WAV file");
+    case SourceFault::BigEndian: return WaveInfoText::tr("is a big-endian (RIFX) WAV file, which cannot be joined");
+    case SourceFault::NoAudioData: return WaveInfoText::tr("has no audio data");
+    case SourceFault::Rf64WithoutDs64: return WaveInfoText::tr("is RF64 without a usable ds64 chunk");
+    case SourceFault::NotMono: return WaveInfoText::tr("is not mono (%1 channels)").arg(info.channels);
+    case SourceFault::NoSubFormat: return WaveInfoText::tr("is extensible without a known sub-format");
+    case SourceFault::Compressed:
+        return WaveInfoText::tr("is in compressed %1").arg(SampleFormatName(info.effectiveTag));
+    case SourceFault::ZeroSampleRate: return WaveInfoText::tr("has sample rate 0");
     case SourceFault::SampleSize:
-        return QStringLiteral("has %1-bit %2 samples in %3-byte frames")
+        return WaveInfoText::tr("has %1-bit %2 samples in %3-byte frames")
             .arg(info.bitsPerSample)
             .arg(SampleFormatName(info.effectiveTag))
             .arg(info.blockAlign);
@@ -78,7 +86,7 @@ QString DescribeRecovery(const WaveInfo& info)
 {
     if (!info.dataSizeMissing)
         return {};
-    return QStringLiteral("data size missing in its header, %1 bytes recovered")
+    return WaveInfoText::tr("data size missing in its header, %1 bytes recovered")
         .arg(FormatNumber(std::int64_t(info.dataSize)));
 }
 

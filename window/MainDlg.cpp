@@ -236,7 +236,7 @@ void CMainDlg::FillConventionList()
     for (int row = 0; row < int(conventions.size()); ++row) {
         m_conventionList->InsertRow(row, QString());
         m_conventionList->SetCellText(row, 1, conventions[size_t(row)].text);
-        m_conventionList->SetCellText(row, 2, conventions[size_t(row)].example);
+        m_conventionList->SetCellText(row, 2, conventions[size_t(row)].Example());
         m_conventionList->SetCellCheck(row, 0, 1);
     }
     m_conventionList->setUpdatesEnabled(true);

@@ -15,21 +15,24 @@
 
 namespace {
 
-const QCommandLineOption helpOption({QStringLiteral("h"), QStringLiteral("help")},
-                                    QStringLiteral("Displays help on commandline options."));
-const QCommandLineOption versionOption({QStringLiteral("v"), QStringLiteral("version")},
-                                       QStringLiteral("Displays version information."));
+// Translators see this file's texts under this name.
+struct StartText {
+    Q_DECLARE_TR_FUNCTIONS(StartText)
+};
+
+const QString kHelp = QStringLiteral("help");
+const QString kVersion = QStringLiteral("version");
 
 void DescribeOptions(QCommandLineParser& parser)
 {
-    parser.setApplicationDescription(QStringLiteral("Joins split mono WAV files into interleaved stereo WAV files."));
+    parser.setApplicationDescription(StartText::tr("Joins split mono WAV files into interleaved stereo WAV files."));
     // Our own options rather than the parser's: its help option offers Qt's options,
     // which only an application object can list.
-    parser.addOptions({helpOption, versionOption});
-    parser.addPositionalArgument(
-        QStringLiteral("paths"),
-        QStringLiteral("WAV files or folders to add to the list, as if dropped on the window."),
-        QStringLiteral("[PATH...]"));
+    parser.addOptions({{{QStringLiteral("h"), kHelp}, StartText::tr("Displays help on commandline options.")},
+                       {{QStringLiteral("v"), kVersion}, StartText::tr("Displays version information.")}});
+    parser.addPositionalArgument(QStringLiteral("paths"),
+                                 StartText::tr("WAV files or folders to add to the list, as if dropped on the window."),
+                                 StartText::tr("[PATH...]"));
 }
 
 // Help and version are answered before the application object exists, so that they
@@ -42,14 +45,14 @@ bool AnsweredOnTheCommandLine(int argc, char* argv[])
     QCommandLineParser parser;
     DescribeOptions(parser);
     parser.parse(arguments);
-    if (parser.isSet(helpOption)) {
+    if (parser.isSet(kHelp)) {
         // Without an application object the parser does not know the program's name.
         const QString help =
             parser.helpText().replace(QStringLiteral("<executable_name>"), QStringLiteral("braidwell"));
         std::printf("%s", help.toLocal8Bit().constData());
         return true;
     }
-    if (parser.isSet(versionOption)) {
+    if (parser.isSet(kVersion)) {
         std::printf("braidwell %s\n", BRAIDWELL_VERSION);
         return true;
     }
@@ -57,12 +60,13 @@ bool AnsweredOnTheCommandLine(int argc, char* argv[])
 }
 
 // Qt ends a program that finds no display with an abort; the user is told what to use instead.
-[[noreturn]] void SayNoDisplay(const char* reason)
+[[noreturn]] void SayNoDisplay(const QString& reason)
 {
-    std::fprintf(stderr,
-                 "braidwell: the window needs a display, and %s.\n"
-                 "To join files without one, use braidwell-cli (see braidwell-cli --help).\n",
-                 reason);
+    const QString text = StartText::tr(
+                             "braidwell: the window needs a display, and %1.\n"
+                             "To join files without one, use braidwell-cli (see braidwell-cli --help).\n")
+                             .arg(reason);
+    std::fputs(text.toLocal8Bit().constData(), stderr);
     std::exit(1);
 }
 
@@ -87,7 +91,7 @@ QtMessageHandler s_usualHandler = nullptr;
 void OnOpeningMessage(QtMsgType type, const QMessageLogContext& context, const QString& text)
 {
     if (type == QtFatalMsg)
-        SayNoDisplay("none could be opened");
+        SayNoDisplay(StartText::tr("none could be opened"));
     // What Qt found wrong on the way is printed as usual.
     if (s_usualHandler)
         s_usualHandler(type, context, text);
@@ -114,7 +118,7 @@ int main(int argc, char* argv[])
     if (AnsweredOnTheCommandLine(argc, argv))
         return 0;
     if (!DisplayNamed(argc, argv))
-        SayNoDisplay("none is set (DISPLAY and WAYLAND_DISPLAY are empty)");
+        SayNoDisplay(StartText::tr("none is set (DISPLAY and WAYLAND_DISPLAY are empty)"));
     s_usualHandler = qInstallMessageHandler(OnOpeningMessage);
     QApplication app(argc, argv);
     qInstallMessageHandler(s_usualHandler);

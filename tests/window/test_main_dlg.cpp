@@ -260,7 +260,7 @@ TEST_F(MainDlgTest, ListsFollowTheColumnRule)
     for (int row = 0; row < 2; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(conventions->CellText(row, 1), NamingConventions()[size_t(row)].text);
-        EXPECT_EQ(conventions->CellText(row, 2), NamingConventions()[size_t(row)].example);
+        EXPECT_EQ(conventions->CellText(row, 2), NamingConventions()[size_t(row)].Example());
         EXPECT_EQ(conventions->CellCheck(row, 0), 1);
     }
 }

@@ -1,0 +1,940 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" sourcelanguage="en">
+<context>
+    <name>CAboutDlg</name>
+    <message>
+        <source>About Braidwell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Velmora Software</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Copyright © 2026</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Provided as is, without warranty of any kind.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  Braidwell Version %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CCellListCtrl</name>
+    <message>
+        <source>There are no items to show in this view.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CInterleaveWriter</name>
+    <message>
+        <source>the file is shorter than it was</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t read %1 - %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t write %1 - %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t allocate memory - Err #001L</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t allocate memory - Err #001R</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can&apos;t allocate memory - Err #001N</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t join %1 - its left half %2 no longer exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t join %1 - its right half %2 no longer exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t join %1 - its left half %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t join %1 - its right half %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sources of %1 no longer match each other.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Problem creating the New File</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CMainDlg</name>
+    <message>
+        <source>Braidwell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convention</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Example</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Channels</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pct</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Process</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose source files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add source files...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose destination folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the destination folder...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Naming Conventions</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Job list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>0 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Available:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Required:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>----  bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Convert IEEE Floating Point to PCM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear the list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear all</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Settings...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Interleave multiple mono sound files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>  (undefined)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 file left out of the list: it would make the same stereo file as another file in it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 files left out of the list: each would make the same stereo file as another file in it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>and %1 more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Settings...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Minimize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;About Braidwell...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename new sound file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WAV Files (*.wav)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All Files (*)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CMultiFileDialog</name>
+    <message>
+        <source>Audio Files (*.wav)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MRU folders:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MRU folders</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The folder %1 no longer exists. It is taken off the list.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>COverwriteDlg</name>
+    <message>
+        <source>Warning!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Already exists!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overwrite this file?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes To All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename...</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSelectFolderDialog</name>
+    <message>
+        <source>Select folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Folder name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSettingsDlg</name>
+    <message>
+        <source>Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip Transparency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CSoundFile</name>
+    <message>
+        <source>No file name.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File already open.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The file %1 could not be opened - %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CUrlLabel</name>
+    <message>
+        <source>Unable to open hyperlink:
+
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There is no application associated
+with the given filename extension.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineText</name>
+    <message>
+        <source>Pending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pending, exists: would ask</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pending, exists: would replace</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Source invalid: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refused: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Required:  %1 bytes
+Available: %2 bytes
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>interrupted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>: the unfinished %1 was discarded</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; 1 more pair was not written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; %1 more pairs were not written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write the stereo files into &lt;folder&gt;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Replace existing files without asking.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List the pairs and the sizes; write nothing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Print neither the list nor progress.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no &quot;* L.wav&quot; files in %1 (folders are searched for the &quot;Name L.wav&quot; halves only; name other halves one by one)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Joins split mono WAV files (Name L.wav + Name R.wav, or Name.L.wav + Name.R.wav)
+into interleaved stereo WAV files (Name.wav).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Either half of each pair, or folders holding &quot;Name L.wav&quot; files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>PATH...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown option &quot;%1&quot;; put -- before paths that begin with &quot;-&quot; (braidwell-cli -d FOLDER -- &quot;%1&quot;)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no destination folder: give one with -d FOLDER (see --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no path: name the WAV files or folders to join (see --help)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ConsoleView</name>
+    <message>
+        <source>Processed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processed as %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 already exists!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>braidwell-cli: %1 Not replaced: use --yes to replace existing files.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Overwrite this file? [y]es, [a]ll, [n]o, [r]ename, [c]ancel: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New name for %1: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 already exists. Replace it? [y/N]: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>DropIntakeText</name>
+    <message>
+        <source>does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>leads to %1, which does not exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is not a WAV file, a folder or a link to one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot be read: its name is not valid UTF-8; rename it</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>FileCards</name>
+    <message>
+        <source>PCM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IEEE Floating Point</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;td&gt;&lt;center&gt;&lt;h2&gt;Source Files&lt;/h2&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;
+  Left: %1 
+Right: %2&lt;br&gt;
+Sample Rate: %3 Hz&lt;br&gt;Resolution: %4 bit %5&lt;/td&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;td&gt;&lt;center&gt;&lt;h2&gt;Source Files&lt;/h2&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;
+&lt;b&gt;Invalid convention!&lt;/b&gt;
+
+No matching files found.&lt;/td&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;i&gt;(none found)&lt;/i&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;td&gt;&lt;center&gt;&lt;h2&gt;Source Files&lt;/h2&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;
+  Left: %1 
+Right: %2&lt;br&gt;
+Sample Rate: %3
+Resolution: %4 %5&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;&lt;b&gt;Data size mismatch!&lt;/b&gt;
+
+  Left: %6 bytes
+Right: %7 bytes
+
+The data will be extended to make them equal!&lt;/td&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;td&gt;&lt;center&gt;&lt;h3&gt;New file list&lt;/h3&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;Place over a file name for details.&lt;/td&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Source invalid: </source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>InvalidReasonText</name>
+    <message>
+        <source> and </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>name fits no naming convention (Name L.wav, Name.L.wav)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>left half is ambiguous: both %1 exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>right half is ambiguous: both %1 exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>neither %1 nor %2 found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>left half %1 not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>right half %1 not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>left half %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>right half %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sample rates differ (left %1 Hz, right %2 Hz)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bits per sample differ (left %1, right %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sample formats differ (left %1, right %2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sample rate %1 Hz is too high for a WAV header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>left half: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>right half: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>JobList</name>
+    <message>
+        <source>%1: left out, its output %2 is already the output of %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MessageBox</name>
+    <message>
+        <source>Braidwell</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go on with the other pairs, or stop the run?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go On</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>NamingConvention</name>
+    <message>
+        <source>Example.L.Wav, Example.R.Wav</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Example L.Wav, Example R.Wav</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OutputFile</name>
+    <message>
+        <source>the file system can add a file only at the risk of replacing one of the same name</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>ProcessingRun</name>
+    <message>
+        <source>Couldn&apos;t write %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 already exists!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RunPlan</name>
+    <message>
+        <source>it is the source file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is the left half of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is the right half of %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is a folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 was not written: %2.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The destination folder does not exist:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The destination %1 is not a folder.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The destination folder is on a read-only file system:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You may not create files in the destination folder:
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>There&apos;s not enough disk space on the destination drive
+<byte value="xd"/> - it only has %1 bytes available.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The files take %1 bytes there, in blocks of %2 bytes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RunResults</name>
+    <message>
+        <source>Source invalid</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Processed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancelled</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pending</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last run: processed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last run: processed, written as %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last run: failed - %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last run: cancelled while it was written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last run: not written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n written</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n failed</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n cancelled</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n not written</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n invalid</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>SelectFolderDialog</name>
+    <message>
+        <source>Invalid Folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>This path does not exist. Do you want to create it?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Could not create folder:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The destination must be a folder, and this is a file:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SourceFile</name>
+    <message>
+        <source>not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>StartText</name>
+    <message>
+        <source>Joins split mono WAV files into interleaved stereo WAV files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Displays help on commandline options.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Displays version information.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WAV files or folders to add to the list, as if dropped on the window.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>[PATH...]</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>braidwell: the window needs a display, and %1.
+To join files without one, use braidwell-cli (see braidwell-cli --help).
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none could be opened</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none is set (DISPLAY and WAYLAND_DISPLAY are empty)</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>WaveInfoText</name>
+    <message>
+        <source>IEEE float</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>format 0x%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is not a readable WAV file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot be read: permission denied</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is not a WAV file</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is a big-endian (RIFX) WAV file, which cannot be joined</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has no audio data</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is RF64 without a usable ds64 chunk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is not mono (%1 channels)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is extensible without a known sub-format</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>is in compressed %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has sample rate 0</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has %1-bit %2 samples in %3-byte frames</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>data size missing in its header, %1 bytes recovered</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+</TS>
