@@ -93,6 +93,7 @@ struct Options {
     QCommandLineOption yes;
     QCommandLineOption dryRun;
     QCommandLineOption quiet;
+    QCommandLineOption plain;
 };
 
 Options DescribeOptions(QCommandLineParser& parser)
@@ -104,8 +105,10 @@ Options DescribeOptions(QCommandLineParser& parser)
         {{QStringLiteral("y"), QStringLiteral("yes")}, CommandLineText::tr("Replace existing files without asking.")},
         {{QStringLiteral("n"), QStringLiteral("dry-run")},
          CommandLineText::tr("List the pairs and the sizes; write nothing.")},
-        {{QStringLiteral("q"), QStringLiteral("quiet")}, CommandLineText::tr("Print neither the list nor progress.")}};
-    parser.addOptions({options.destination, options.yes, options.dryRun, options.quiet});
+        {{QStringLiteral("q"), QStringLiteral("quiet")}, CommandLineText::tr("Print neither the list nor progress.")},
+        {QStringLiteral("plain"),
+         CommandLineText::tr("Write the 44-byte header alone: no metadata of the recordings, no valid bits.")}};
+    parser.addOptions({options.destination, options.yes, options.dryRun, options.quiet, options.plain});
     return options;
 }
 
@@ -211,6 +214,7 @@ int main(int argc, char* argv[])
         return kUsageError;
     }
     const bool quiet = parser.isSet(options.quiet);
+    const HeaderStyle headerStyle = parser.isSet(options.plain) ? HeaderStyle::Plain : HeaderStyle::KeepMetadata;
     const QString destination = QDir::cleanPath(QFileInfo(parser.value(options.destination)).absoluteFilePath());
     // Said before anything is read or summed: nothing can be written without it.
     if (const QString problem = DestinationProblem(CheckDestination(destination), destination); !problem.isEmpty()) {
@@ -229,7 +233,7 @@ int main(int argc, char* argv[])
         intake.refused.isEmpty() && intake.foldersWithoutLeftHalves.isEmpty() && jobs.LeftOut().empty();
 
     // The listing and the dry run say what the run will meet, from the run's own plan.
-    const RunPlan plan = PlanRun(jobs, destination, OutputGuard(jobs), parser.isSet(options.yes));
+    const RunPlan plan = PlanRun(jobs, destination, OutputGuard(jobs), parser.isSet(options.yes), headerStyle);
     if (!quiet)
         PrintJobList(jobs, plan);
     if (const platform::Message problem = plan.StartProblem(); !problem.text.isEmpty()) {
@@ -242,6 +246,7 @@ int main(int argc, char* argv[])
 
     CatchInterrupt();
     ProcessingRun run;
+    run.SetHeaderStyle(headerStyle);
     ConsoleView view(jobs, run, {parser.isSet(options.yes), quiet});
     const RunReport report = run.Run(jobs, destination, view);
     if (ConsoleView::s_interrupted) {

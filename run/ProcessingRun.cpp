@@ -90,7 +90,7 @@ RunReport ProcessingRun::Run(JobList& jobs, const QString& destination, RunView&
     platform::MessageCapture said;
     // The sums are made again from the files as they are now, with the destination's blocks.
     const OutputGuard guard(jobs);
-    const RunPlan plan = PlanRun(jobs, destination, guard, false);
+    const RunPlan plan = PlanRun(jobs, destination, guard, false, GetHeaderStyle());
     // What the reading said of a half is in its row's reason.
     said.Take();
     RunReport report;

@@ -84,6 +84,10 @@ public:
     void CancelRun();
     bool IsBusy() const { return m_bBusy; }
 
+    // What the outputs' headers hold; set between runs.
+    void SetHeaderStyle(HeaderStyle style) { m_writer.m_headerStyle = style; }
+    HeaderStyle GetHeaderStyle() const { return m_writer.m_headerStyle; }
+
 private:
     // Where one output goes, and whether the user agreed to replace a file there.
     struct Target {

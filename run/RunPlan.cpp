@@ -131,7 +131,7 @@ bool RunPlan::RunsThrough() const
            });
 }
 
-RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& guard, bool replaceAll)
+RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& guard, bool replaceAll, HeaderStyle style)
 {
     RunPlan plan;
     plan.destination = destination;
@@ -140,7 +140,7 @@ RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& gu
         plan.rows.push_back(PlanRow(jobs, row, destination, guard, replaceAll));
         const PairEntry& pair = jobs.Rows().at(size_t(row));
         if (pair.m_bValid) {
-            const std::uint64_t size = OutputSizeOf(pair, jobs.Cache());
+            const std::uint64_t size = OutputSizeOf(pair, jobs.Cache(), style);
             plan.requiredBytes += size;
             plan.requiredOnDisk += SpaceOnDisk(size, plan.state.blockSize);
         }

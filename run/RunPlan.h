@@ -4,6 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SourceFile.h"
 #include "platform/Volume.h"
+#include "wave/StereoHeader.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -96,4 +97,5 @@ public:
     bool RunsThrough() const;
 };
 
-RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& guard, bool replaceAll);
+RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& guard, bool replaceAll,
+                HeaderStyle style);

@@ -5,23 +5,25 @@
 #include "wave/InterleaveWriter.h"
 #include "wave/WaveFile.h"
 
-std::uint64_t OutputFileSize(std::uint64_t leftDataSize, std::uint64_t rightDataSize)
+std::uint64_t OutputFileSize(const WaveInfo& left, const WaveInfo& right, HeaderStyle style)
 {
-    const std::uint64_t dataSize = 2 * std::max(leftDataSize, rightDataSize);
-    return StereoHeaderSize(dataSize) + dataSize;
+    const std::uint64_t dataSize = 2 * std::max(left.dataSize, right.dataSize);
+    return StereoHeaderSize(left, right, dataSize, style) + dataSize;
 }
 
-std::uint64_t OutputSizeOf(const PairEntry& row, SourceCache& cache)
+std::uint64_t OutputSizeOf(const PairEntry& row, SourceCache& cache, HeaderStyle style)
 {
-    return OutputFileSize(cache.Facts(row.GetLeftPath()).dataSize, cache.Facts(row.GetRightPath()).dataSize);
+    // Copied: the second lookup may read a file into the cache, which moves its entries.
+    const WaveInfo left = cache.Facts(row.GetLeftPath());
+    return OutputFileSize(left, cache.Facts(row.GetRightPath()), style);
 }
 
-std::uint64_t ComputeRequiredSize(const std::vector<PairEntry>& rows, SourceCache& cache)
+std::uint64_t ComputeRequiredSize(const std::vector<PairEntry>& rows, SourceCache& cache, HeaderStyle style)
 {
     std::uint64_t sum = 0;
     for (const PairEntry& row : rows) {
         if (row.m_bValid)
-            sum += OutputSizeOf(row, cache);
+            sum += OutputSizeOf(row, cache, style);
     }
     return sum;
 }

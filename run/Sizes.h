@@ -2,6 +2,7 @@
 
 #include "pairs/PairEntry.h"
 #include "platform/NumberText.h"
+#include "wave/StereoHeader.h"
 
 #include <QString>
 
@@ -10,14 +11,15 @@
 
 class SourceCache;
 
-// The header (44 bytes, or 80 for RF64) plus twice the longer half: what one output file takes.
-std::uint64_t OutputFileSize(std::uint64_t leftDataSize, std::uint64_t rightDataSize);
+// The header (44 bytes for plain PCM, 80 for RF64, more with metadata) plus twice the longer
+// half: what the output of two halves takes.
+std::uint64_t OutputFileSize(const WaveInfo& left, const WaveInfo& right, HeaderStyle style);
 
 // What the output of a valid row takes, from each source as it is on disk now.
-std::uint64_t OutputSizeOf(const PairEntry& row, SourceCache& cache);
+std::uint64_t OutputSizeOf(const PairEntry& row, SourceCache& cache, HeaderStyle style);
 
 // The total bytes a run writes for the valid rows.
-std::uint64_t ComputeRequiredSize(const std::vector<PairEntry>& rows, SourceCache& cache);
+std::uint64_t ComputeRequiredSize(const std::vector<PairEntry>& rows, SourceCache& cache, HeaderStyle style);
 
 // The room a file of bytes takes on a volume whose files grow by whole blocks.
 std::uint64_t SpaceOnDisk(std::uint64_t bytes, std::uint64_t blockSize);

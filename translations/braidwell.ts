@@ -459,6 +459,10 @@ into interleaved stereo WAV files (Name.wav).</source>
         <source>no path: name the WAV files or folders to join (see --help)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Write the 44-byte header alone: no metadata of the recordings, no valid bits.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConsoleView</name>

@@ -4,6 +4,7 @@
 #include "platform/PathBytes.h"
 #include "platform/WriteBack.h"
 #include "wave/LittleEndian.h"
+#include "wave/StereoHeader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -13,11 +14,6 @@
 #include <utility>
 
 namespace {
-
-constexpr std::uint64_t kRiffHeaderSize = 44;
-// RIFF, its size and WAVE; a ds64 chunk; then the fmt and data headers of a plain file.
-constexpr std::uint64_t kDs64BodySize = 28;
-constexpr std::uint64_t kRf64HeaderSize = kRiffHeaderSize + 8 + kDs64BodySize;
 
 // Block sizes are multiples of every plain sample width (1, 2, 3, 4 and 8 bytes); the
 // smaller one is the fall-back when memory is short.
@@ -40,50 +36,6 @@ std::unique_ptr<char[]> NewBuffer(qint64 size)
     if (buffer)
         std::memset(buffer.get() + size, 0, kSlack);
     return buffer;
-}
-
-// A chunk's four-letter id, without the text's terminating zero.
-unsigned char* PutChunkId(unsigned char* p, const char (&id)[5])
-{
-    return std::copy_n(reinterpret_cast<const unsigned char*>(id), 4, p);
-}
-
-// The 16-byte "fmt " chunk of the stereo output.
-unsigned char* PutStereoFormat(unsigned char* p, const WaveInfo& left)
-{
-    p = PutLE32(PutChunkId(p, "fmt "), 16);
-    // An extensible tag needs its 40-byte chunk; a 16-byte chunk carries the real tag.
-    p = PutLE16(p, left.effectiveTag);
-    p = PutLE16(p, 2);
-    p = PutLE32(p, left.sampleRate);
-    p = PutLE32(p, left.sampleRate * 2u * left.blockAlign);
-    p = PutLE16(p, std::uint16_t(2 * left.blockAlign));
-    // 20 bits in 3 bytes are stated as their container, which every reader takes.
-    return PutLE16(p, std::uint16_t(8 * left.blockAlign));
-}
-
-// The canonical 44-byte header of the stereo output, or the 80-byte RF64 one when the
-// RIFF size would pass largestRiffSize.
-QByteArray StereoHeader(const WaveInfo& left, std::uint64_t dataSize, std::uint64_t largestRiffSize)
-{
-    const std::uint64_t headerSize = StereoHeaderSize(dataSize, largestRiffSize);
-    const bool rf64 = headerSize == kRf64HeaderSize;
-    QByteArray header(qsizetype(headerSize), '\0');
-    unsigned char* p = reinterpret_cast<unsigned char*>(header.data());
-    p = rf64 ? PutChunkId(p, "RF64") : PutChunkId(p, "RIFF");
-    p = PutLE32(p, rf64 ? kSizeNotStated : std::uint32_t(headerSize - 8 + dataSize));
-    p = PutChunkId(p, "WAVE");
-    if (rf64) {
-        // The real sizes: RIFF, data, frames per channel, and no table of other chunks.
-        p = PutLE32(PutChunkId(p, "ds64"), std::uint32_t(kDs64BodySize));
-        p = PutLE64(p, headerSize - 8 + dataSize);
-        p = PutLE64(p, dataSize);
-        p = PutLE64(p, dataSize / (std::uint64_t(2) * left.blockAlign));
-        p = PutLE32(p, 0);
-    }
-    p = PutStereoFormat(p, left);
-    PutLE32(PutChunkId(p, "data"), rf64 ? kSizeNotStated : std::uint32_t(dataSize));
-    return header;
 }
 
 // Frames that are whole machine words: plain element copies, which the compiler vectorises.
@@ -236,11 +188,6 @@ CopyResult CopyFrames(SourceStream& left, SourceStream& right, char* leftBlock, 
 
 }  // namespace
 
-std::uint64_t StereoHeaderSize(std::uint64_t dataBytes, std::uint64_t largestRiffSize)
-{
-    return kRiffHeaderSize - 8 + dataBytes > largestRiffSize ? kRf64HeaderSize : kRiffHeaderSize;
-}
-
 // Makes the buffers hold blocks of wanted bytes, or of the small size when memory is short;
 // what an earlier file left large enough is kept.
 bool CInterleaveWriter::PrepareBuffers(qint64 wanted)
@@ -331,7 +278,7 @@ WriteResult CInterleaveWriter::Write(CWaveFile& left, CWaveFile& right, const QS
                               QStringLiteral("%1 - %2").arg(shownPath, m_output.ErrorString()));
         return RefusedByFolder(m_output.ErrorNumber()) ? WriteResult::OutputFailed : WriteResult::NotWritten;
     }
-    const QByteArray header = StereoHeader(info, 2 * total, largestRiffSize);
+    const QByteArray header = StereoHeader(info, right.Info(), 2 * total, m_headerStyle, largestRiffSize);
     if (!m_output.Write(header.constData(), header.size())) {
         ReportWriteFailure(outputPath, m_output);
         m_output.Discard();

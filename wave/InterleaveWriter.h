@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/OutputFile.h"
+#include "wave/StereoHeader.h"
 #include "wave/WaveFile.h"
 
 #include <QString>
@@ -19,13 +20,6 @@ public:
     virtual void HideBar() {}
     virtual void Pump() {}
 };
-
-// Outputs whose RIFF size would pass this are written as RF64.
-inline constexpr std::uint64_t kLargestRiffSize = 0xFFFFFFFF;
-
-// The bytes of the header that the writer puts before dataBytes of stereo frames: 44, or 80
-// for RF64.
-std::uint64_t StereoHeaderSize(std::uint64_t dataBytes, std::uint64_t largestRiffSize = kLargestRiffSize);
 
 // How a write or a commit ended. Every way but Written, NameTaken and Cancelled has shown a message.
 enum class WriteResult {
@@ -54,6 +48,8 @@ public:
     WriteResult Commit(const QString& outputPath, Replace replace);
     void Discard() { m_output.Discard(); }
 
+    // What the header holds besides the samples' format.
+    HeaderStyle m_headerStyle = HeaderStyle::KeepMetadata;
     // Unnamed temporary files where the system has them; tests choose named ones too.
     platform::OutputFile::Temporary m_temporary = platform::OutputFile::Temporary::Automatic;
     // Set from any thread; the write sees it before each block.

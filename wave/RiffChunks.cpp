@@ -126,7 +126,7 @@ Rf64Sizes ReadRf64Sizes(platform::SourceFile& file)
     return sizes;
 }
 
-qint64 FindChunk(platform::SourceFile& file, qint64 start, const char* id, const Rf64Sizes& sizes)
+void WalkChunks(platform::SourceFile& file, qint64 start, const Rf64Sizes& sizes, const ChunkVisitor& visit)
 {
     const qint64 length = file.Length();
     qint64 offset = start;
@@ -135,17 +135,25 @@ qint64 FindChunk(platform::SourceFile& file, qint64 start, const char* id, const
         file.Seek(offset);
         const qint64 got = file.Read(header, kChunkHeaderSize);
         if (got < 4)
-            return 0;
-        if (std::memcmp(header, id, 4) == 0)
-            return offset;
-        if (got < kChunkHeaderSize)
-            return 0;
-        const std::optional<std::uint64_t> size = ChunkBodySize(header, sizes);
-        if (!size)
-            return 0;
+            return;
+        // A header cut short by the end of the file still has its id.
+        const std::optional<std::uint64_t> size = got < kChunkHeaderSize ? std::nullopt : ChunkBodySize(header, sizes);
+        if (!visit(header, offset, size) || !size)
+            return;
         offset = NextChunkOffset(file, offset, *size, sizes);
     }
-    return 0;
+}
+
+qint64 FindChunk(platform::SourceFile& file, qint64 start, const char* id, const Rf64Sizes& sizes)
+{
+    qint64 found = 0;
+    WalkChunks(file, start, sizes, [&](const unsigned char* header, qint64 offset, std::optional<std::uint64_t>) {
+        if (std::memcmp(header, id, 4) != 0)
+            return true;
+        found = offset;
+        return false;
+    });
+    return found;
 }
 
 std::uint16_t EffectiveFormatTag(const unsigned char* fmtBody, std::uint32_t bodySize)

@@ -4,6 +4,7 @@
 #include "wave/WaveInfo.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -37,6 +38,14 @@ bool IsChunkHeaderAt(platform::SourceFile& file, qint64 offset, const Rf64Sizes&
 
 // Reads the form of the file and, for RF64 and BW64, its "ds64" chunk.
 Rf64Sizes ReadRf64Sizes(platform::SourceFile& file);
+
+// Called with each chunk's header (its id, and its size field when the file holds one), its
+// offset and its body size when known; returns whether the walk goes on.
+using ChunkVisitor = std::function<bool(const unsigned char* header, qint64 offset, std::optional<std::uint64_t> size)>;
+
+// Visits the chunks from start in the order of the file, until visit says stop or the walk
+// can go no further (an unknown size, a chunk that cannot be one).
+void WalkChunks(platform::SourceFile& file, qint64 start, const Rf64Sizes& sizes, const ChunkVisitor& visit);
 
 // Walks the chunks from start and returns the offset of the first chunk whose ID is id
 // (four characters), or 0 when there is none.

@@ -78,6 +78,8 @@ void CWaveFile::Parse(bool closeAfter)
             m_info.problem = ReadProblem::NoFormat;
         else if (!hasData)
             m_info.problem = ReadProblem::NoAudioData;
+        else
+            m_info.chunks = ReadSourceChunks(m_file, m_rf64);
     }
     if (closeAfter)
         CloseSource();
@@ -106,7 +108,12 @@ bool CWaveFile::ReadFmtChunk(qint64 offset)
     m_info.byteRate = ReadLE32(body + 8);
     m_info.blockAlign = ReadLE16(body + 12);
     m_info.bitsPerSample = ReadLE16(body + 14);
-    m_info.effectiveTag = EffectiveFormatTag(body, stated < bodyInFile ? stated : bodyInFile);
+    const std::uint32_t bodySize = stated < bodyInFile ? stated : bodyInFile;
+    m_info.effectiveTag = EffectiveFormatTag(body, bodySize);
+    // The extensible header's valid bits follow its extension size.
+    constexpr std::uint32_t kValidBitsOffset = 18;
+    if (m_info.formatTag == kFormatExtensible && bodySize >= kValidBitsOffset + 2)
+        m_info.validBits = ReadLE16(body + kValidBitsOffset);
     return true;
 }
 

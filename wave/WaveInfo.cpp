@@ -48,6 +48,15 @@ SourceFault CheckSource(const WaveInfo& info)
     return SourceFault::None;
 }
 
+std::uint16_t ValidBitsOf(const WaveInfo& info)
+{
+    const auto container = std::uint16_t(8 * info.blockAlign);
+    // A stated count beyond the container contradicts it: the container holds.
+    if (info.validBits > 0 && info.validBits < container)
+        return info.validBits;
+    return info.bitsPerSample < container ? info.bitsPerSample : container;
+}
+
 QString SampleFormatName(std::uint16_t tag)
 {
     switch (tag) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wave/SourceChunks.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -21,13 +23,14 @@ enum class ReadProblem : std::uint8_t {
     Rf64WithoutDs64,  // says RF64 or BW64, but its 64-bit sizes cannot be read
 };
 
-// The format facts of one WAV source.
+// The facts of one WAV source: its format, and the metadata its output keeps.
 struct WaveInfo {
     std::uint16_t formatTag = 0;     // as read from "fmt "
     std::uint16_t effectiveTag = 0;  // the sub-format's tag for an extensible header, else formatTag
     std::uint16_t channels = 0;
     std::uint16_t blockAlign = 0;
     std::uint16_t bitsPerSample = 0;
+    std::uint16_t validBits = 0;  // what an extensible header states; 0 when it states nothing
     std::uint32_t sampleRate = 0;
     std::uint32_t byteRate = 0;
     std::uint64_t dataSize = 0;  // whole frames that the file really holds
@@ -35,7 +38,12 @@ struct WaveInfo {
     std::uint64_t fileLength = 0;
     bool dataSizeMissing = false;  // the header says 0: the audio up to the end was taken
     ReadProblem problem = ReadProblem::None;
+    SourceChunks chunks;
 };
+
+// The bits of each sample that carry sound: fewer than the container's for 20 bits in
+// 3 bytes, or 24 in 4 bytes stated by an extensible header.
+std::uint16_t ValidBitsOf(const WaveInfo& info);
 
 // Why one half cannot be part of any pair; the first rule broken wins.
 enum class SourceFault {

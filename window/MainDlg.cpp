@@ -364,7 +364,7 @@ bool CMainDlg::RefreshJobList()
 
 void CMainDlg::UpdateRequiredSize()
 {
-    m_nRequiredSize = ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache());
+    m_nRequiredSize = ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache(), m_run.GetHeaderStyle());
     m_requiredLabel->setText(BytesText(m_nRequiredSize));
 }
 

@@ -38,3 +38,34 @@ bool WriteWithSndfile(const QString& path, int format, int sampleRate, const QBy
     const bool written = sf_write_raw(file, samples.constData(), samples.size()) == samples.size();
     return sf_close(file) == 0 && written;
 }
+
+std::optional<BroadcastView> ReadBroadcastWithSndfile(const QString& path)
+{
+    SF_INFO info{};
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    if (!file)
+        return std::nullopt;
+    SF_BROADCAST_INFO_VAR(16384) bext{};
+    const bool found = sf_command(file, SFC_GET_BROADCAST_INFO, &bext, sizeof bext) == SF_TRUE;
+    sf_close(file);
+    if (!found)
+        return std::nullopt;
+    // The text fields are zero-padded, and full ones have no zero at all.
+    const auto text = [](const char* field, qsizetype size) { return QByteArray(field, qstrnlen(field, size)); };
+    BroadcastView view;
+    view.description = text(bext.description, sizeof bext.description);
+    view.originator = text(bext.originator, sizeof bext.originator);
+    view.originatorReference = text(bext.originator_reference, sizeof bext.originator_reference);
+    view.date = text(bext.origination_date, sizeof bext.origination_date);
+    view.time = text(bext.origination_time, sizeof bext.origination_time);
+    view.timeReference = bext.time_reference_low | std::uint64_t(bext.time_reference_high) << 32;
+    view.version = bext.version;
+    view.umid = QByteArray(bext.umid, sizeof bext.umid);
+    view.loudness = {bext.loudness_value, bext.loudness_range, bext.max_true_peak_level, bext.max_momentary_loudness,
+                     bext.max_shortterm_loudness};
+    // Without the zero that may close it at an even size.
+    view.codingHistory = QByteArray(bext.coding_history, qsizetype(bext.coding_history_size));
+    while (view.codingHistory.endsWith('\0'))
+        view.codingHistory.chop(1);
+    return view;
+}

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include <array>
+#include <cstdint>
+#include <optional>
+
 // What an independent reader (libsndfile) sees in a file.
 struct SndfileView {
     bool opened = false;
@@ -18,3 +22,20 @@ SndfileView ReadWithSndfile(const QString& path);
 // Writes a mono file with libsndfile: format is an SF_FORMAT_* major format and subtype,
 // samples its raw data.
 bool WriteWithSndfile(const QString& path, int format, int sampleRate, const QByteArray& samples);
+
+// What libsndfile reads of a file's "bext" chunk.
+struct BroadcastView {
+    QByteArray description;
+    QByteArray originator;
+    QByteArray originatorReference;
+    QByteArray date;
+    QByteArray time;
+    std::uint64_t timeReference = 0;
+    int version = 0;
+    QByteArray umid;  // all 64 bytes
+    std::array<int, 5> loudness{};
+    QByteArray codingHistory;
+};
+
+// Nothing when libsndfile cannot open the file or finds no "bext" in it.
+std::optional<BroadcastView> ReadBroadcastWithSndfile(const QString& path);

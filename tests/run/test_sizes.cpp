@@ -95,7 +95,7 @@ protected:
     std::uint64_t Required()
     {
         m_jobs.AddNewPaths();
-        return ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache());
+        return ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache(), HeaderStyle::KeepMetadata);
     }
 
     QTemporaryDir m_folder;
@@ -123,16 +123,30 @@ TEST_F(RequiredSizeTest, SumsEveryPairAndFollowsChangedFiles)
     PutPair(QStringLiteral("Two"), 10000000, 10000000);
     EXPECT_EQ(Required(), 40000088u);
     WriteBytes(m_folder.filePath(QStringLiteral("Two R.wav")), MonoWav(16, SampleBytes(10000002, 3)));
-    EXPECT_EQ(ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache()), 40000092u);
+    EXPECT_EQ(ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache(), HeaderStyle::KeepMetadata), 40000092u);
+}
+
+// The facts of a 16-bit PCM half holding dataSize bytes.
+WaveInfo Pcm16(std::uint64_t dataSize)
+{
+    WaveInfo info;
+    info.formatTag = info.effectiveTag = kFormatPcm;
+    info.channels = 1;
+    info.sampleRate = 48000;
+    info.blockAlign = 2;
+    info.bitsPerSample = 16;
+    info.dataSize = dataSize;
+    return info;
 }
 
 TEST(OutputFileSize, CountsTheLargerHeaderOfRf64Outputs)
 {
     // 36 + data fits the 32-bit RIFF size up to 0xFFFFFFFF; past it the file is RF64 with 80 bytes of header.
     constexpr std::uint64_t kLargestRiffData = 0xFFFFFFFFull - 36 - 1;  // even, as stereo data always is
-    EXPECT_EQ(OutputFileSize(kLargestRiffData / 2, 0), 44 + kLargestRiffData);
-    EXPECT_EQ(OutputFileSize(0, kLargestRiffData / 2 + 1), 80 + kLargestRiffData + 2);
-    EXPECT_EQ(OutputFileSize(3000000000ull, 10), 80 + 6000000000ull);
+    EXPECT_EQ(OutputFileSize(Pcm16(kLargestRiffData / 2), Pcm16(0), HeaderStyle::KeepMetadata), 44 + kLargestRiffData);
+    EXPECT_EQ(OutputFileSize(Pcm16(0), Pcm16(kLargestRiffData / 2 + 1), HeaderStyle::KeepMetadata),
+              80 + kLargestRiffData + 2);
+    EXPECT_EQ(OutputFileSize(Pcm16(3000000000ull), Pcm16(10), HeaderStyle::Plain), 80 + 6000000000ull);
 }
 
 TEST(GetFreeSpace, AnswersForAFolderThatExistsOnly)

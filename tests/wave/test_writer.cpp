@@ -52,19 +52,21 @@ struct WriterCase {
     qsizetype rightFrames;
     int sndfileSubtype;
     std::uint16_t outputTag;
+    std::uint32_t keptFmtSize;  // with the metadata kept: 40 for fewer valid bits, 18 for float
+    std::uint16_t keptValidBits;
 };
 
 const WriterCase kWriterCases[] = {
-    {"8-bit, right shorter: silence is 0x80", 1, 8, 16, 0, 1000, 700, SF_FORMAT_PCM_U8, 1},
-    {"16-bit, one block and a tail", 1, 16, 16, 0, 500000, 500000, SF_FORMAT_PCM_16, 1},
-    {"16-bit, exactly two blocks, right short", 1, 16, 16, 0, 614400, 1000, SF_FORMAT_PCM_16, 1},
-    {"24-bit extensible, right longer", 0xFFFE, 24, 40, 1, 200000, 300001, SF_FORMAT_PCM_24, 1},
-    {"32-bit PCM", 1, 32, 16, 0, 1000, 1000, SF_FORMAT_PCM_32, 1},
-    {"20 bits in 3 bytes, stated as 24", 1, 20, 16, 0, 3000, 2999, SF_FORMAT_PCM_24, 1},
-    {"32-bit float, 18-byte fmt, sizes differ", 3, 32, 18, 0, 1000, 1200, SF_FORMAT_FLOAT, 3},
-    {"32-bit float extensible", 0xFFFE, 32, 40, 3, 4000, 4000, SF_FORMAT_FLOAT, 3},
-    {"64-bit float", 3, 64, 18, 0, 3000, 2000, SF_FORMAT_DOUBLE, 3},
-    {"empty sources", 1, 16, 16, 0, 0, 0, SF_FORMAT_PCM_16, 1},
+    {"8-bit, right shorter: silence is 0x80", 1, 8, 16, 0, 1000, 700, SF_FORMAT_PCM_U8, 1, 16, 8},
+    {"16-bit, one block and a tail", 1, 16, 16, 0, 500000, 500000, SF_FORMAT_PCM_16, 1, 16, 16},
+    {"16-bit, exactly two blocks, right short", 1, 16, 16, 0, 614400, 1000, SF_FORMAT_PCM_16, 1, 16, 16},
+    {"24-bit extensible, right longer", 0xFFFE, 24, 40, 1, 200000, 300001, SF_FORMAT_PCM_24, 1, 16, 24},
+    {"32-bit PCM", 1, 32, 16, 0, 1000, 1000, SF_FORMAT_PCM_32, 1, 16, 32},
+    {"20 bits in 3 bytes, stated as 24", 1, 20, 16, 0, 3000, 2999, SF_FORMAT_PCM_24, 1, 40, 20},
+    {"32-bit float, 18-byte fmt, sizes differ", 3, 32, 18, 0, 1000, 1200, SF_FORMAT_FLOAT, 3, 18, 32},
+    {"32-bit float extensible", 0xFFFE, 32, 40, 3, 4000, 4000, SF_FORMAT_FLOAT, 3, 18, 32},
+    {"64-bit float", 3, 64, 18, 0, 3000, 2000, SF_FORMAT_DOUBLE, 3, 18, 64},
+    {"empty sources", 1, 16, 16, 0, 0, 0, SF_FORMAT_PCM_16, 1, 16, 16},
 };
 
 // Whole frames of what libsndfile reads of a half, or the bytes put in where it refuses the half.
@@ -110,55 +112,75 @@ protected:
     CInterleaveWriter m_writer;
 };
 
+// Plain: the 44-byte header for every format. With the metadata kept (and none to keep),
+// the same for PCM whose bits fill their bytes; an extensible header stating the valid bits
+// otherwise, and float's 18-byte "fmt " with its "fact".
 TEST_F(WriterTest, JoinsEveryFormatIntoAStereoFileOthersRead)
 {
-    for (const WriterCase& c : kWriterCases) {
-        SCOPED_TRACE(c.name);
-        const int frameSize = (c.bits + 7) / 8;
-        const QByteArray left = SampleBytes(c.leftFrames * frameSize, 1);
-        const QByteArray right = SampleBytes(c.rightFrames * frameSize, 2);
-        RecordingObserver observer;
-        const QString leftPath = WriteSource(QStringLiteral("in L.wav"), c, left);
-        const QString rightPath = WriteSource(QStringLiteral("in R.wav"), c, right);
-        ASSERT_EQ(Write(leftPath, rightPath, Path(QStringLiteral("out.wav")), observer), WriteResult::Written);
+    for (const HeaderStyle style : {HeaderStyle::Plain, HeaderStyle::KeepMetadata}) {
+        m_writer.m_headerStyle = style;
+        for (const WriterCase& c : kWriterCases) {
+            SCOPED_TRACE(std::string(c.name) + (style == HeaderStyle::Plain ? ", plain" : ", metadata kept"));
+            const int frameSize = (c.bits + 7) / 8;
+            const QByteArray left = SampleBytes(c.leftFrames * frameSize, 1);
+            const QByteArray right = SampleBytes(c.rightFrames * frameSize, 2);
+            RecordingObserver observer;
+            const QString leftPath = WriteSource(QStringLiteral("in L.wav"), c, left);
+            const QString rightPath = WriteSource(QStringLiteral("in R.wav"), c, right);
+            ASSERT_EQ(Write(leftPath, rightPath, Path(QStringLiteral("out.wav")), observer), WriteResult::Written);
 
-        const char silence = c.bits == 8 ? char(0x80) : char(0);
-        const QByteArray expected = InterleavedFrames(left, right, frameSize, silence);
-        EXPECT_TRUE(expected
-                    == InterleavedFrames(HalfAsOthersReadIt(leftPath, left, frameSize),
-                                         HalfAsOthersReadIt(rightPath, right, frameSize), frameSize, silence));
-        const QByteArray written = ReadBytes(Path(QStringLiteral("out.wav")));
-        ASSERT_EQ(written.size(), 44 + expected.size());
-        const auto* header = reinterpret_cast<const unsigned char*>(written.constData());
-        EXPECT_EQ(written.left(4), "RIFF");
-        EXPECT_EQ(ReadLE32(header + 4), std::uint32_t(36 + expected.size()));
-        EXPECT_EQ(written.mid(8, 8), "WAVEfmt ");
-        EXPECT_EQ(ReadLE32(header + 16), 16u);
-        EXPECT_EQ(ReadLE16(header + 20), c.outputTag);
-        EXPECT_EQ(ReadLE16(header + 22), 2);
-        EXPECT_EQ(ReadLE32(header + 24), 44100u);
-        EXPECT_EQ(ReadLE32(header + 28), 44100u * 2 * frameSize);
-        EXPECT_EQ(ReadLE16(header + 32), 2 * frameSize);
-        EXPECT_EQ(ReadLE16(header + 34), 8 * frameSize);
-        EXPECT_EQ(written.mid(36, 4), "data");
-        EXPECT_EQ(ReadLE32(header + 40), std::uint32_t(expected.size()));
-        EXPECT_TRUE(written.mid(44) == expected);
+            const char silence = c.bits == 8 ? char(0x80) : char(0);
+            const QByteArray expected = InterleavedFrames(left, right, frameSize, silence);
+            EXPECT_TRUE(expected
+                        == InterleavedFrames(HalfAsOthersReadIt(leftPath, left, frameSize),
+                                             HalfAsOthersReadIt(rightPath, right, frameSize), frameSize, silence));
+            const std::uint32_t fmtSize = style == HeaderStyle::Plain ? 16 : c.keptFmtSize;
+            const int dataHeader = 20 + int(fmtSize) + (fmtSize == 18 ? 12 : 0);
+            const QByteArray written = ReadBytes(Path(QStringLiteral("out.wav")));
+            ASSERT_EQ(written.size(), dataHeader + 8 + expected.size());
+            const auto* header = reinterpret_cast<const unsigned char*>(written.constData());
+            EXPECT_EQ(written.left(4), "RIFF");
+            EXPECT_EQ(ReadLE32(header + 4), std::uint32_t(written.size() - 8));
+            EXPECT_EQ(written.mid(8, 8), "WAVEfmt ");
+            EXPECT_EQ(ReadLE32(header + 16), fmtSize);
+            EXPECT_EQ(ReadLE16(header + 20), fmtSize == 40 ? 0xFFFE : c.outputTag);
+            EXPECT_EQ(ReadLE16(header + 22), 2);
+            EXPECT_EQ(ReadLE32(header + 24), 44100u);
+            EXPECT_EQ(ReadLE32(header + 28), 44100u * 2 * frameSize);
+            EXPECT_EQ(ReadLE16(header + 32), 2 * frameSize);
+            EXPECT_EQ(ReadLE16(header + 34), 8 * frameSize);
+            if (fmtSize == 40) {
+                EXPECT_EQ(ReadLE16(header + 36), 22);
+                EXPECT_EQ(ReadLE16(header + 38), c.keptValidBits);
+                EXPECT_EQ(ReadLE32(header + 40), 3u) << "front left and front right";
+                EXPECT_EQ(written.mid(44, 16).toHex(), "0100000000001000800000aa00389b71");
+            }
+            if (fmtSize == 18) {
+                EXPECT_EQ(ReadLE16(header + 36), 0);
+                EXPECT_EQ(written.mid(38, 4), "fact");
+                EXPECT_EQ(ReadLE32(header + 42), 4u);
+                EXPECT_EQ(ReadLE32(header + 46), std::uint32_t(std::max(c.leftFrames, c.rightFrames)));
+            }
+            EXPECT_EQ(written.mid(dataHeader, 4), "data");
+            EXPECT_EQ(ReadLE32(header + dataHeader + 4), std::uint32_t(expected.size()));
+            EXPECT_TRUE(written.mid(dataHeader + 8) == expected);
 
-        const SndfileView view = ReadWithSndfile(Path(QStringLiteral("out.wav")));
-        ASSERT_TRUE(view.opened);
-        EXPECT_EQ(view.channels, 2);
-        EXPECT_EQ(view.sampleRate, 44100);
-        EXPECT_EQ(view.format, SF_FORMAT_WAV | c.sndfileSubtype);
-        EXPECT_EQ(view.frames, std::max(c.leftFrames, c.rightFrames));
-        EXPECT_TRUE(view.data == expected);
+            const SndfileView view = ReadWithSndfile(Path(QStringLiteral("out.wav")));
+            ASSERT_TRUE(view.opened);
+            EXPECT_EQ(view.channels, 2);
+            EXPECT_EQ(view.sampleRate, 44100);
+            EXPECT_EQ(view.format, (fmtSize == 40 ? SF_FORMAT_WAVEX : SF_FORMAT_WAV) | c.sndfileSubtype);
+            EXPECT_EQ(view.frames, std::max(c.leftFrames, c.rightFrames));
+            EXPECT_TRUE(view.data == expected);
 
-        EXPECT_EQ(observer.events, (QStringList{QStringLiteral("show"), QStringLiteral("hide")}));
-        EXPECT_TRUE(std::is_sorted(observer.percents.begin(), observer.percents.end()));
-        if (!observer.percents.empty()) {
-            EXPECT_EQ(observer.percents.back(), 100);
+            EXPECT_EQ(observer.events, (QStringList{QStringLiteral("show"), QStringLiteral("hide")}));
+            EXPECT_TRUE(std::is_sorted(observer.percents.begin(), observer.percents.end()));
+            if (!observer.percents.empty()) {
+                EXPECT_EQ(observer.percents.back(), 100);
+            }
+            EXPECT_FALSE(m_left.IsOpen());
+            EXPECT_FALSE(m_right.IsOpen());
         }
-        EXPECT_FALSE(m_left.IsOpen());
-        EXPECT_FALSE(m_right.IsOpen());
     }
 }
 
@@ -242,7 +264,7 @@ class CancelAndFailureTest : public WriterTest {
 protected:
     void SetUp() override
     {
-        const WriterCase c{"16-bit", 1, 16, 16, 0, 1000000, 1000000, SF_FORMAT_PCM_16, 1};
+        const WriterCase c{"16-bit", 1, 16, 16, 0, 1000000, 1000000, SF_FORMAT_PCM_16, 1, 16, 16};
         m_leftPath = WriteSource(QStringLiteral("big L.wav"), c, SampleBytes(2000000, 5));
         m_rightPath = WriteSource(QStringLiteral("big R.wav"), c, SampleBytes(2000000, 6));
         m_output = Path(QStringLiteral("big.wav"));
@@ -376,7 +398,7 @@ TEST_F(WriterTest, WritesRf64WhenTheRiffSizeWouldPassItsLimit)
     const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     ASSERT_FALSE(sox.isEmpty() || ffmpeg.isEmpty()) << "the set-up script installs sox and ffmpeg";
-    const WriterCase c{"24-bit", 1, 24, 16, 0, 5000, 4000, SF_FORMAT_PCM_24, 1};
+    const WriterCase c{"24-bit", 1, 24, 16, 0, 5000, 4000, SF_FORMAT_PCM_24, 1, 16, 24};
     const QByteArray left = SampleBytes(5000 * 3, 11);
     const QByteArray right = SampleBytes(4000 * 3, 12);
     const QString leftPath = WriteSource(QStringLiteral("r L.wav"), c, left);
@@ -393,7 +415,8 @@ TEST_F(WriterTest, WritesRf64WhenTheRiffSizeWouldPassItsLimit)
         m_right.SetFileName(rightPath);
         ASSERT_EQ(m_writer.Write(m_left, m_right, output, Replace::Yes, observer, limit), WriteResult::Written);
         const QByteArray written = ReadBytes(output);
-        const std::uint64_t headerSize = StereoHeaderSize(expected.size(), limit);
+        const std::uint64_t headerSize = StereoHeaderSize(m_left.Info(), m_right.Info(), std::uint64_t(expected.size()),
+                                                          HeaderStyle::KeepMetadata, limit);
         EXPECT_EQ(headerSize, rf64 ? 80u : 44u);
         ASSERT_EQ(std::uint64_t(written.size()), headerSize + expected.size());
         EXPECT_TRUE(written.mid(qsizetype(headerSize)) == expected);
@@ -433,7 +456,7 @@ TEST_F(WriterTest, WritesRf64WhenTheRiffSizeWouldPassItsLimit)
 
 TEST_F(WriterTest, ReportsAnOutputThatCannotBeCreated)
 {
-    const WriterCase c{"16-bit", 1, 16, 16, 0, 10, 10, 0, 1};
+    const WriterCase c{"16-bit", 1, 16, 16, 0, 10, 10, 0, 1, 16, 16};
     const QString tooLong = Path(QString(300, u'x') + QStringLiteral(".wav"));
     struct Case {
         const char* name;
@@ -470,7 +493,7 @@ TEST_F(WriterTest, ReportsAnOutputThatCannotBeCreated)
 
 TEST_F(WriterTest, RefusesSourcesThatNoLongerMatch)
 {
-    const WriterCase mono{"16-bit", 1, 16, 16, 0, 10, 10, 0, 1};
+    const WriterCase mono{"16-bit", 1, 16, 16, 0, 10, 10, 0, 1, 16, 16};
     const QString left = WriteSource(QStringLiteral("m L.wav"), mono, SampleBytes(20, 1));
     const QString right = Path(QStringLiteral("m R.wav"));
     ASSERT_TRUE(WriteBytes(right, WavBuilder().Fmt(1, 2, 44100, 16).Data(SampleBytes(40, 2)).Build()));

@@ -192,8 +192,7 @@ TEST_F(MainDlgJobsTest, ShowsEveryRowInItsStateSortedByName)
         EXPECT_EQ(m_list->CellBackColour(2, column).hslHue(), QColor(172, 142, 150).hslHue());
         EXPECT_GE(ContrastRatio(m_list->CellTextColour(2, column), m_list->CellBackColour(2, column)), 4.5);
     }
-    EXPECT_EQ(RequiredLabel(*m_dialog)->text(),
-              FormatNumber(std::int64_t(2 * OutputFileSize(1000, 1000))) + QStringLiteral(" bytes"));
+    EXPECT_EQ(RequiredLabel(*m_dialog)->text(), FormatNumber(2 * (44 + 2000)) + QStringLiteral(" bytes"));
     EXPECT_TRUE(Button(*m_dialog, "Clear the list")->isEnabled());
     EXPECT_TRUE(Button(*m_dialog, "Process")->isEnabled());
 
@@ -257,7 +256,7 @@ TEST_F(MainDlgJobsTest, DeleteRemovesTheSelectedRowsAndSelectsTheNextOne)
         EXPECT_EQ(int(m_dialog->Jobs().Rows().size()), c.left.size());
         std::uint64_t required = 0;
         for (const QString& name : c.left)
-            required += OutputFileSize(name == QLatin1String(" B.wav") ? 2000 : 1000, 0);
+            required += 44 + 2 * (name == QLatin1String(" B.wav") ? 2000 : 1000);
         EXPECT_EQ(m_dialog->m_nRequiredSize, required);
         EXPECT_EQ(RequiredLabel(*m_dialog)->text(), FormatNumber(std::int64_t(required)) + QStringLiteral(" bytes"));
         EXPECT_EQ(Button(*m_dialog, "Process")->isEnabled(), !c.left.isEmpty());

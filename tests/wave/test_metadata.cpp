@@ -1,0 +1,371 @@
+// What the output keeps of the recordings' metadata, held against independent readers:
+// libsndfile's reading of "bext", ffprobe's, sox's samples, and the chunks walked by hand.
+
+#include "run/Sizes.h"
+#include "tests/common/QtPrinting.h"
+#include "tests/common/SndfileReader.h"
+#include "tests/common/WavBuilder.h"
+#include "wave/Bext.h"
+#include "wave/InterleaveWriter.h"
+#include "wave/LittleEndian.h"
+#include "wave/WaveFile.h"
+
+#include <QMultiMap>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <sndfile.h>
+
+namespace {
+
+QByteArray LE32(std::uint32_t value)
+{
+    unsigned char bytes[4];
+    PutLE32(bytes, value);
+    return QByteArray(reinterpret_cast<const char*>(bytes), 4);
+}
+
+class NoObserver : public WriteObserver {
+public:
+    void ShowBar() override {}
+    void SetBarPercent(int) override {}
+    void HideBar() override {}
+};
+
+// The chunks of a RIFF file in the order it holds them, each body without its pad byte.
+QList<QPair<QByteArray, QByteArray>> ChunksOf(const QByteArray& file)
+{
+    QList<QPair<QByteArray, QByteArray>> chunks;
+    qsizetype at = 12;
+    while (at + 8 <= file.size()) {
+        const auto size = qsizetype(ReadLE32(reinterpret_cast<const unsigned char*>(file.constData()) + at + 4));
+        chunks.append({file.mid(at, 4), file.mid(at + 8, size)});
+        at += 8 + size + size % 2;
+    }
+    return chunks;
+}
+
+QByteArray BodyOf(const QList<QPair<QByteArray, QByteArray>>& chunks, const QByteArray& id)
+{
+    for (const auto& [chunkId, body] : chunks) {
+        if (chunkId == id)
+            return body;
+    }
+    return {};
+}
+
+// A "bext" body as recorders write it: the fixed fields, then the coding history.
+QByteArray BextBody(const QByteArray& description, std::uint64_t timeReference, std::uint16_t version,
+                    const QByteArray& umid, const QByteArray& history)
+{
+    QByteArray body(kBextFixedSize, '\0');
+    auto* p = reinterpret_cast<unsigned char*>(body.data());
+    body.replace(0, description.size(), description);
+    body.replace(256, 9, "Recorder7");
+    body.replace(288, 6, "REF-01");
+    body.replace(320, 10, "2026-12-16");
+    body.replace(330, 8, "10:00:00");
+    PutLE64(p + 338, timeReference);
+    PutLE16(p + 346, version);
+    body.replace(348, umid.size(), umid);
+    // A loudness that describes this half alone.
+    for (int i = 0; i < 5; ++i)
+        PutLE16(p + 412 + 2 * i, std::uint16_t(-2300 + i));
+    return body + history;
+}
+
+QByteArray InfoList()
+{
+    return "INFO" + QByteArray("INAM") + LE32(6) + "Scene" + '\0' + "ICMT" + LE32(5) + "take" + '\0' + '\0';
+}
+
+// Two cue points, at frames 100 and 2500, and their labels.
+QByteArray CueBody()
+{
+    QByteArray body = LE32(2);
+    for (const std::uint32_t position : {100u, 2500u})
+        body += LE32(position) + LE32(position) + "data" + LE32(0) + LE32(0) + LE32(position);
+    return body;
+}
+
+QByteArray AdtlList()
+{
+    return "adtl" + QByteArray("labl") + LE32(9) + LE32(100) + "Clap" + '\0' + '\0';
+}
+
+class MetadataTest : public ::testing::Test {
+protected:
+    QString Path(const QString& name) const { return m_folder.filePath(name); }
+
+    QString Join(const QString& left, const QString& right, HeaderStyle style = HeaderStyle::KeepMetadata,
+                 std::uint64_t largestRiffSize = kLargestRiffSize)
+    {
+        m_left.SetFileName(left);
+        m_right.SetFileName(right);
+        m_writer.m_headerStyle = style;
+        NoObserver observer;
+        const QString output = Path(QStringLiteral("out.wav"));
+        EXPECT_EQ(m_writer.Write(m_left, m_right, output, Replace::Yes, observer, largestRiffSize),
+                  WriteResult::Written);
+        return output;
+    }
+
+    // The halves' samples side by side as sox reads and joins them.
+    QByteArray SoxMerged(const QString& left, const QString& right, const char* encoding, const char* bits)
+    {
+        const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+        QProcess process;
+        process.start(sox, {QStringLiteral("-M"), left, right, QStringLiteral("-e"), QLatin1String(encoding),
+                            QStringLiteral("-b"), QLatin1String(bits), QStringLiteral("-t"), QStringLiteral("raw"),
+                            QStringLiteral("-")});
+        EXPECT_TRUE(process.waitForFinished(30000));
+        return process.readAllStandardOutput();
+    }
+
+    QTemporaryDir m_folder;
+    CWaveFile m_left;
+    CWaveFile m_right;
+    CInterleaveWriter m_writer;
+};
+
+TEST(StereoBext, TakesOneHalfsFieldsAndKeepsOnlyAUmidBothShare)
+{
+    const QByteArray umidA(64, 'A');
+    const QByteArray umidB(64, 'B');
+    const QByteArray leftBext = BextBody("left", 1000, 1, umidA, "A=PCM,F=48000,W=24,M=mono,T=Rec\r\n");
+    const QByteArray line = StereoCodingHistoryLine(48000, 24);
+    EXPECT_EQ(line, "A=PCM,F=48000,W=24,M=stereo,T=Braidwell " BRAIDWELL_VERSION "\r\n");
+    const struct Case {
+        const char* what;
+        QByteArray left, right;
+        QByteArray description, umid, history;
+    } cases[] = {
+        {"both, one UMID", leftBext, BextBody("right", 2000, 1, umidA, {}), "left", umidA,
+         "A=PCM,F=48000,W=24,M=mono,T=Rec\r\n" + line},
+        {"both, two UMIDs", leftBext, BextBody("right", 2000, 1, umidB, {}), "left", QByteArray(64, '\0'),
+         "A=PCM,F=48000,W=24,M=mono,T=Rec\r\n" + line},
+        {"the right alone, its history unclosed and padded",
+         {},
+         BextBody("right", 2000, 0, umidB, QByteArray("A=PCM,F=48000") + '\0' + '\0'),
+         "right",
+         QByteArray(64, '\0'),
+         "A=PCM,F=48000\r\n" + line},
+        {"a left too short to be one", leftBext.left(600), BextBody("right", 2000, 2, umidB, {}), "right",
+         QByteArray(64, '\0'), line},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray bext = StereoBext(c.left, c.right, line);
+        ASSERT_GE(bext.size(), kBextFixedSize);
+        EXPECT_EQ(bext.left(int(c.description.size())), c.description);
+        const auto* p = reinterpret_cast<const unsigned char*>(bext.constData());
+        EXPECT_EQ(ReadLE16(p + 346), 2) << "the version that has loudness fields";
+        EXPECT_EQ(bext.mid(348, 64), c.umid);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(ReadLE16(p + 412 + 2 * i), 0x7FFF) << "loudness field " << i << " marked as not set";
+        EXPECT_EQ(bext.mid(kBextFixedSize), c.history);
+    }
+    EXPECT_TRUE(StereoBext({}, {}, line).isEmpty());
+}
+
+// Halves as a field recorder lays them out: "bext" before "fmt ", an odd-sized iXML after
+// the data, tags, cue points and their labels.
+TEST_F(MetadataTest, KeepsTheLeftHalfsChunksAndItsTimeReference)
+{
+    const QByteArray umid(64, 'U');
+    const QByteArray history = "A=PCM,F=48000,W=24,M=mono,T=Recorder7\r\n";
+    const QByteArray ixml = "<?xml version=\"1.0\"?><BWFXML><SCENE>12</SCENE><TAKE>3</TAKE></BWFXML>";
+    ASSERT_EQ(ixml.size() % 2, 1);
+    const QByteArray leftSamples = SampleBytes(3 * 3000, 1);
+    const QByteArray rightSamples = SampleBytes(3 * 3000, 2);
+    const QString left = Path(QStringLiteral("T L.wav"));
+    const QString right = Path(QStringLiteral("T R.wav"));
+    ASSERT_TRUE(WriteBytes(left, WavBuilder()
+                                     .Chunk("bext", BextBody("Scene 12 take 3", 1728000000, 1, umid, history))
+                                     .Fmt(1, 1, 48000, 24)
+                                     .Data(leftSamples)
+                                     .Chunk("iXML", ixml)
+                                     .Chunk("LIST", InfoList())
+                                     .Chunk("cue ", CueBody())
+                                     .Chunk("LIST", AdtlList())
+                                     .Build()));
+    ASSERT_TRUE(WriteBytes(right, WavBuilder()
+                                      .Chunk("bext", BextBody("Scene 12 take 3", 1728000000, 1, umid, history))
+                                      .Fmt(1, 1, 48000, 24)
+                                      .Data(rightSamples)
+                                      .Chunk("iXML", "<BWFXML/>")
+                                      .Build()));
+
+    const QByteArray written = ReadBytes(Join(left, right));
+    const auto chunks = ChunksOf(written);
+    QByteArrayList ids;
+    for (const auto& chunk : chunks)
+        ids << chunk.first;
+    EXPECT_EQ(ids, (QByteArrayList{"fmt ", "bext", "iXML", "LIST", "cue ", "LIST", "data"}));
+    // Its closing zero makes it even: a pad byte is what some readers miss.
+    EXPECT_EQ(BodyOf(chunks, "iXML"), ixml + '\0');
+    EXPECT_EQ(BodyOf(chunks, "LIST"), InfoList());
+    EXPECT_EQ(chunks.at(5).second, AdtlList());
+    EXPECT_EQ(BodyOf(chunks, "cue "), CueBody());
+    EXPECT_TRUE(BodyOf(chunks, "data") == InterleavedFrames(leftSamples, rightSamples, 3, 0));
+    // What the run sums for the free space is what is written.
+    EXPECT_EQ(std::uint64_t(written.size()), OutputFileSize(m_left.Info(), m_right.Info(), HeaderStyle::KeepMetadata));
+
+    const std::optional<BroadcastView> bext = ReadBroadcastWithSndfile(Path(QStringLiteral("out.wav")));
+    ASSERT_TRUE(bext.has_value());
+    EXPECT_EQ(bext->description, "Scene 12 take 3");
+    EXPECT_EQ(bext->originator, "Recorder7");
+    EXPECT_EQ(bext->originatorReference, "REF-01");
+    EXPECT_EQ(bext->date, "2026-12-16");
+    EXPECT_EQ(bext->time, "10:00:00");
+    EXPECT_EQ(bext->timeReference, 1728000000u);
+    EXPECT_EQ(bext->version, 2);
+    EXPECT_EQ(bext->umid, umid);
+    EXPECT_EQ(bext->loudness, (std::array<int, 5>{0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF}));
+    EXPECT_EQ(bext->codingHistory, history + StereoCodingHistoryLine(48000, 24));
+    const SndfileView view = ReadWithSndfile(Path(QStringLiteral("out.wav")));
+    EXPECT_EQ(view.format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+    EXPECT_EQ(view.frames, 3000);
+
+    // Plain: the 44-byte header whatever the halves carry.
+    const QByteArray plain = ReadBytes(Join(left, right, HeaderStyle::Plain));
+    EXPECT_EQ(plain.size(), 44 + 2 * leftSamples.size());
+    EXPECT_EQ(plain.mid(36, 4), "data");
+    EXPECT_EQ(std::uint64_t(plain.size()), OutputFileSize(m_left.Info(), m_right.Info(), HeaderStyle::Plain));
+}
+
+// Halves written by ffmpeg's Broadcast WAV writer (extensible 24-bit, "bext", a LIST of tags).
+TEST_F(MetadataTest, FfmpegBroadcastHalvesReadAsTheyWereByFfprobeAndSox)
+{
+    const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+    const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    ASSERT_FALSE(sox.isEmpty() || ffmpeg.isEmpty() || ffprobe.isEmpty()) << "the set-up script installs sox and ffmpeg";
+    for (const auto& [name, frequency] : {std::pair{"L", "440"}, std::pair{"R", "660"}}) {
+        const QString tone = Path(QStringLiteral("tone %1.wav").arg(QLatin1String(name)));
+        ASSERT_EQ(QProcess::execute(sox, {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"),
+                                          QStringLiteral("-b"), QStringLiteral("24"), tone, QStringLiteral("synth"),
+                                          QStringLiteral("0.5"), QStringLiteral("sine"), QLatin1String(frequency)}),
+                  0);
+        ASSERT_EQ(
+            QProcess::execute(ffmpeg, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"),
+                                       QStringLiteral("-i"), tone, QStringLiteral("-c:a"), QStringLiteral("pcm_s24le"),
+                                       QStringLiteral("-write_bext"), QStringLiteral("1"), QStringLiteral("-metadata"),
+                                       QStringLiteral("time_reference=1728120000"), QStringLiteral("-metadata"),
+                                       QStringLiteral("description=Scene 4 take 1"), QStringLiteral("-metadata"),
+                                       QStringLiteral("coding_history=A=PCM,F=48000,W=24,M=mono,T=MixPre"),
+                                       Path(QStringLiteral("Take %1.wav").arg(QLatin1String(name)))}),
+            0);
+    }
+    const QString left = Path(QStringLiteral("Take L.wav"));
+    const QString right = Path(QStringLiteral("Take R.wav"));
+    const QString output = Join(left, right);
+
+    QProcess probe;
+    probe.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                          QStringLiteral("format_tags=time_reference,comment,coding_history:stream=channels"),
+                          QStringLiteral("-of"), QStringLiteral("default=noprint_wrappers=1"), output});
+    ASSERT_TRUE(probe.waitForFinished(30000));
+    const QByteArray said = probe.readAllStandardOutput();
+    EXPECT_TRUE(said.contains("channels=2\n")) << said.constData();
+    EXPECT_TRUE(said.contains("TAG:time_reference=1728120000\n")) << said.constData();
+    EXPECT_TRUE(said.contains("TAG:comment=Scene 4 take 1\n")) << said.constData();
+    EXPECT_TRUE(said.contains("A=PCM,F=48000,W=24,M=stereo,T=Braidwell")) << said.constData();
+
+    const std::optional<BroadcastView> bext = ReadBroadcastWithSndfile(output);
+    ASSERT_TRUE(bext.has_value());
+    EXPECT_EQ(bext->timeReference, 1728120000u);
+    EXPECT_EQ(bext->codingHistory, "A=PCM,F=48000,W=24,M=mono,T=MixPre\r\n" + StereoCodingHistoryLine(48000, 24));
+    const QByteArray written = ReadBytes(output);
+    EXPECT_TRUE(BodyOf(ChunksOf(written), "data") == SoxMerged(left, right, "signed-integer", "24"));
+    EXPECT_TRUE(BodyOf(ChunksOf(written), "LIST").startsWith("INFOISFT"));
+}
+
+TEST_F(MetadataTest, Rf64OutputsCarryTheSameChunks)
+{
+    const QByteArray samples = SampleBytes(2 * 5000, 3);
+    const QString left = Path(QStringLiteral("B L.wav"));
+    const QString right = Path(QStringLiteral("B R.wav"));
+    const QByteArray bext = BextBody("long take", 480000, 2, QByteArray(64, 'U'), {});
+    ASSERT_TRUE(WriteBytes(left, WavBuilder().Chunk("bext", bext).Fmt(1, 1, 48000, 16).Data(samples).Build()));
+    ASSERT_TRUE(WriteBytes(right, WavBuilder().Fmt(1, 1, 48000, 16).Data(samples).Build()));
+    // A small limit stands in for 4 GiB.
+    const QByteArray written = ReadBytes(Join(left, right, HeaderStyle::KeepMetadata, 1000));
+    const auto chunks = ChunksOf(written);
+    ASSERT_EQ(written.left(4), "RF64");
+    ASSERT_GE(chunks.size(), 4);
+    EXPECT_EQ(chunks.at(0).first, "ds64");
+    const auto* ds64 = reinterpret_cast<const unsigned char*>(chunks.at(0).second.constData());
+    EXPECT_EQ(ReadLE64(ds64), std::uint64_t(written.size() - 8));
+    EXPECT_EQ(ReadLE64(ds64 + 8), std::uint64_t(2 * samples.size()));
+    EXPECT_EQ(ReadLE64(ds64 + 16), 5000u);
+    EXPECT_EQ(chunks.at(1).first, "fmt ");
+    EXPECT_EQ(chunks.at(2).first, "bext");
+    const qsizetype dataAt = written.size() - 2 * samples.size() - 8;
+    EXPECT_EQ(written.mid(dataAt, 4), "data");
+    const SndfileView view = ReadWithSndfile(Path(QStringLiteral("out.wav")));
+    EXPECT_EQ(view.format, SF_FORMAT_RF64 | SF_FORMAT_PCM_16);
+    EXPECT_TRUE(view.data == InterleavedFrames(samples, samples, 2, 0));
+    const std::optional<BroadcastView> read = ReadBroadcastWithSndfile(Path(QStringLiteral("out.wav")));
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->timeReference, 480000u);
+}
+
+// Float outputs carry the header every reader expects of a format other than PCM.
+TEST_F(MetadataTest, FloatOutputsReadWithoutWarnings)
+{
+    const QString sndfileInfo = QStandardPaths::findExecutable(QStringLiteral("sndfile-info"));
+    ASSERT_FALSE(sndfileInfo.isEmpty()) << "the set-up script installs sndfile-programs";
+    const QString left = Path(QStringLiteral("F L.wav"));
+    const QString right = Path(QStringLiteral("F R.wav"));
+    ASSERT_TRUE(WriteBytes(left, MonoWav(32, FloatSampleBytes(4000, 1), 48000, 3)));
+    ASSERT_TRUE(WriteBytes(right, MonoWav(32, FloatSampleBytes(4000, 2), 48000, 3)));
+    const QString output = Join(left, right);
+    QProcess info;
+    info.start(sndfileInfo, {output});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QByteArray said = info.readAllStandardOutput();
+    EXPECT_TRUE(said.contains("fact : 4")) << said.constData();
+    EXPECT_FALSE(said.contains("****")) << said.constData();
+    const QByteArray data = BodyOf(ChunksOf(ReadBytes(output)), "data");
+    EXPECT_TRUE(data == InterleavedFrames(FloatSampleBytes(4000, 1), FloatSampleBytes(4000, 2), 4, 0));
+    EXPECT_TRUE(data == SoxMerged(left, right, "floating-point", "32"));
+}
+
+TEST_F(MetadataTest, ChunksThatCannotBeKeptAreNamed)
+{
+    const QByteArray samples = SampleBytes(200, 4);
+    const struct Case {
+        const char* what;
+        QByteArray file;
+        SkippedChunk skipped;
+    } cases[] = {
+        {"an iXML cut short by the end of the file",
+         WavBuilder().Fmt(1, 1, 48000, 16).Data(samples).ChunkWithSizeField("iXML", "<BWFXML>", 4000).Build(),
+         {"iXML", 4000, SkippedChunk::Reason::Truncated}},
+        {"a bext shorter than its fixed fields",
+         WavBuilder().Chunk("bext", QByteArray(100, 'b')).Fmt(1, 1, 48000, 16).Data(samples).Build(),
+         {"bext", 100, SkippedChunk::Reason::TooShort}},
+        {"an iXML past the largest kept",
+         WavBuilder()
+             .Fmt(1, 1, 48000, 16)
+             .Data(samples)
+             .Chunk("iXML", QByteArray(qsizetype(kLargestKeptChunk) + 2, ' '))
+             .Build(),
+         {"iXML", kLargestKeptChunk + 2, SkippedChunk::Reason::TooLarge}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = Path(QStringLiteral("S L.wav"));
+        ASSERT_TRUE(WriteBytes(path, c.file));
+        m_left.SetFileName(path);
+        EXPECT_EQ(m_left.Info().problem, ReadProblem::None);
+        EXPECT_TRUE(m_left.Info().chunks.IsEmpty());
+        ASSERT_EQ(m_left.Info().chunks.skipped.size(), 1);
+        EXPECT_TRUE(m_left.Info().chunks.skipped.front() == c.skipped);
+    }
+}
+
+}  // namespace

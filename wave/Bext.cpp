@@ -1,0 +1,73 @@
+#include "wave/Bext.h"
+
+#include "wave/LittleEndian.h"
+#include "wave/SourceChunks.h"
+
+#include <algorithm>
+
+namespace {
+
+// Where the fields sit in a "bext" body (EBU Tech 3285).
+constexpr qsizetype kTimeReferenceOffset = 338;  // low and high 32 bits
+constexpr qsizetype kVersionOffset = 346;
+constexpr qsizetype kUmidOffset = 348;
+constexpr qsizetype kUmidSize = 64;
+constexpr qsizetype kLoudnessOffset = 412;  // five 16-bit fields
+constexpr qsizetype kLoudnessFields = 5;
+// Version 2 added the loudness fields; 0x7FFF marks each as not measured.
+constexpr std::uint16_t kLoudnessVersion = 2;
+constexpr std::uint16_t kLoudnessNotSet = 0x7FFF;
+
+unsigned char* Bytes(QByteArray& body, qsizetype offset)
+{
+    return reinterpret_cast<unsigned char*>(body.data()) + offset;
+}
+
+const unsigned char* Bytes(const QByteArray& body, qsizetype offset)
+{
+    return reinterpret_cast<const unsigned char*>(body.constData()) + offset;
+}
+
+// The coding history without the zeros some writers pad it with, its last line closed.
+QByteArray ClosedHistory(const QByteArray& bext)
+{
+    QByteArray history = bext.mid(kBextFixedSize);
+    while (history.endsWith('\0'))
+        history.chop(1);
+    if (!history.isEmpty() && !history.endsWith('\n'))
+        history += "\r\n";
+    return history;
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> BextTimeReference(const QByteArray& bext)
+{
+    if (bext.size() < kBextFixedSize)
+        return std::nullopt;
+    return ReadLE64(Bytes(bext, kTimeReferenceOffset));
+}
+
+QByteArray StereoCodingHistoryLine(std::uint32_t sampleRate, std::uint16_t bits)
+{
+    return "A=PCM,F=" + QByteArray::number(sampleRate) + ",W=" + QByteArray::number(bits)
+           + ",M=stereo,T=Braidwell " BRAIDWELL_VERSION "\r\n";
+}
+
+QByteArray StereoBext(const QByteArray& left, const QByteArray& right, const QByteArray& historyLine)
+{
+    const QByteArray& source = left.size() >= kBextFixedSize ? left : right;
+    if (source.size() < kBextFixedSize)
+        return {};
+    QByteArray body = source.left(kBextFixedSize);
+    const std::uint16_t version = ReadLE16(Bytes(source, kVersionOffset));
+    PutLE16(Bytes(body, kVersionOffset), std::max(version, kLoudnessVersion));
+    // A UMID names one piece of material: the stereo file is that only when both halves say so.
+    const bool sameUmid = left.size() >= kBextFixedSize && right.size() >= kBextFixedSize
+                          && left.mid(kUmidOffset, kUmidSize) == right.mid(kUmidOffset, kUmidSize);
+    if (!sameUmid)
+        std::fill_n(Bytes(body, kUmidOffset), kUmidSize, 0);
+    for (qsizetype i = 0; i < kLoudnessFields; ++i)
+        PutLE16(Bytes(body, kLoudnessOffset + 2 * i), kLoudnessNotSet);
+    return body + ClosedHistory(source) + historyLine;
+}
