@@ -1,6 +1,7 @@
 #include "wave/StereoHeader.h"
 
 #include "wave/Bext.h"
+#include "wave/Ixml.h"
 #include "wave/LittleEndian.h"
 #include "wave/RiffChunks.h"
 
@@ -105,7 +106,7 @@ QByteArray FormatAndMetadata(const WaveInfo& left, const WaveInfo& right, std::u
         StereoBext(left.chunks.bext, right.chunks.bext,
                    StereoCodingHistoryLine(left.sampleRate, isFloat ? left.bitsPerSample : validBits));
     const SourceChunks& kept = left.chunks;
-    const QByteArray& ixml = kept.ixml.isEmpty() ? right.chunks.ixml : kept.ixml;
+    const QByteArray ixml = StereoIxml(kept.ixml, right.chunks.ixml);
     if (!bext.isEmpty())
         AppendChunk(chunks, "bext", EvenText(bext));
     if (!ixml.isEmpty())

@@ -1,0 +1,169 @@
+#include "wave/Ixml.h"
+
+#include <QXmlStreamReader>
+
+#include <optional>
+
+namespace {
+
+// One track of a half's TRACK_LIST.
+struct Track {
+    QString name;
+    QString function;
+};
+
+// Where the root's TRACK_LIST stands in the text, or where one would go.
+struct TrackListPlace {
+    qsizetype start = -1;    // of its start tag; -1 when there is none
+    qsizetype end = -1;      // past its end tag
+    qsizetype rootEnd = -1;  // where the root's end tag begins
+};
+
+// Recorders pad the chunk with zeros or spaces after the document.
+QString DocumentText(const QByteArray& ixml)
+{
+    QByteArray text = ixml;
+    while (!text.isEmpty() && (text.endsWith('\0') || text.endsWith(' ') || text.endsWith('\n') || text.endsWith('\r')))
+        text.chop(1);
+    return QString::fromUtf8(text);
+}
+
+// Another encoding than UTF-8 would not survive the text's being spliced.
+bool DeclaresOtherEncoding(const QString& text)
+{
+    QXmlStreamReader reader(text);
+    while (!reader.atEnd() && reader.tokenType() != QXmlStreamReader::StartDocument)
+        reader.readNext();
+    const QStringView encoding = reader.documentEncoding();
+    return !encoding.isEmpty() && encoding.compare(u"UTF-8", Qt::CaseInsensitive) != 0;
+}
+
+// The track of a mono half: the one interleaved first, else the first listed.
+std::optional<Track> HalfTrack(const QByteArray& ixml)
+{
+    QXmlStreamReader reader(DocumentText(ixml));
+    std::optional<Track> first;
+    std::optional<Track> interleavedFirst;
+    Track track;
+    QString interleaveIndex;
+    QStringList path;
+    while (reader.readNext() != QXmlStreamReader::Invalid && !reader.atEnd()) {
+        if (reader.isStartElement()) {
+            path << reader.name().toString();
+            const bool inTrack = path.size() == 4 && path.at(1) == u"TRACK_LIST" && path.at(2) == u"TRACK";
+            QString* field = !inTrack                               ? nullptr
+                             : reader.name() == u"NAME"             ? &track.name
+                             : reader.name() == u"FUNCTION"         ? &track.function
+                             : reader.name() == u"INTERLEAVE_INDEX" ? &interleaveIndex
+                                                                    : nullptr;
+            if (field) {
+                *field = reader.readElementText().trimmed();
+                path.removeLast();
+            }
+        } else if (reader.isEndElement()) {
+            if (path.size() == 3 && path.at(2) == u"TRACK") {
+                if (!first)
+                    first = track;
+                if (interleaveIndex == u"1" && !interleavedFirst)
+                    interleavedFirst = track;
+                track = {};
+                interleaveIndex.clear();
+            }
+            path.removeLast();
+        }
+    }
+    if (reader.hasError())
+        return std::nullopt;
+    return interleavedFirst ? interleavedFirst : first;
+}
+
+std::optional<TrackListPlace> FindTrackList(const QString& text)
+{
+    QXmlStreamReader reader(text);
+    TrackListPlace place;
+    int depth = 0;
+    // A tag's '<' is the last before its end: none can stand inside a tag.
+    const auto tagStart = [&] { return text.lastIndexOf(u'<', reader.characterOffset() - 1); };
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            ++depth;
+            if (depth == 2 && reader.name() == u"TRACK_LIST" && place.start < 0)
+                place.start = tagStart();
+        } else if (reader.isEndElement()) {
+            if (depth == 2 && reader.name() == u"TRACK_LIST" && place.end < 0)
+                place.end = reader.characterOffset();
+            if (depth == 1)
+                place.rootEnd = tagStart();
+            --depth;
+        }
+    }
+    if (reader.hasError() || place.rootEnd < 0)
+        return std::nullopt;
+    return place;
+}
+
+QString TrackText(int channel, const std::optional<Track>& track)
+{
+    QString text =
+        QStringLiteral("<TRACK><CHANNEL_INDEX>%1</CHANNEL_INDEX><INTERLEAVE_INDEX>%1</INTERLEAVE_INDEX>").arg(channel);
+    if (track && !track->name.isEmpty())
+        text += QStringLiteral("<NAME>%1</NAME>").arg(track->name.toHtmlEscaped());
+    if (track && !track->function.isEmpty())
+        text += QStringLiteral("<FUNCTION>%1</FUNCTION>").arg(track->function.toHtmlEscaped());
+    return text + QStringLiteral("</TRACK>");
+}
+
+}  // namespace
+
+IxmlFacts ReadIxmlFacts(const QByteArray& ixml)
+{
+    IxmlFacts facts;
+    QXmlStreamReader reader(DocumentText(ixml));
+    QStringList path;
+    while (reader.readNext() != QXmlStreamReader::Invalid && !reader.atEnd()) {
+        if (reader.isStartElement()) {
+            path << reader.name().toString();
+            const QString element = path.join(u'/');
+            QString* field = element == u"BWFXML/SCENE"                 ? &facts.scene
+                             : element == u"BWFXML/TAKE"                ? &facts.take
+                             : element == u"BWFXML/SPEED/TIMECODE_RATE" ? &facts.timecodeRate
+                                                                        : nullptr;
+            if (field) {
+                *field = reader.readElementText().trimmed();
+                path.removeLast();
+            } else if (element == u"BWFXML/SPEED/TIMECODE_FLAG") {
+                facts.dropFrame = reader.readElementText().trimmed().compare(u"DF", Qt::CaseInsensitive) == 0;
+                path.removeLast();
+            }
+        } else if (reader.isEndElement()) {
+            path.removeLast();
+        }
+    }
+    if (reader.hasError())
+        return {};
+    return facts;
+}
+
+QByteArray StereoIxml(const QByteArray& left, const QByteArray& right)
+{
+    const QByteArray& base = left.isEmpty() ? right : left;
+    if (base.isEmpty())
+        return {};
+    const QString text = DocumentText(base);
+    const std::optional<TrackListPlace> place = DeclaresOtherEncoding(text) ? std::nullopt : FindTrackList(text);
+    if (!place)
+        return base;
+    const std::optional<Track> leftTrack = HalfTrack(left);
+    const std::optional<Track> rightTrack = HalfTrack(right);
+    if (place->start < 0 && !leftTrack && !rightTrack)
+        return base;
+    const QString trackList = QStringLiteral("<TRACK_LIST><TRACK_COUNT>2</TRACK_COUNT>") + TrackText(1, leftTrack)
+                              + TrackText(2, rightTrack) + QStringLiteral("</TRACK_LIST>");
+    QString joined = text;
+    if (place->start >= 0)
+        joined.replace(place->start, place->end - place->start, trackList);
+    else
+        joined.insert(place->rootEnd, trackList);
+    return joined.toUtf8();
+}
