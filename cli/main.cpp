@@ -64,7 +64,10 @@ void PrintJobList(const JobList& jobs, const RunPlan& plan)
     for (const RowPlan& planned : plan.rows) {
         const PairEntry& row = jobs.Rows().at(size_t(planned.row));
         const QString channels = row.m_bValid ? QString::number(row.m_nChannels) : QStringLiteral("-");
-        const QString status = (QStringList{StatusOf(planned)} + DescribeRowNotes(row)).join(QStringLiteral("; "));
+        QStringList parts{StatusOf(planned)};
+        if (const QString take = DescribeTake(row); !take.isEmpty())
+            parts << take;
+        const QString status = (parts + DescribeRowNotes(row)).join(QStringLiteral("; "));
         const QString line = QStringLiteral("%1  %2  %3").arg(row.m_strOutputName, -32).arg(channels, 2).arg(status);
         // A name with a line break in it must not break the listing's line.
         std::printf("%s\n", platform::VisibleText(line).toLocal8Bit().constData());

@@ -1,6 +1,9 @@
 #include "pairs/InvalidReason.h"
 
 #include "pairs/PathText.h"
+#include "wave/Bext.h"
+#include "wave/Ixml.h"
+#include "wave/Timecode.h"
 
 #include <QCoreApplication>
 
@@ -68,9 +71,46 @@ QStringList DescribeRowNotes(const PairEntry& row)
     QStringList notes;
     if (!row.m_bValid)
         return notes;
-    if (const QString left = DescribeRecovery(row.m_leftInfo); !left.isEmpty())
-        notes << InvalidReasonText::tr("left half: %1").arg(left);
-    if (const QString right = DescribeRecovery(row.m_rightInfo); !right.isEmpty())
-        notes << InvalidReasonText::tr("right half: %1").arg(right);
+    for (const QString& note : DescribeReadNotes(row.m_leftInfo))
+        notes << InvalidReasonText::tr("left half: %1").arg(note);
+    for (const QString& note : DescribeReadNotes(row.m_rightInfo))
+        notes << InvalidReasonText::tr("right half: %1").arg(note);
+    // Joined all the same: both pass the rules of a pair, and the user decides.
+    const std::optional<std::uint64_t> leftStart = BextTimeReference(row.m_leftInfo.chunks.bext);
+    const std::optional<std::uint64_t> rightStart = BextTimeReference(row.m_rightInfo.chunks.bext);
+    if (leftStart && rightStart && *leftStart != *rightStart) {
+        const std::uint32_t rate = row.m_leftInfo.sampleRate;
+        notes << InvalidReasonText::tr("time references differ: left %1, right %2")
+                     .arg(FormatTimeOfDay(*leftStart, rate), FormatTimeOfDay(*rightStart, rate));
+    }
     return notes;
+}
+
+QString DescribeTake(const PairEntry& row)
+{
+    if (!row.m_bValid)
+        return {};
+    // The chunks the output keeps: the left half's, the right's where only it has them.
+    const QByteArray& bext =
+        row.m_leftInfo.chunks.bext.isEmpty() ? row.m_rightInfo.chunks.bext : row.m_leftInfo.chunks.bext;
+    const QByteArray& ixml =
+        row.m_leftInfo.chunks.ixml.isEmpty() ? row.m_rightInfo.chunks.ixml : row.m_leftInfo.chunks.ixml;
+    const IxmlFacts facts = ReadIxmlFacts(ixml);
+    QStringList parts;
+    if (const std::optional<std::uint64_t> start = BextTimeReference(bext)) {
+        const std::uint32_t rate = row.m_leftInfo.sampleRate;
+        const QString timecode = FormatTimecode(*start, rate, facts.timecodeRate, facts.dropFrame);
+        if (timecode.isEmpty())
+            parts << InvalidReasonText::tr("Starts %1").arg(FormatTimeOfDay(*start, rate));
+        else if (timecode.contains(u';'))
+            parts << InvalidReasonText::tr("Starts %1 (%2 fps drop-frame)")
+                         .arg(timecode, FramesPerSecondText(facts.timecodeRate));
+        else
+            parts << InvalidReasonText::tr("Starts %1 (%2 fps)").arg(timecode, FramesPerSecondText(facts.timecodeRate));
+    }
+    if (!facts.scene.isEmpty())
+        parts << InvalidReasonText::tr("Scene %1").arg(facts.scene);
+    if (!facts.take.isEmpty())
+        parts << InvalidReasonText::tr("Take %1").arg(facts.take);
+    return parts.join(InvalidReasonText::tr(", "));
 }

@@ -6,5 +6,10 @@
 QString DescribeInvalidRow(const PairEntry& row);
 
 // What the reader made good in a valid row's halves ("left half: data size missing in its
-// header, 10,002 bytes recovered"); empty when nothing.
+// header, 10,002 bytes recovered"), the metadata it could not keep, and halves whose time
+// references differ; empty when nothing.
 QStringList DescribeRowNotes(const PairEntry& row);
+
+// What the halves say of the recording: its start ("Starts 10:00:00.000", in time code when
+// iXML gives the rate) and the scene and take iXML names; empty when they say nothing.
+QString DescribeTake(const PairEntry& row);

@@ -627,6 +627,34 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
         <source>right half: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>time references differ: left %1, right %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts %1 (%2 fps drop-frame)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Starts %1 (%2 fps)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scene %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Take %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>JobList</name>
@@ -938,6 +966,18 @@ To join files without one, use braidwell-cli (see braidwell-cli --help).
     </message>
     <message>
         <source>data size missing in its header, %1 bytes recovered</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its %1 chunk of %2 bytes is too large to keep</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its %1 chunk of %2 bytes is cut short by the end of the file, and not kept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its %1 chunk of %2 bytes is too short to be one, and not kept</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -91,12 +91,29 @@ QString DescribeSourceFault(const WaveInfo& info)
     return {};
 }
 
-QString DescribeRecovery(const WaveInfo& info)
+QStringList DescribeReadNotes(const WaveInfo& info)
 {
-    if (!info.dataSizeMissing)
-        return {};
-    return WaveInfoText::tr("data size missing in its header, %1 bytes recovered")
-        .arg(FormatNumber(std::int64_t(info.dataSize)));
+    QStringList notes;
+    if (info.dataSizeMissing)
+        notes << WaveInfoText::tr("data size missing in its header, %1 bytes recovered")
+                     .arg(FormatNumber(std::int64_t(info.dataSize)));
+    for (const SkippedChunk& chunk : info.chunks.skipped) {
+        const QString id = QString::fromLatin1(chunk.id).trimmed();
+        const QString size = FormatNumber(std::int64_t(chunk.size));
+        switch (chunk.reason) {
+        case SkippedChunk::Reason::TooLarge:
+            notes << WaveInfoText::tr("its %1 chunk of %2 bytes is too large to keep").arg(id, size);
+            break;
+        case SkippedChunk::Reason::Truncated:
+            notes << WaveInfoText::tr("its %1 chunk of %2 bytes is cut short by the end of the file, and not kept")
+                         .arg(id, size);
+            break;
+        case SkippedChunk::Reason::TooShort:
+            notes << WaveInfoText::tr("its %1 chunk of %2 bytes is too short to be one, and not kept").arg(id, size);
+            break;
+        }
+    }
+    return notes;
 }
 
 Incompatibility CheckCompatible(const WaveInfo& left, const WaveInfo& right)

@@ -3,6 +3,7 @@
 #include "wave/SourceChunks.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -67,8 +68,9 @@ SourceFault CheckSource(const WaveInfo& info);
 // What is wrong with a half, to follow "left half " or "right half "; empty when nothing is.
 QString DescribeSourceFault(const WaveInfo& info);
 
-// What the reader made good in a usable half, to follow "left half: "; empty when nothing.
-QString DescribeRecovery(const WaveInfo& info);
+// What the reader made good in a usable half, and the metadata it could not keep, each to
+// follow "left half: "; empty when nothing.
+QStringList DescribeReadNotes(const WaveInfo& info);
 
 // "PCM", "IEEE float" or "format 0x0011".
 QString SampleFormatName(std::uint16_t tag);

@@ -87,6 +87,9 @@ QString FileDetailCard(const PairEntry& row, const RowResult& result)
     // Rate and resolution read 0 for such a row: the reason is what tells the user.
     if (!row.m_bValid)
         lines += u'\n' + FileCards::tr("Source invalid: ") + Name(DescribeInvalidRow(row));
+    // The recording's start, scene and take, which its stereo file keeps.
+    if (const QString take = DescribeTake(row); !take.isEmpty())
+        lines += u'\n' + Name(take);
     // What a half's header lacked, and what was taken in its place.
     for (const QString& note : DescribeRowNotes(row))
         lines += u'\n' + Name(note);

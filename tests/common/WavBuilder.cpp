@@ -1,6 +1,7 @@
 #include "tests/common/WavBuilder.h"
 
 #include "wave/LittleEndian.h"
+#include "wave/SourceChunks.h"
 
 #include <QFile>
 
@@ -16,13 +17,6 @@ QByteArray LE16(std::uint16_t value)
     return QByteArray(reinterpret_cast<const char*>(bytes), 2);
 }
 
-QByteArray LE32(std::uint32_t value)
-{
-    unsigned char bytes[4];
-    PutLE32(bytes, value);
-    return QByteArray(reinterpret_cast<const char*>(bytes), 4);
-}
-
 QByteArray LE64(std::uint64_t value)
 {
     unsigned char bytes[8];
@@ -31,6 +25,13 @@ QByteArray LE64(std::uint64_t value)
 }
 
 }  // namespace
+
+QByteArray LE32(std::uint32_t value)
+{
+    unsigned char bytes[4];
+    PutLE32(bytes, value);
+    return QByteArray(reinterpret_cast<const char*>(bytes), 4);
+}
 
 WavBuilder& WavBuilder::Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
                             std::uint32_t bodySize, std::uint16_t subFormat)
@@ -148,4 +149,23 @@ QByteArray ReadBytes(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QByteArray BextBody(const QByteArray& description, std::uint64_t timeReference, std::uint16_t version,
+                    const QByteArray& umid, const QByteArray& history)
+{
+    QByteArray body(kBextFixedSize, '\0');
+    body.replace(0, description.size(), description);
+    body.replace(256, 9, "Recorder7");
+    body.replace(288, 6, "REF-01");
+    body.replace(320, 10, "2026-12-16");
+    body.replace(330, 8, "10:00:00");
+    auto* p = reinterpret_cast<unsigned char*>(body.data());
+    PutLE64(p + 338, timeReference);
+    PutLE16(p + 346, version);
+    body.replace(348, umid.size(), umid);
+    // A loudness that describes this half alone.
+    for (int i = 0; i < 5; ++i)
+        PutLE16(p + 412 + 2 * i, std::uint16_t(-2300 + i));
+    return body + history;
 }

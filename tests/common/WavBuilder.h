@@ -39,6 +39,15 @@ QByteArray SampleBytes(qsizetype size, std::uint32_t seed);
 // 32-bit float samples on a 24-bit grid in [-1, 1), which survive any converter exactly.
 QByteArray FloatSampleBytes(qsizetype count, std::uint32_t seed);
 
+// A "bext" body as recorders write it: description, originator "Recorder7", reference
+// "REF-01", 2026-12-16 10:00:00, the time reference, version and UMID, a loudness of this
+// half alone, then the coding history.
+QByteArray BextBody(const QByteArray& description, std::uint64_t timeReference, std::uint16_t version,
+                    const QByteArray& umid, const QByteArray& history);
+
+// Little-endian bytes of a 32-bit value, for building chunk bodies.
+QByteArray LE32(std::uint32_t value);
+
 // A mono WAV with a canonical 44-byte header.
 QByteArray MonoWav(std::uint16_t bits, const QByteArray& samples, std::uint32_t rate = 48000, std::uint16_t tag = 1);
 

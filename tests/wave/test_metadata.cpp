@@ -20,13 +20,6 @@
 
 namespace {
 
-QByteArray LE32(std::uint32_t value)
-{
-    unsigned char bytes[4];
-    PutLE32(bytes, value);
-    return QByteArray(reinterpret_cast<const char*>(bytes), 4);
-}
-
 class NoObserver : public WriteObserver {
 public:
     void ShowBar() override {}
@@ -54,26 +47,6 @@ QByteArray BodyOf(const QList<QPair<QByteArray, QByteArray>>& chunks, const QByt
             return body;
     }
     return {};
-}
-
-// A "bext" body as recorders write it: the fixed fields, then the coding history.
-QByteArray BextBody(const QByteArray& description, std::uint64_t timeReference, std::uint16_t version,
-                    const QByteArray& umid, const QByteArray& history)
-{
-    QByteArray body(kBextFixedSize, '\0');
-    auto* p = reinterpret_cast<unsigned char*>(body.data());
-    body.replace(0, description.size(), description);
-    body.replace(256, 9, "Recorder7");
-    body.replace(288, 6, "REF-01");
-    body.replace(320, 10, "2026-12-16");
-    body.replace(330, 8, "10:00:00");
-    PutLE64(p + 338, timeReference);
-    PutLE16(p + 346, version);
-    body.replace(348, umid.size(), umid);
-    // A loudness that describes this half alone.
-    for (int i = 0; i < 5; ++i)
-        PutLE16(p + 412 + 2 * i, std::uint16_t(-2300 + i));
-    return body + history;
 }
 
 QByteArray InfoList()

@@ -1,0 +1,89 @@
+// What the listing and the card say of a take from its halves' metadata.
+
+#include "pairs/InvalidReason.h"
+#include "pairs/JobList.h"
+#include "platform/NumberText.h"
+#include "tests/common/QtPrinting.h"
+#include "tests/common/WavBuilder.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class TakeTest : public ::testing::Test {
+protected:
+    // A 48 kHz half with the chunks given; an empty one is left out.
+    void Put(const QString& name, const QByteArray& bext, const QByteArray& ixml, const QByteArray& trailing = {})
+    {
+        WavBuilder file;
+        if (!bext.isEmpty())
+            file.Chunk("bext", bext);
+        file.Fmt(1, 1, 48000, 24).Data(SampleBytes(300, 5));
+        if (!ixml.isEmpty())
+            file.Chunk("iXML", ixml);
+        EXPECT_TRUE(WriteBytes(m_folder.filePath(name), file.Build() + trailing));
+    }
+
+    // The take's row in a new list, read from the files as they are now.
+    const PairEntry& Row()
+    {
+        m_jobs = std::make_unique<JobList>();
+        m_jobs->m_arrNewPaths = {m_folder.filePath(QStringLiteral("T L.wav"))};
+        m_jobs->AddNewPaths();
+        return m_jobs->Rows().back();
+    }
+
+    QTemporaryDir m_folder;
+    std::unique_ptr<JobList> m_jobs;
+};
+
+TEST_F(TakeTest, SaysWhenTheTakeStartsAndWhichItIs)
+{
+    const QByteArray ixml =
+        "<BWFXML><SCENE>12A</SCENE><TAKE>3</TAKE><SPEED><TIMECODE_RATE>25/1</TIMECODE_RATE>"
+        "</SPEED></BWFXML>";
+    const struct Case {
+        const char* what;
+        QByteArray leftBext, leftIxml, rightBext;
+        const char* expected;
+    } cases[] = {
+        {"time code and take",
+         BextBody("", 1728023040, 1, {}, {}),
+         ixml,
+         {},
+         "Starts 10:00:00:12 (25 fps), Scene 12A, Take 3"},
+        {"a start without a rate", BextBody("", 1728120000, 1, {}, {}), {}, {}, "Starts 10:00:02.500"},
+        {"the right half's start", {}, {}, BextBody("", 1728000000, 1, {}, {}), "Starts 10:00:00.000"},
+        {"drop-frame",
+         BextBody("", 2882880, 1, {}, {}),
+         "<BWFXML><SPEED><TIMECODE_RATE>30000/1001</TIMECODE_RATE><TIMECODE_FLAG>DF</TIMECODE_FLAG></SPEED></BWFXML>",
+         {},
+         "Starts 00:01:00;02 (29.97 fps drop-frame)"},
+        {"nothing said", {}, {}, {}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Put(QStringLiteral("T L.wav"), c.leftBext, c.leftIxml);
+        Put(QStringLiteral("T R.wav"), c.rightBext, {});
+        EXPECT_EQ(DescribeTake(Row()), QString::fromUtf8(c.expected));
+        EXPECT_TRUE(DescribeRowNotes(Row()).isEmpty());
+    }
+}
+
+TEST_F(TakeTest, NotesStartsThatDifferAndChunksNotKept)
+{
+    Put(QStringLiteral("T L.wav"), BextBody("", 1728000000, 1, {}, {}), {});
+    Put(QStringLiteral("T R.wav"), BextBody("", 1728120000, 1, {}, {}), {}, "iXML" + LE32(5000) + "<BWFXML>");
+    EXPECT_EQ(DescribeRowNotes(Row()),
+              (QStringList{QStringLiteral("right half: its iXML chunk of %1 bytes is cut short by the end of the "
+                                          "file, and not kept")
+                               .arg(FormatNumber(5000)),
+                           QStringLiteral("time references differ: left 10:00:00.000, right 10:00:02.500")}));
+    EXPECT_TRUE(Row().m_bValid) << "they are joined all the same";
+}
+
+}  // namespace
