@@ -4,6 +4,7 @@
 #include "dialogs/DialogTemplate.h"
 #include "settings/SettingsStore.h"
 
+#include <QCheckBox>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,7 +36,7 @@ int LeadingNumber(const QString& text)
 
 CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent), m_nTransparency(ReadToolTipOpaque())
 {
-    ApplyDialogTemplate(*this, tr("Settings"), 186, 81);
+    ApplyDialogTemplate(*this, tr("Settings"), 186, 95);
     const auto place = [this](QWidget* control, int x, int y, int width, int height) {
         control->setGeometry(DialogUnitRect(*this, x, y, width, height));
     };
@@ -50,12 +51,18 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent), m_nTransparency(R
     m_number = new QLineEdit(this);
     m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_number));
     place(m_number, 159, 61, 20, 13);
+    m_keepMetadata = new QCheckBox(tr("Keep the recordings' metadata"), this);
+    m_keepMetadata->setToolTip(
+        tr("Time code, iXML, tags and cue points of each pair's left half, and the samples' "
+           "valid bits. Off: the plain 44-byte header."));
+    m_keepMetadata->setChecked(ReadKeepMetadata());
+    place(m_keepMetadata, 9, 58, 170, 10);
 
     auto* ok = new QPushButton(tr("OK"), this);
     ok->setDefault(true);
-    place(ok, 35, 60, 50, 14);
+    place(ok, 35, 74, 50, 14);
     auto* cancel = new QPushButton(tr("Cancel"), this);
-    place(cancel, 101, 60, 50, 14);
+    place(cancel, 101, 74, 50, 14);
 
     connect(m_slider, &QSlider::valueChanged, this, &CSettingsDlg::OnSliderMoved);
     connect(m_number, &QLineEdit::textChanged, this, &CSettingsDlg::OnChangeNumber);
@@ -95,8 +102,14 @@ void CSettingsDlg::OnChangeNumber()
     m_slider->setValue(m_nTransparency);
 }
 
+bool CSettingsDlg::KeepsMetadata() const
+{
+    return m_keepMetadata->isChecked();
+}
+
 void CSettingsDlg::accept()
 {
     WriteToolTipOpaque(m_nTransparency);
+    WriteKeepMetadata(KeepsMetadata());
     QDialog::accept();
 }

@@ -2,12 +2,13 @@
 
 #include <QDialog>
 
+class QCheckBox;
 class QLineEdit;
 class QSlider;
 
 // The settings dialog: the tooltips' transparency, 0 to 100 percent, on a slider with a
-// number box at its right end. The value follows the slider when the mouse lets go of it
-// and the box on every change; OK stores it, Cancel stores nothing.
+// number box at its right end, and whether the outputs keep the recordings' metadata. The
+// value follows the slider and the box on every change; OK stores both, Cancel nothing.
 class CSettingsDlg : public QDialog {
     Q_OBJECT
 
@@ -18,6 +19,8 @@ public:
     // The value being edited: what OK stores, and what the caller takes however the
     // dialog closed. Numbers typed above 100 are kept as typed.
     int Transparency() const { return m_nTransparency; }
+    // The choice on the check box, stored by OK.
+    bool KeepsMetadata() const;
 
     void accept() override;
 
@@ -28,5 +31,6 @@ private:
 
     QSlider* m_slider;
     QLineEdit* m_number;
+    QCheckBox* m_keepMetadata;
     int m_nTransparency;
 };

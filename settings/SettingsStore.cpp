@@ -77,6 +77,16 @@ void WriteToolTipOpaque(int percent)
     OpenStore()->setValue(Key(kSettings, QStringLiteral("ToolTipOpaque")), percent);
 }
 
+bool ReadKeepMetadata()
+{
+    return OpenStore()->value(Key(kSettings, QStringLiteral("KeepMetadata")), true).toBool();
+}
+
+void WriteKeepMetadata(bool keep)
+{
+    OpenStore()->setValue(Key(kSettings, QStringLiteral("KeepMetadata")), keep);
+}
+
 QString ReadRecentFolderEntry(int number)
 {
     return ReadString(kRecentFolderList, FolderEntryName(number));

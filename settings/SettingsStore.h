@@ -23,6 +23,11 @@ inline constexpr int kDefaultToolTipOpaque = 15;
 int ReadToolTipOpaque();
 void WriteToolTipOpaque(int percent);
 
+// "Settings" / "KeepMetadata": whether the outputs keep the recordings' metadata (their
+// "bext", iXML, tags and cue points, and the valid bits); true when missing.
+bool ReadKeepMetadata();
+void WriteKeepMetadata(bool keep);
+
 // "Import Recent Folder List" / "Folder<n>", n from 1: one recent source folder.
 // Empty when missing, which means no entry.
 QString ReadRecentFolderEntry(int number);

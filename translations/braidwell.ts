@@ -336,6 +336,14 @@
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Keep the recordings&apos; metadata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time code, iXML, tags and cue points of each pair&apos;s left half, and the samples&apos; valid bits. Off: the plain 44-byte header.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CSoundFile</name>

@@ -54,6 +54,11 @@ namespace {
 
 constexpr int kBannerId = 0xFFF0;
 
+HeaderStyle HeaderStyleFor(bool keepMetadata)
+{
+    return keepMetadata ? HeaderStyle::KeepMetadata : HeaderStyle::Plain;
+}
+
 }  // namespace
 
 CMainDlg::CMainDlg(QWidget* parent) : QDialog(parent), m_hIcon(ApplicationIcon()), m_beep(&QApplication::beep)
@@ -102,6 +107,7 @@ void CMainDlg::OnInitDialog()
     m_strDestination = ReadDestination();
     m_jobs.m_arrNewPaths.clear();
     m_nTooltipTransparency = ReadToolTipOpaque();
+    m_headerStyle = HeaderStyleFor(ReadKeepMetadata());
     SetUpTooltip();
     UpdateSizeLabels();
     // Files can be dropped anywhere on the window, from the first moment.
@@ -364,7 +370,7 @@ bool CMainDlg::RefreshJobList()
 
 void CMainDlg::UpdateRequiredSize()
 {
-    m_nRequiredSize = ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache(), m_run.GetHeaderStyle());
+    m_nRequiredSize = ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache(), m_headerStyle);
     m_requiredLabel->setText(BytesText(m_nRequiredSize));
 }
 
@@ -526,10 +532,15 @@ void CMainDlg::OnChooseDestination()
 void CMainDlg::OnSettings()
 {
     CSettingsDlg dialog(this);
-    dialog.exec();
+    const bool accepted = dialog.exec() == QDialog::Accepted;
     // Cancel too: the value the user saw takes effect until the program ends.
     m_nTooltipTransparency = dialog.Transparency();
     m_tooltip.SetTransparency(m_nTooltipTransparency & 0xFF);
+    // Taken by the next run; one under way keeps the headers it began with.
+    if (accepted) {
+        m_headerStyle = HeaderStyleFor(dialog.KeepsMetadata());
+        UpdateRequiredSize();
+    }
 }
 
 void CMainDlg::OnAbout()
@@ -608,6 +619,7 @@ void CMainDlg::OnProcess()
         m_jobs.SetResult(m_jobListView->RowAt(item), result);
         m_jobListView->ShowResult(item, m_jobs);
     });
+    m_run.SetHeaderStyle(m_headerStyle);
     m_runThread.reset(QThread::create(
         [this, destination = m_strDestination] { m_lastReport = m_run.Run(m_jobs, destination, *m_runView); }));
     // Queued after everything the run posted to the window.

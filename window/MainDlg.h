@@ -74,6 +74,8 @@ public:
     std::uint64_t m_nRequiredSize = 0;
     // The tooltip's transparency in percent, 0 being opaque; 15 unless the user chose another.
     int m_nTooltipTransparency = 15;
+    // What the outputs' headers hold, as the settings say; a run takes it when it starts.
+    HeaderStyle m_headerStyle = HeaderStyle::KeepMetadata;
     bool m_bClosing = false;
     // Set for the whole of a run; the close box is ignored meanwhile.
     bool m_bBusy = false;

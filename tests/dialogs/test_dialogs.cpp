@@ -10,6 +10,7 @@
 #include "tests/common/TemporaryStore.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QList>
@@ -123,7 +124,7 @@ TEST_F(SettingsDlgTest, SliderAndNumberBoxAsLaidOut)
     ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
 
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Settings"));
-    EXPECT_EQ(dialog.size(), DialogUnitRect(dialog, 0, 0, 186, 81).size());
+    EXPECT_EQ(dialog.size(), DialogUnitRect(dialog, 0, 0, 186, 95).size());
     const QSlider& slider = SliderOf(dialog);
     EXPECT_EQ(slider.orientation(), Qt::Horizontal);
     EXPECT_EQ(slider.minimum(), 0);
@@ -139,6 +140,31 @@ TEST_F(SettingsDlgTest, SliderAndNumberBoxAsLaidOut)
     // The first control in the tab order has the focus; OK answers Enter.
     EXPECT_EQ(QApplication::focusWidget(), &slider);
     EXPECT_TRUE(ButtonOf(dialog, QStringLiteral("OK"))->isDefault());
+    // The metadata choice below the frame, the buttons below it.
+    const auto* keep = dialog.findChild<QCheckBox*>();
+    ASSERT_NE(keep, nullptr);
+    EXPECT_EQ(keep->text(), QStringLiteral("Keep the recordings' metadata"));
+    EXPECT_EQ(keep->geometry(), DialogUnitRect(dialog, 9, 58, 170, 10));
+    EXPECT_EQ(ButtonOf(dialog, QStringLiteral("OK"))->geometry(), DialogUnitRect(dialog, 35, 74, 50, 14));
+}
+
+TEST_F(SettingsDlgTest, KeepingTheMetadataIsOnUntilTheUserTurnsItOffWithOk)
+{
+    EXPECT_TRUE(ReadKeepMetadata());
+    for (const bool ok : {false, true}) {
+        SCOPED_TRACE(ok ? "OK" : "Cancel");
+        CSettingsDlg dialog;
+        dialog.show();
+        auto* keep = dialog.findChild<QCheckBox*>();
+        ASSERT_NE(keep, nullptr);
+        EXPECT_TRUE(keep->isChecked());
+        QTest::mouseClick(keep, Qt::LeftButton, {}, QPoint(4, keep->height() / 2));
+        EXPECT_FALSE(dialog.KeepsMetadata());
+        QTest::mouseClick(ButtonOf(dialog, ok ? QStringLiteral("OK") : QStringLiteral("Cancel")), Qt::LeftButton);
+        EXPECT_EQ(ReadKeepMetadata(), !ok);
+    }
+    CSettingsDlg next;
+    EXPECT_FALSE(next.KeepsMetadata());
 }
 
 TEST_F(SettingsDlgTest, EveryMoveOfTheSliderReachesTheBoxAndOkStoresIt)
@@ -522,6 +548,8 @@ TEST_F(DialogLayoutTest, EveryTextFitsItsControl)
         }
         for (const QPushButton* button : dialog->findChildren<QPushButton*>())
             EXPECT_LT(button->fontMetrics().horizontalAdvance(button->text()), button->width() - 8);
+        for (const QCheckBox* box : dialog->findChildren<QCheckBox*>())
+            EXPECT_LE(box->sizeHint().width(), box->width()) << box->text().toStdString();
     }
 }
 

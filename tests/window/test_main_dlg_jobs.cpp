@@ -14,6 +14,7 @@
 #include "window/MainDlg.h"
 #include "window/OverwriteDlg.h"
 
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -1080,6 +1081,40 @@ TEST_F(MainDlgJobsTest, TheDestinationButtonSetsTheFolderOnlyOnSelect)
         EXPECT_EQ(Summary(), QLatin1String(c.summary));
     }
     EXPECT_TRUE(QFileInfo(chosen).isDir());
+}
+
+// The settings' choice holds for the sum and for the next run.
+TEST_F(MainDlgJobsTest, OutputsKeepTheHalvesMetadataUntilTheSettingsSayNot)
+{
+    // 609 bytes of "bext"; the output's adds its 44-byte history line and a closing zero.
+    const QByteArray bext = BextBody("Take 7", 1728000000, 1, {}, "A=PCM\r\n");
+    for (const char* side : {"L", "R"}) {
+        WriteBytes(In(QStringLiteral("T %1.wav").arg(QLatin1String(side))),
+                   WavBuilder().Chunk("bext", bext).Fmt(1, 1, 48000, 16).Data(SampleBytes(2000, 9)).Build());
+    }
+    m_dialog->OnDropFiles({In(QStringLiteral("T L.wav"))});
+    EXPECT_EQ(RequiredLabel(*m_dialog)->text(), FormatNumber(44 + 8 + 654 + 4000) + QStringLiteral(" bytes"));
+    ProcessAndWait();
+    EXPECT_EQ(QFileInfo(Out(QStringLiteral("T.wav"))).size(), 44 + 8 + 654 + 4000);
+    const std::optional<BroadcastView> kept = ReadBroadcastWithSndfile(Out(QStringLiteral("T.wav")));
+    ASSERT_TRUE(kept.has_value());
+    EXPECT_EQ(kept->timeReference, 1728000000u);
+
+    ModalAnswerer answerer;
+    answerer.Then([](QWidget* dialog) {
+        auto* keep = dialog->findChild<QCheckBox*>();
+        ASSERT_NE(keep, nullptr);
+        keep->setChecked(false);
+        Press(dialog, QStringLiteral("OK"));
+    });
+    QTest::mouseClick(Button(*m_dialog, "Settings"), Qt::LeftButton);
+    EXPECT_TRUE(answerer.Done());
+    EXPECT_EQ(RequiredLabel(*m_dialog)->text(), FormatNumber(44 + 4000) + QStringLiteral(" bytes"));
+    ASSERT_TRUE(QFile::remove(Out(QStringLiteral("T.wav"))));
+    ProcessAndWait();
+    EXPECT_EQ(QFileInfo(Out(QStringLiteral("T.wav"))).size(), 44 + 4000);
+    EXPECT_FALSE(ReadBroadcastWithSndfile(Out(QStringLiteral("T.wav"))).has_value());
+    EXPECT_TRUE(m_messages.messages.isEmpty());
 }
 
 }  // namespace
