@@ -1,3 +1,4 @@
+#include "platform/NumberText.h"
 #include "tests/common/QtPrinting.h"
 #include "tests/common/SndfileReader.h"
 #include "tests/common/WavBuilder.h"
@@ -709,6 +710,38 @@ TEST_F(CliTest, CtrlCDiscardsTheUnfinishedFile)
             .arg(Out(QStringLiteral("Long.wav"))));
     EXPECT_TRUE(QDir(Out(QString())).isEmpty())
         << QDir(Out(QString())).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+}
+
+// The listing says when the take starts; the dry run's sum is what the run writes, with the
+// metadata kept and with --plain.
+TEST_F(CliTest, KeepsTheRecordingsMetadataUnlessToldPlain)
+{
+    const QByteArray ixml = "<BWFXML><SCENE>4</SCENE><TAKE>2</TAKE></BWFXML>";
+    for (const char* side : {"L", "R"}) {
+        WriteBytes(In(QStringLiteral("Take %1.wav").arg(QLatin1String(side))),
+                   WavBuilder()
+                       .Chunk("bext", BextBody("Take", 1728000000, 1, {}, {}))
+                       .Fmt(1, 1, 48000, 16)
+                       .Data(SampleBytes(1000, 6))
+                       .Chunk("iXML", ixml)
+                       .Build());
+    }
+    for (const bool plain : {false, true}) {
+        SCOPED_TRACE(plain ? "--plain" : "metadata kept");
+        QFile::remove(Out(QStringLiteral("Take.wav")));
+        QStringList arguments{QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Take L.wav"))};
+        if (plain)
+            arguments.prepend(QStringLiteral("--plain"));
+        const Result dry = Cli(QStringList{QStringLiteral("-n")} + arguments);
+        ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+        EXPECT_TRUE(dry.out.contains(QStringLiteral("Pending; Starts 10:00:00.000, Scene 4, Take 2\n")))
+            << dry.out.toStdString();
+        ASSERT_EQ(Cli(arguments).exitCode, 0);
+        const qint64 written = QFileInfo(Out(QStringLiteral("Take.wav"))).size();
+        EXPECT_EQ(written, plain ? 44 + 2000 : 44 + 8 + 648 + 8 + ixml.size() + ixml.size() % 2 + 2000);
+        EXPECT_TRUE(dry.out.contains(QStringLiteral("Required:  %1 bytes\n").arg(FormatNumber(written))))
+            << dry.out.toStdString();
+    }
 }
 
 }  // namespace

@@ -1086,7 +1086,7 @@ TEST_F(MainDlgJobsTest, TheDestinationButtonSetsTheFolderOnlyOnSelect)
 // The settings' choice holds for the sum and for the next run.
 TEST_F(MainDlgJobsTest, OutputsKeepTheHalvesMetadataUntilTheSettingsSayNot)
 {
-    // 609 bytes of "bext"; the output's adds its 44-byte history line and a closing zero.
+    // 609 bytes of "bext"; the output's adds its 45-byte history line.
     const QByteArray bext = BextBody("Take 7", 1728000000, 1, {}, "A=PCM\r\n");
     for (const char* side : {"L", "R"}) {
         WriteBytes(In(QStringLiteral("T %1.wav").arg(QLatin1String(side))),
