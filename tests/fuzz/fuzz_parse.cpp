@@ -2,7 +2,9 @@
 // report lies inside the file.
 
 #include "platform/MessageBox.h"
+#include "wave/LittleEndian.h"
 #include "wave/RiffChunks.h"
+#include "wave/StereoHeader.h"
 #include "wave/WaveFile.h"
 
 #include <cstdlib>
@@ -61,6 +63,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(info.dataOffset >= std::uint64_t(kFirstChunkOffset + kChunkHeaderSize));
         Require(std::memcmp(data + info.dataOffset - kChunkHeaderSize, "data", 4) == 0);
         Require(info.channels == 1 && info.sampleRate > 0 && info.blockAlign >= 1 && info.blockAlign <= 8);
+        // The header of its output, whatever its metadata holds: chunks that add up to the
+        // "data" chunk's header at its end.
+        const std::uint64_t dataBytes = 2 * info.dataSize;
+        const QByteArray header = StereoHeader(info, info, dataBytes, HeaderStyle::KeepMetadata);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(header.constData());
+        Require(header.size() >= 44 && header.size() % 2 == 0);
+        Require(ReadLE32(bytes + 4) == std::uint32_t(std::uint64_t(header.size()) - 8 + dataBytes));
+        qsizetype at = kFirstChunkOffset;
+        while (at + kChunkHeaderSize < header.size()) {
+            const qsizetype body = qsizetype(ReadLE32(bytes + at + 4));
+            at += kChunkHeaderSize + body + body % 2;
+        }
+        Require(at == header.size() - kChunkHeaderSize && std::memcmp(bytes + at, "data", 4) == 0);
     }
     return 0;
 }

@@ -34,6 +34,16 @@ int main(int argc, char* argv[])
             .Chunk("LIST", odd)
             .BuildRf64(),
         WavBuilder().Fmt(0x11, 1, 48000, 4).Data(s).BuildRf64("BW64"),
+        WavBuilder()
+            .Chunk("bext", BextBody("Take", 1728000000, 2, QByteArray(64, 'U'), "A=PCM,F=48000\r\n"))
+            .Fmt(1, 1, 48000, 24)
+            .Data(s.left(63))
+            .Chunk("iXML",
+                   "<BWFXML><TRACK_LIST><TRACK><INTERLEAVE_INDEX>1</INTERLEAVE_INDEX><NAME>Boom</NAME>"
+                   "</TRACK></TRACK_LIST></BWFXML>")
+            .Chunk("LIST", "INFOINAM" + LE32(3) + "ab" + '\0' + '\0')
+            .Chunk("cue ", LE32(0))
+            .Build(),
     };
     int index = 0;
     for (const QByteArray& seed : seeds) {
