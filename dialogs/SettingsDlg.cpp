@@ -53,8 +53,8 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent), m_nTransparency(R
     place(m_number, 159, 61, 20, 13);
     m_keepMetadata = new QCheckBox(tr("Keep the recordings' metadata"), this);
     m_keepMetadata->setToolTip(
-        tr("Time code, iXML, tags and cue points of each pair's left half, and the samples' "
-           "valid bits. Off: the plain 44-byte header."));
+        tr("Time code, iXML, tags and cue points of each pair's left half,\n"
+           "and the valid bits of its samples. Off: the plain 44-byte header."));
     m_keepMetadata->setChecked(ReadKeepMetadata());
     place(m_keepMetadata, 9, 58, 170, 10);
 

@@ -341,7 +341,8 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Time code, iXML, tags and cue points of each pair&apos;s left half, and the samples&apos; valid bits. Off: the plain 44-byte header.</source>
+        <source>Time code, iXML, tags and cue points of each pair&apos;s left half,
+and the valid bits of its samples. Off: the plain 44-byte header.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
