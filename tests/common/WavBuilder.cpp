@@ -34,14 +34,14 @@ QByteArray LE32(std::uint32_t value)
 }
 
 WavBuilder& WavBuilder::Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
-                            std::uint32_t bodySize, std::uint16_t subFormat)
+                            std::uint32_t bodySize, std::uint16_t subFormat, std::uint16_t validBits)
 {
     const std::uint16_t blockAlign = std::uint16_t(channels * ((bits + 7) / 8));
     QByteArray body = LE16(tag) + LE16(channels) + LE32(rate) + LE32(rate * blockAlign) + LE16(blockAlign) + LE16(bits);
     if (bodySize >= 18)
         body += LE16(std::uint16_t(bodySize - 18));
     if (bodySize >= 40) {
-        body += LE16(bits) + LE32(channels == 1 ? 4 : 3) + LE16(subFormat);
+        body += LE16(validBits > 0 ? validBits : bits) + LE32(channels == 1 ? 4 : 3) + LE16(subFormat);
         body += QByteArray::fromHex("000000001000800000aa00389b71");
     }
     body.resize(bodySize, '\0');

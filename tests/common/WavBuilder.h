@@ -10,9 +10,10 @@
 // Builds WAV files byte by byte, the odd ones included, for the tests.
 class WavBuilder {
 public:
-    // A "fmt " chunk of 16, 18 or 40 bytes; a 40-byte one is extensible with subFormat as its real tag.
+    // A "fmt " chunk of 16, 18 or 40 bytes; a 40-byte one is extensible with subFormat as its
+    // real tag and validBits (bits when 0) as its valid bits.
     WavBuilder& Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
-                    std::uint32_t bodySize = 16, std::uint16_t subFormat = 0);
+                    std::uint32_t bodySize = 16, std::uint16_t subFormat = 0, std::uint16_t validBits = 0);
     // Any chunk; an odd-sized body gets its pad byte unless pad is false.
     WavBuilder& Chunk(const char* id, const QByteArray& body, bool pad = true);
     // A "data" chunk whose size field may state something other than the body's size.

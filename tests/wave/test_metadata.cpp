@@ -341,4 +341,41 @@ TEST_F(MetadataTest, ChunksThatCannotBeKeptAreNamed)
     }
 }
 
+// Samples that fill fewer bits than their bytes: the output's extensible header says how many,
+// as sndfile-info reads it, with the front-left and front-right mask.
+TEST_F(MetadataTest, ValidBitsAreStatedAsTheHalvesStateThem)
+{
+    const QString sndfileInfo = QStandardPaths::findExecutable(QStringLiteral("sndfile-info"));
+    ASSERT_FALSE(sndfileInfo.isEmpty()) << "the set-up script installs sndfile-programs";
+    const struct Case {
+        const char* what;
+        QByteArray half;
+        const char* validBits;
+        int sndfileFormat;
+    } cases[] = {
+        {"20 bits in 3 bytes", WavBuilder().Fmt(1, 1, 48000, 20).Data(SampleBytes(300, 1)).Build(), "20",
+         SF_FORMAT_WAVEX | SF_FORMAT_PCM_24},
+        {"24 bits in 4, extensible",
+         WavBuilder().Fmt(0xFFFE, 1, 48000, 32, 40, 1, 24).Data(SampleBytes(400, 2)).Build(), "24",
+         SF_FORMAT_WAVEX | SF_FORMAT_PCM_32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteBytes(Path(QStringLiteral("V L.wav")), c.half));
+        ASSERT_TRUE(WriteBytes(Path(QStringLiteral("V R.wav")), c.half));
+        const QString output = Join(Path(QStringLiteral("V L.wav")), Path(QStringLiteral("V R.wav")));
+        QProcess info;
+        info.start(sndfileInfo, {output});
+        ASSERT_TRUE(info.waitForFinished(30000));
+        const QByteArray said = info.readAllStandardOutput();
+        EXPECT_TRUE(said.contains(QByteArray("Valid Bits    : ") + c.validBits + '\n')) << said.constData();
+        EXPECT_TRUE(said.contains("Channel Mask  : 0x3 ")) << said.constData();
+        const SndfileView view = ReadWithSndfile(output);
+        EXPECT_EQ(view.format, c.sndfileFormat);
+        EXPECT_EQ(view.channels, 2);
+        const std::optional<BroadcastView> none = ReadBroadcastWithSndfile(output);
+        EXPECT_FALSE(none.has_value()) << "no bext is made up for halves without one";
+    }
+}
+
 }  // namespace
