@@ -69,3 +69,25 @@ std::optional<BroadcastView> ReadBroadcastWithSndfile(const QString& path)
         view.codingHistory.chop(1);
     return view;
 }
+
+bool WriteBroadcastWithSndfile(const QString& path, int format, int sampleRate, const QByteArray& samples,
+                               const char* description, std::uint64_t timeReference, const char* codingHistory)
+{
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = 1;
+    info.format = format;
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    SF_BROADCAST_INFO_VAR(1024) bext{};
+    qstrncpy(bext.description, description, sizeof bext.description);
+    bext.time_reference_low = std::uint32_t(timeReference);
+    bext.time_reference_high = std::uint32_t(timeReference >> 32);
+    bext.version = 1;
+    bext.coding_history_size = std::uint32_t(qstrlen(codingHistory));
+    qstrncpy(bext.coding_history, codingHistory, sizeof bext.coding_history);
+    const bool described = sf_command(file, SFC_SET_BROADCAST_INFO, &bext, sizeof bext) == SF_TRUE;
+    const bool written = sf_write_raw(file, samples.constData(), samples.size()) == samples.size();
+    return sf_close(file) == 0 && described && written;
+}

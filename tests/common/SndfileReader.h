@@ -39,3 +39,7 @@ struct BroadcastView {
 
 // Nothing when libsndfile cannot open the file or finds no "bext" in it.
 std::optional<BroadcastView> ReadBroadcastWithSndfile(const QString& path);
+
+// Writes a mono file as WriteWithSndfile does, with a "bext" chunk libsndfile makes of these fields.
+bool WriteBroadcastWithSndfile(const QString& path, int format, int sampleRate, const QByteArray& samples,
+                               const char* description, std::uint64_t timeReference, const char* codingHistory);

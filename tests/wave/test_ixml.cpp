@@ -1,7 +1,6 @@
+#include "tests/common/IxmlTracks.h"
 #include "tests/common/QtPrinting.h"
 #include "wave/Ixml.h"
-
-#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
@@ -17,27 +16,6 @@ QByteArray HalfIxml(const char* name, const char* channel, const char* extra = "
                "<TRACK><CHANNEL_INDEX>")
            + channel + "</CHANNEL_INDEX><INTERLEAVE_INDEX>1</INTERLEAVE_INDEX><NAME>" + name
            + "</NAME><FUNCTION>MONO</FUNCTION></TRACK></TRACK_LIST>\n" + extra + "  <NOTE>kept</NOTE>\n</BWFXML>\n";
-}
-
-// The NAME of each TRACK of the joined text, by channel, as an XML reader finds them.
-QStringList TrackNames(const QByteArray& ixml, int* count)
-{
-    QXmlStreamReader reader(ixml);
-    QStringList names;
-    QString channel;
-    while (!reader.atEnd()) {
-        reader.readNext();
-        if (!reader.isStartElement())
-            continue;
-        if (reader.name() == u"TRACK_COUNT")
-            *count = reader.readElementText().toInt();
-        else if (reader.name() == u"CHANNEL_INDEX")
-            channel = reader.readElementText();
-        else if (reader.name() == u"NAME")
-            names << channel + u'=' + reader.readElementText();
-    }
-    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
-    return names;
 }
 
 TEST(StereoIxml, NamesBothChannelsInTheLeftHalfsText)
@@ -64,7 +42,7 @@ TEST(StereoIxml, NamesBothChannelsInTheLeftHalfsText)
         SCOPED_TRACE(c.what);
         const QByteArray joined = StereoIxml(c.left, c.right);
         int count = 0;
-        EXPECT_EQ(TrackNames(joined, &count), c.names);
+        EXPECT_EQ(IxmlTrackNames(joined, &count), c.names);
         EXPECT_EQ(count, 2);
         EXPECT_TRUE(joined.contains("<CHANNEL_INDEX>1</CHANNEL_INDEX><INTERLEAVE_INDEX>1</INTERLEAVE_INDEX>"));
         EXPECT_TRUE(joined.contains("<CHANNEL_INDEX>2</CHANNEL_INDEX><INTERLEAVE_INDEX>2</INTERLEAVE_INDEX>"));

@@ -2,6 +2,7 @@
 // libsndfile's reading of "bext", ffprobe's, sox's samples, and the chunks walked by hand.
 
 #include "run/Sizes.h"
+#include "tests/common/IxmlTracks.h"
 #include "tests/common/QtPrinting.h"
 #include "tests/common/SndfileReader.h"
 #include "tests/common/WavBuilder.h"
@@ -376,6 +377,55 @@ TEST_F(MetadataTest, ValidBitsAreStatedAsTheHalvesStateThem)
         const std::optional<BroadcastView> none = ReadBroadcastWithSndfile(output);
         EXPECT_FALSE(none.has_value()) << "no bext is made up for halves without one";
     }
+}
+
+// Halves whose iXML each lists its track: the stereo file's lists both, read back as XML, and
+// the rest of the left half's text stays.
+TEST_F(MetadataTest, TheIxmlOfTheStereoFileNamesBothChannels)
+{
+    const auto ixml = [](const char* name) {
+        return QByteArray(
+                   "<BWFXML><SCENE>7</SCENE><TAKE>1</TAKE><TRACK_LIST><TRACK_COUNT>1</TRACK_COUNT><TRACK>"
+                   "<CHANNEL_INDEX>1</CHANNEL_INDEX><INTERLEAVE_INDEX>1</INTERLEAVE_INDEX><NAME>")
+               + name + "</NAME></TRACK></TRACK_LIST></BWFXML>";
+    };
+    const QString left = Path(QStringLiteral("I L.wav"));
+    const QString right = Path(QStringLiteral("I R.wav"));
+    ASSERT_TRUE(WriteBytes(
+        left, WavBuilder().Fmt(1, 1, 48000, 16).Data(SampleBytes(200, 1)).Chunk("iXML", ixml("Boom")).Build()));
+    ASSERT_TRUE(WriteBytes(
+        right, WavBuilder().Fmt(1, 1, 48000, 16).Data(SampleBytes(200, 2)).Chunk("iXML", ixml("Lav")).Build()));
+    const QByteArray written = ReadBytes(Join(left, right));
+    QByteArray text = BodyOf(ChunksOf(written), "iXML");
+    while (text.endsWith('\0'))
+        text.chop(1);
+    int count = 0;
+    EXPECT_EQ(IxmlTrackNames(text, &count), (QStringList{QStringLiteral("1=Boom"), QStringLiteral("2=Lav")}));
+    EXPECT_EQ(count, 2);
+    EXPECT_TRUE(text.startsWith("<BWFXML><SCENE>7</SCENE><TAKE>1</TAKE><TRACK_LIST>"));
+    EXPECT_EQ(std::uint64_t(written.size()), OutputFileSize(m_left.Info(), m_right.Info(), HeaderStyle::KeepMetadata));
+}
+
+// Halves that libsndfile wrote with its own "bext".
+TEST_F(MetadataTest, LibsndfileBroadcastHalvesKeepTheirTimeReference)
+{
+    const QByteArray samples = SampleBytes(3 * 1000, 4);
+    const QString left = Path(QStringLiteral("S L.wav"));
+    const QString right = Path(QStringLiteral("S R.wav"));
+    for (const QString& path : {left, right})
+        ASSERT_TRUE(WriteBroadcastWithSndfile(path, SF_FORMAT_WAV | SF_FORMAT_PCM_24, 48000, samples, "Take 9",
+                                              86400000, "A=PCM,F=48000,W=24,M=mono,T=libsndfile\r\n"));
+    // libsndfile adds a line of its own to the half's history.
+    const std::optional<BroadcastView> half = ReadBroadcastWithSndfile(left);
+    ASSERT_TRUE(half.has_value());
+    const QString output = Join(left, right);
+    const std::optional<BroadcastView> bext = ReadBroadcastWithSndfile(output);
+    ASSERT_TRUE(bext.has_value());
+    EXPECT_EQ(bext->description, "Take 9");
+    EXPECT_EQ(bext->timeReference, 86400000u);
+    EXPECT_TRUE(half->codingHistory.startsWith("A=PCM,F=48000,W=24,M=mono,T=libsndfile\r\n"));
+    EXPECT_EQ(bext->codingHistory, half->codingHistory + StereoCodingHistoryLine(48000, 24));
+    EXPECT_TRUE(BodyOf(ChunksOf(ReadBytes(output)), "data") == SoxMerged(left, right, "signed-integer", "24"));
 }
 
 }  // namespace
