@@ -19,23 +19,31 @@ struct TrackListPlace {
     qsizetype rootEnd = -1;  // where the root's end tag begins
 };
 
-// Recorders pad the chunk with zeros or spaces after the document.
-QString DocumentText(const QByteArray& ixml)
+// The document's bytes, without the zeros or spaces recorders pad the chunk with.
+QByteArray Unpadded(const QByteArray& ixml)
 {
     QByteArray text = ixml;
     while (!text.isEmpty() && (text.endsWith('\0') || text.endsWith(' ') || text.endsWith('\n') || text.endsWith('\r')))
         text.chop(1);
-    return QString::fromUtf8(text);
+    return text;
 }
 
-// Another encoding than UTF-8 would not survive the text's being spliced.
-bool DeclaresOtherEncoding(const QString& text)
+QString DocumentText(const QByteArray& ixml)
 {
+    return QString::fromUtf8(Unpadded(ixml));
+}
+
+// Only UTF-8 survives the text's being spliced: bytes that are not, or a declared other
+// encoding, would come out changed.
+bool IsSpliceable(const QByteArray& bytes, const QString& text)
+{
+    if (text.toUtf8() != bytes)
+        return false;
     QXmlStreamReader reader(text);
     while (!reader.atEnd() && reader.tokenType() != QXmlStreamReader::StartDocument)
         reader.readNext();
     const QStringView encoding = reader.documentEncoding();
-    return !encoding.isEmpty() && encoding.compare(u"UTF-8", Qt::CaseInsensitive) != 0;
+    return encoding.isEmpty() || encoding.compare(u"UTF-8", Qt::CaseInsensitive) == 0;
 }
 
 // The track of a mono half: the one interleaved first, else the first listed.
@@ -150,8 +158,9 @@ QByteArray StereoIxml(const QByteArray& left, const QByteArray& right)
     const QByteArray& base = left.isEmpty() ? right : left;
     if (base.isEmpty())
         return {};
-    const QString text = DocumentText(base);
-    const std::optional<TrackListPlace> place = DeclaresOtherEncoding(text) ? std::nullopt : FindTrackList(text);
+    const QByteArray bytes = Unpadded(base);
+    const QString text = QString::fromUtf8(bytes);
+    const std::optional<TrackListPlace> place = IsSpliceable(bytes, text) ? FindTrackList(text) : std::nullopt;
     if (!place)
         return base;
     const std::optional<Track> leftTrack = HalfTrack(left);

@@ -59,8 +59,10 @@ TEST(StereoIxml, CarriesWhatItCannotRewriteAsItIs)
 {
     const QByteArray right = HalfIxml("Lav", "2");
     const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><BWFXML><TRACK_LIST/></BWFXML>";
+    // Latin-1 bytes with no declaration: not UTF-8, which rewriting would turn into U+FFFD.
+    const QByteArray undeclared = "<BWFXML><NOTE>Caf\xe9</NOTE><TRACK_LIST/></BWFXML>";
     for (const QByteArray& left :
-         {QByteArray("<BWFXML><SCENE>12</SCENE><TAKE>3</BWFXML>"), QByteArray("not xml at all"), latin1}) {
+         {QByteArray("<BWFXML><SCENE>12</SCENE><TAKE>3</BWFXML>"), QByteArray("not xml at all"), latin1, undeclared}) {
         SCOPED_TRACE(left.constData());
         EXPECT_EQ(StereoIxml(left, right), left);
     }
