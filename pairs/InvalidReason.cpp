@@ -80,8 +80,13 @@ QStringList DescribeRowNotes(const PairEntry& row)
     const std::optional<std::uint64_t> rightStart = BextTimeReference(row.m_rightInfo.chunks.bext);
     if (leftStart && rightStart && *leftStart != *rightStart) {
         const std::uint32_t rate = row.m_leftInfo.sampleRate;
-        notes << InvalidReasonText::tr("time references differ: left %1, right %2")
-                     .arg(FormatTimeOfDay(*leftStart, rate), FormatTimeOfDay(*rightStart, rate));
+        const QString left = FormatTimeOfDay(*leftStart, rate);
+        const QString right = FormatTimeOfDay(*rightStart, rate);
+        // Less than a millisecond apart, the samples say it.
+        notes << (left != right ? InvalidReasonText::tr("time references differ: left %1, right %2").arg(left, right)
+                                : InvalidReasonText::tr("time references differ: left sample %1, right sample %2")
+                                      .arg(*leftStart)
+                                      .arg(*rightStart));
     }
     return notes;
 }

@@ -664,6 +664,10 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
         <source>, </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>time references differ: left sample %1, right sample %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>JobList</name>

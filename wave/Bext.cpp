@@ -28,11 +28,12 @@ const unsigned char* Bytes(const QByteArray& body, qsizetype offset)
     return reinterpret_cast<const unsigned char*>(body.constData()) + offset;
 }
 
-// The coding history without the zeros some writers pad it with, its last line closed.
+// The coding history without the zeros or spaces some writers pad it with, its last line
+// closed.
 QByteArray ClosedHistory(const QByteArray& bext)
 {
     QByteArray history = bext.mid(kBextFixedSize);
-    while (history.endsWith('\0'))
+    while (history.endsWith('\0') || history.endsWith(' '))
         history.chop(1);
     if (!history.isEmpty() && !history.endsWith('\n'))
         history += "\r\n";

@@ -3,6 +3,7 @@
 #include <QXmlStreamReader>
 
 #include <optional>
+#include <vector>
 
 namespace {
 
@@ -28,10 +29,8 @@ QByteArray Unpadded(const QByteArray& ixml)
     return text;
 }
 
-QString DocumentText(const QByteArray& ixml)
-{
-    return QString::fromUtf8(Unpadded(ixml));
-}
+// The byte-order mark some writers put before a UTF-8 document.
+constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
 // Only UTF-8 survives the text's being spliced: bytes that are not, or a declared other
 // encoding, would come out changed.
@@ -46,43 +45,38 @@ bool IsSpliceable(const QByteArray& bytes, const QString& text)
     return encoding.isEmpty() || encoding.compare(u"UTF-8", Qt::CaseInsensitive) == 0;
 }
 
-// The track of a mono half: the one interleaved first, else the first listed.
+// The track of a mono half: the one its TRACK_LIST holds. A list of several says nothing
+// of which is this file's, and names none.
 std::optional<Track> HalfTrack(const QByteArray& ixml)
 {
-    QXmlStreamReader reader(DocumentText(ixml));
-    std::optional<Track> first;
-    std::optional<Track> interleavedFirst;
+    // Read from the bytes, so that a declared encoding or a byte-order mark is honoured.
+    QXmlStreamReader reader(Unpadded(ixml));
+    std::vector<Track> tracks;
     Track track;
-    QString interleaveIndex;
     QStringList path;
     while (reader.readNext() != QXmlStreamReader::Invalid && !reader.atEnd()) {
         if (reader.isStartElement()) {
             path << reader.name().toString();
             const bool inTrack = path.size() == 4 && path.at(1) == u"TRACK_LIST" && path.at(2) == u"TRACK";
-            QString* field = !inTrack                               ? nullptr
-                             : reader.name() == u"NAME"             ? &track.name
-                             : reader.name() == u"FUNCTION"         ? &track.function
-                             : reader.name() == u"INTERLEAVE_INDEX" ? &interleaveIndex
-                                                                    : nullptr;
+            QString* field = !inTrack                       ? nullptr
+                             : reader.name() == u"NAME"     ? &track.name
+                             : reader.name() == u"FUNCTION" ? &track.function
+                                                            : nullptr;
             if (field) {
                 *field = reader.readElementText().trimmed();
                 path.removeLast();
             }
         } else if (reader.isEndElement()) {
-            if (path.size() == 3 && path.at(2) == u"TRACK") {
-                if (!first)
-                    first = track;
-                if (interleaveIndex == u"1" && !interleavedFirst)
-                    interleavedFirst = track;
+            if (path.size() == 3 && path.at(1) == u"TRACK_LIST" && path.at(2) == u"TRACK") {
+                tracks.push_back(track);
                 track = {};
-                interleaveIndex.clear();
             }
             path.removeLast();
         }
     }
-    if (reader.hasError())
+    if (reader.hasError() || tracks.size() != 1)
         return std::nullopt;
-    return interleavedFirst ? interleavedFirst : first;
+    return tracks.front();
 }
 
 std::optional<TrackListPlace> FindTrackList(const QString& text)
@@ -127,7 +121,7 @@ QString TrackText(int channel, const std::optional<Track>& track)
 IxmlFacts ReadIxmlFacts(const QByteArray& ixml)
 {
     IxmlFacts facts;
-    QXmlStreamReader reader(DocumentText(ixml));
+    QXmlStreamReader reader(Unpadded(ixml));
     QStringList path;
     while (reader.readNext() != QXmlStreamReader::Invalid && !reader.atEnd()) {
         if (reader.isStartElement()) {
@@ -158,7 +152,11 @@ QByteArray StereoIxml(const QByteArray& left, const QByteArray& right)
     const QByteArray& base = left.isEmpty() ? right : left;
     if (base.isEmpty())
         return {};
-    const QByteArray bytes = Unpadded(base);
+    QByteArray bytes = Unpadded(base);
+    // The mark is kept, outside the text that is spliced.
+    const bool marked = bytes.startsWith(kUtf8Mark);
+    if (marked)
+        bytes.remove(0, 3);
     const QString text = QString::fromUtf8(bytes);
     const std::optional<TrackListPlace> place = IsSpliceable(bytes, text) ? FindTrackList(text) : std::nullopt;
     if (!place)
@@ -174,5 +172,5 @@ QByteArray StereoIxml(const QByteArray& left, const QByteArray& right)
         joined.replace(place->start, place->end - place->start, trackList);
     else
         joined.insert(place->rootEnd, trackList);
-    return joined.toUtf8();
+    return (marked ? QByteArray(kUtf8Mark) : QByteArray()) + joined.toUtf8();
 }

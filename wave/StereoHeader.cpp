@@ -90,17 +90,19 @@ QByteArray FormatAndMetadata(const WaveInfo& left, const WaveInfo& right, std::u
     }
     const bool isFloat = left.effectiveTag == kFormatFloat;
     const std::uint16_t validBits = std::max(ValidBitsOf(left), ValidBitsOf(right));
-    if (isFloat) {
-        // A format other than PCM states its extension's size (none) and its frame count.
+    const bool extensible = !isFloat && validBits < 8 * left.blockAlign;
+    if (isFloat)
+        // A format other than PCM states its extension's size: none.
         AppendChunk(chunks, "fmt ", BasicFormat(left, kFormatFloat) + QByteArray(2, '\0'));
+    else if (extensible)
+        AppendChunk(chunks, "fmt ", ExtensibleFormat(left, validBits));
+    else
+        AppendChunk(chunks, "fmt ", BasicFormat(left, left.effectiveTag));
+    // Readers expect the frame count of every tag but plain PCM's; RF64 keeps it in "ds64".
+    if (isFloat || extensible) {
         unsigned char count[4];
-        // RF64 keeps the real count in "ds64".
         PutLE32(count, rf64 ? kSizeNotStated : std::uint32_t(frames));
         AppendChunk(chunks, "fact", QByteArray(reinterpret_cast<const char*>(count), sizeof count));
-    } else if (validBits < 8 * left.blockAlign) {
-        AppendChunk(chunks, "fmt ", ExtensibleFormat(left, validBits));
-    } else {
-        AppendChunk(chunks, "fmt ", BasicFormat(left, left.effectiveTag));
     }
     const QByteArray bext =
         StereoBext(left.chunks.bext, right.chunks.bext,

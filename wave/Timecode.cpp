@@ -12,9 +12,26 @@ struct Rate {
     std::uint64_t denominator = 1;
 };
 
-// "30000/1001" or "25": frames per second as a fraction.
+// "29.97" and its kin as the fractions they stand for; whole numbers as they are.
+std::optional<Rate> ParseDecimalRate(const QString& text)
+{
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || value <= 0 || value > 1000)
+        return std::nullopt;
+    const double nominal = std::round(value);
+    if (std::abs(value - nominal) < 0.001)
+        return Rate{std::uint64_t(nominal), 1};
+    if (std::abs(value - nominal * 1000 / 1001) < 0.01)
+        return Rate{std::uint64_t(nominal) * 1000, 1001};
+    return std::nullopt;
+}
+
+// "30000/1001", "25" or "29.97": frames per second as a fraction.
 std::optional<Rate> ParseRate(const QString& text)
 {
+    if (text.contains(u'.'))
+        return ParseDecimalRate(text.trimmed());
     const QStringList parts = text.trimmed().split(u'/');
     if (parts.size() > 2)
         return std::nullopt;
@@ -73,9 +90,11 @@ QString FormatTimecode(std::uint64_t samples, std::uint32_t sampleRate, const QS
     if (!rate || sampleRate == 0)
         return {};
     const auto nominal = std::uint64_t(std::llround(double(rate->numerator) / double(rate->denominator)));
-    // Whole frames since midnight; in 128 bits, as samples times a rate can pass 64.
-    const auto frames = std::uint64_t(static_cast<unsigned __int128>(samples) * rate->numerator
-                                      / (static_cast<unsigned __int128>(rate->denominator) * sampleRate));
+    // Whole frames since midnight, counting from half a sample on: a recorder stamps a
+    // frame's start at its nearest sample, which may lie before it (a 29.97 frame is
+    // 1,601.6 samples at 48 kHz). In 128 bits, as samples times a rate can pass 64.
+    const auto frames = std::uint64_t((2 * static_cast<unsigned __int128>(samples) + 1) * rate->numerator
+                                      / (2 * static_cast<unsigned __int128>(rate->denominator) * sampleRate));
     const bool countsDropped = dropFrame && nominal % 30 == 0 && rate->denominator == 1001;
     const std::uint64_t number = countsDropped ? DropFrameNumber(frames, nominal) : frames;
     const std::uint64_t seconds = number / nominal;

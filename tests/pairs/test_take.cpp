@@ -84,6 +84,11 @@ TEST_F(TakeTest, NotesStartsThatDifferAndChunksNotKept)
                                .arg(FormatNumber(5000)),
                            QStringLiteral("time references differ: left 10:00:00.000, right 10:00:02.500")}));
     EXPECT_TRUE(Row().m_bValid) << "they are joined all the same";
+
+    // Less than a millisecond apart.
+    Put(QStringLiteral("T R.wav"), BextBody("", 1728000001, 1, {}, {}), {});
+    EXPECT_EQ(DescribeRowNotes(Row()),
+              QStringList{QStringLiteral("time references differ: left sample 1728000000, right sample 1728000001")});
 }
 
 }  // namespace

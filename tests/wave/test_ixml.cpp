@@ -33,6 +33,14 @@ TEST(StereoIxml, NamesBothChannelsInTheLeftHalfsText)
          left + QByteArray(7, '\0'),
          right,
          {QStringLiteral("1=Boom"), QStringLiteral("2=Lav & Co")}},
+        {"a byte-order mark", "\xEF\xBB\xBF" + left, right, {QStringLiteral("1=Boom"), QStringLiteral("2=Lav & Co")}},
+        // A list of several tracks says nothing of which is this file's.
+        {"a right listing four tracks",
+         left,
+         HalfIxml("Lav", "2", "")
+             .replace("<TRACK_COUNT>1", "<TRACK_COUNT>2")
+             .replace("</TRACK_LIST>", "<TRACK><NAME>Other</NAME></TRACK></TRACK_LIST>"),
+         {QStringLiteral("1=Boom")}},
         {"a left without a list",
          "<BWFXML><SCENE>12A</SCENE><NOTE>kept</NOTE></BWFXML>",
          right,
@@ -41,6 +49,7 @@ TEST(StereoIxml, NamesBothChannelsInTheLeftHalfsText)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         const QByteArray joined = StereoIxml(c.left, c.right);
+        EXPECT_EQ(joined.startsWith("\xEF\xBB\xBF"), c.left.startsWith("\xEF\xBB\xBF")) << "the mark is kept";
         int count = 0;
         EXPECT_EQ(IxmlTrackNames(joined, &count), c.names);
         EXPECT_EQ(count, 2);
@@ -83,6 +92,10 @@ TEST(IxmlFacts, ReadsTheTakeAndItsTimecodeRate)
     EXPECT_EQ(dropFrame.timecodeRate, QStringLiteral("30000/1001"));
     EXPECT_TRUE(dropFrame.dropFrame);
     EXPECT_TRUE(ReadIxmlFacts("<BWFXML><SCENE>1</BWFXML>").scene.isEmpty()) << "nothing from broken text";
+    EXPECT_EQ(ReadIxmlFacts("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><BWFXML><SCENE>Sc\xe8ne 4</SCENE></BWFXML>")
+                  .scene,
+              QStringLiteral("Sc\u00e8ne 4"))
+        << "in the encoding the text declares";
 }
 
 }  // namespace

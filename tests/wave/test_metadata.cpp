@@ -126,6 +126,12 @@ TEST(StereoBext, TakesOneHalfsFieldsAndKeepsOnlyAUmidBothShare)
          "right",
          QByteArray(64, '\0'),
          "A=PCM,F=48000\r\n" + line},
+        {"a history padded with spaces and zeros",
+         BextBody("left", 1000, 1, umidA, QByteArray("A=PCM,F=48000\r\n   ") + '\0'),
+         {},
+         "left",
+         QByteArray(64, '\0'),
+         "A=PCM,F=48000\r\n" + line},
         {"a left too short to be one", leftBext.left(600), BextBody("right", 2000, 2, umidB, {}), "right",
          QByteArray(64, '\0'), line},
     };
@@ -371,6 +377,7 @@ TEST_F(MetadataTest, ValidBitsAreStatedAsTheHalvesStateThem)
         const QByteArray said = info.readAllStandardOutput();
         EXPECT_TRUE(said.contains(QByteArray("Valid Bits    : ") + c.validBits + '\n')) << said.constData();
         EXPECT_TRUE(said.contains("Channel Mask  : 0x3 ")) << said.constData();
+        EXPECT_FALSE(said.contains("****")) << said.constData();
         const SndfileView view = ReadWithSndfile(output);
         EXPECT_EQ(view.format, c.sndfileFormat);
         EXPECT_EQ(view.channels, 2);

@@ -30,6 +30,10 @@ TEST(Timecode, FramesAtTheRateIxmlGives)
         {2882880, "30000/1001", true, "00:01:00;02"},
         {28799972, "30000/1001", true, "00:10:00;00"},
         {2882880, "30000/1001", false, "00:01:00:00"},
+        // Frame 1,078,922 starts at sample 1,728,001,475.2; the recorder stamps the sample before.
+        {1728001475, "30000/1001", true, "10:00:00;02"},
+        {1728001475, "29.97", true, "10:00:00;02"},
+        {172800000, "23.976", false, "00:59:56:09"},
         {100, "fast", false, ""},
         {100, "0/1", false, ""},
         {100, "25/0", false, ""},
@@ -45,7 +49,9 @@ TEST(Timecode, RatesAsPeopleSayThem)
     EXPECT_EQ(FramesPerSecondText(QStringLiteral("25/1")), QStringLiteral("25"));
     EXPECT_EQ(FramesPerSecondText(QStringLiteral("30000/1001")), QStringLiteral("29.97"));
     EXPECT_EQ(FramesPerSecondText(QStringLiteral("24000/1001")), QStringLiteral("23.976"));
+    EXPECT_EQ(FramesPerSecondText(QStringLiteral("29.97")), QStringLiteral("29.97"));
     EXPECT_EQ(FramesPerSecondText(QStringLiteral("1/2/3")), QString());
+    EXPECT_EQ(FramesPerSecondText(QStringLiteral("27.5")), QString()) << "no rate film or video uses";
 }
 
 }  // namespace

@@ -135,7 +135,8 @@ TEST_F(WriterTest, JoinsEveryFormatIntoAStereoFileOthersRead)
                         == InterleavedFrames(HalfAsOthersReadIt(leftPath, left, frameSize),
                                              HalfAsOthersReadIt(rightPath, right, frameSize), frameSize, silence));
             const std::uint32_t fmtSize = style == HeaderStyle::Plain ? 16 : c.keptFmtSize;
-            const int dataHeader = 20 + int(fmtSize) + (fmtSize == 18 ? 12 : 0);
+            // Float and extensible outputs carry a "fact" chunk after their "fmt ".
+            const int dataHeader = 20 + int(fmtSize) + (fmtSize == 16 ? 0 : 12);
             const QByteArray written = ReadBytes(Path(QStringLiteral("out.wav")));
             ASSERT_EQ(written.size(), dataHeader + 8 + expected.size());
             const auto* header = reinterpret_cast<const unsigned char*>(written.constData());
@@ -157,9 +158,12 @@ TEST_F(WriterTest, JoinsEveryFormatIntoAStereoFileOthersRead)
             }
             if (fmtSize == 18) {
                 EXPECT_EQ(ReadLE16(header + 36), 0);
-                EXPECT_EQ(written.mid(38, 4), "fact");
-                EXPECT_EQ(ReadLE32(header + 42), 4u);
-                EXPECT_EQ(ReadLE32(header + 46), std::uint32_t(std::max(c.leftFrames, c.rightFrames)));
+            }
+            if (fmtSize != 16) {
+                const int fact = 20 + int(fmtSize);
+                EXPECT_EQ(written.mid(fact, 4), "fact");
+                EXPECT_EQ(ReadLE32(header + fact + 4), 4u);
+                EXPECT_EQ(ReadLE32(header + fact + 8), std::uint32_t(std::max(c.leftFrames, c.rightFrames)));
             }
             EXPECT_EQ(written.mid(dataHeader, 4), "data");
             EXPECT_EQ(ReadLE32(header + dataHeader + 4), std::uint32_t(expected.size()));
