@@ -95,11 +95,8 @@ QString DescribeTake(const PairEntry& row)
 {
     if (!row.m_bValid)
         return {};
-    // The chunks the output keeps: the left half's, the right's where only it has them.
-    const QByteArray& bext =
-        row.m_leftInfo.chunks.bext.isEmpty() ? row.m_rightInfo.chunks.bext : row.m_leftInfo.chunks.bext;
-    const QByteArray& ixml =
-        row.m_leftInfo.chunks.ixml.isEmpty() ? row.m_rightInfo.chunks.ixml : row.m_leftInfo.chunks.ixml;
+    const QByteArray& bext = KeptChunk(row.m_leftInfo.chunks.bext, row.m_rightInfo.chunks.bext);
+    const QByteArray& ixml = KeptChunk(row.m_leftInfo.chunks.ixml, row.m_rightInfo.chunks.ixml);
     const IxmlFacts facts = ReadIxmlFacts(ixml);
     QStringList parts;
     if (const std::optional<std::uint64_t> start = BextTimeReference(bext)) {

@@ -1,5 +1,7 @@
 #include "wave/Ixml.h"
 
+#include "wave/SourceChunks.h"
+
 #include <QXmlStreamReader>
 
 #include <optional>
@@ -149,7 +151,7 @@ IxmlFacts ReadIxmlFacts(const QByteArray& ixml)
 
 QByteArray StereoIxml(const QByteArray& left, const QByteArray& right)
 {
-    const QByteArray& base = left.isEmpty() ? right : left;
+    const QByteArray& base = KeptChunk(left, right);
     if (base.isEmpty())
         return {};
     QByteArray bytes = Unpadded(base);

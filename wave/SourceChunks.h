@@ -41,5 +41,12 @@ struct SourceChunks {
     }
 };
 
+// The chunk of a kind that a stereo output keeps: the left half's, the right's when only it
+// has one.
+inline const QByteArray& KeptChunk(const QByteArray& left, const QByteArray& right)
+{
+    return left.isEmpty() ? right : left;
+}
+
 // Reads the metadata chunks of an open WAV file, before and after its "data" chunk.
 SourceChunks ReadSourceChunks(platform::SourceFile& file, const Rf64Sizes& sizes);

@@ -56,6 +56,12 @@ QString TwoDigits(std::uint64_t value)
     return QString::number(value).rightJustified(2, u'0');
 }
 
+// "10:00:02" of seconds since midnight.
+QString ClockText(std::uint64_t seconds)
+{
+    return TwoDigits(seconds / 3600) + u':' + TwoDigits(seconds / 60 % 60) + u':' + TwoDigits(seconds % 60);
+}
+
 // Drop-frame time code leaves out the first numbers of each minute but every tenth, so
 // that 29.97 frames a second keep pace with the clock.
 std::uint64_t DropFrameNumber(std::uint64_t frames, std::uint64_t nominal)
@@ -79,9 +85,7 @@ QString FormatTimeOfDay(std::uint64_t samples, std::uint32_t sampleRate)
         return {};
     const std::uint64_t seconds = samples / sampleRate;
     const std::uint64_t milliseconds = samples % sampleRate * 1000 / sampleRate;
-    return QStringLiteral("%1:%2:%3.%4")
-        .arg(TwoDigits(seconds / 3600), TwoDigits(seconds / 60 % 60), TwoDigits(seconds % 60),
-             QString::number(milliseconds).rightJustified(3, u'0'));
+    return ClockText(seconds) + u'.' + QString::number(milliseconds).rightJustified(3, u'0');
 }
 
 QString FormatTimecode(std::uint64_t samples, std::uint32_t sampleRate, const QString& timecodeRate, bool dropFrame)
@@ -97,10 +101,7 @@ QString FormatTimecode(std::uint64_t samples, std::uint32_t sampleRate, const QS
                                       / (2 * static_cast<unsigned __int128>(rate->denominator) * sampleRate));
     const bool countsDropped = dropFrame && nominal % 30 == 0 && rate->denominator == 1001;
     const std::uint64_t number = countsDropped ? DropFrameNumber(frames, nominal) : frames;
-    const std::uint64_t seconds = number / nominal;
-    return QStringLiteral("%1:%2:%3%4%5")
-        .arg(TwoDigits(seconds / 3600), TwoDigits(seconds / 60 % 60), TwoDigits(seconds % 60),
-             countsDropped ? QStringLiteral(";") : QStringLiteral(":"), TwoDigits(number % nominal));
+    return ClockText(number / nominal) + (countsDropped ? u';' : u':') + TwoDigits(number % nominal);
 }
 
 QString FramesPerSecondText(const QString& timecodeRate)

@@ -4,6 +4,27 @@
 
 #include <sndfile.h>
 
+namespace {
+
+using BroadcastInfo = SF_BROADCAST_INFO_VAR(1024);
+
+// A mono file of samples as libsndfile writes it, with a "bext" made of bext when given.
+bool WriteMono(const QString& path, int format, int sampleRate, const QByteArray& samples, BroadcastInfo* bext)
+{
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = 1;
+    info.format = format;
+    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (!file)
+        return false;
+    const bool described = !bext || sf_command(file, SFC_SET_BROADCAST_INFO, bext, sizeof *bext) == SF_TRUE;
+    const bool written = sf_write_raw(file, samples.constData(), samples.size()) == samples.size();
+    return sf_close(file) == 0 && described && written;
+}
+
+}  // namespace
+
 SndfileView ReadWithSndfile(const QString& path)
 {
     SndfileView view;
@@ -24,19 +45,6 @@ SndfileView ReadWithSndfile(const QString& path)
         view.data += chunk.left(got);
     sf_close(file);
     return view;
-}
-
-bool WriteWithSndfile(const QString& path, int format, int sampleRate, const QByteArray& samples)
-{
-    SF_INFO info{};
-    info.samplerate = sampleRate;
-    info.channels = 1;
-    info.format = format;
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!file)
-        return false;
-    const bool written = sf_write_raw(file, samples.constData(), samples.size()) == samples.size();
-    return sf_close(file) == 0 && written;
 }
 
 std::optional<BroadcastView> ReadBroadcastWithSndfile(const QString& path)
@@ -70,24 +78,20 @@ std::optional<BroadcastView> ReadBroadcastWithSndfile(const QString& path)
     return view;
 }
 
+bool WriteWithSndfile(const QString& path, int format, int sampleRate, const QByteArray& samples)
+{
+    return WriteMono(path, format, sampleRate, samples, nullptr);
+}
+
 bool WriteBroadcastWithSndfile(const QString& path, int format, int sampleRate, const QByteArray& samples,
                                const char* description, std::uint64_t timeReference, const char* codingHistory)
 {
-    SF_INFO info{};
-    info.samplerate = sampleRate;
-    info.channels = 1;
-    info.format = format;
-    SNDFILE* file = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
-    if (!file)
-        return false;
-    SF_BROADCAST_INFO_VAR(1024) bext{};
+    BroadcastInfo bext{};
     qstrncpy(bext.description, description, sizeof bext.description);
     bext.time_reference_low = std::uint32_t(timeReference);
     bext.time_reference_high = std::uint32_t(timeReference >> 32);
     bext.version = 1;
     bext.coding_history_size = std::uint32_t(qstrlen(codingHistory));
     qstrncpy(bext.coding_history, codingHistory, sizeof bext.coding_history);
-    const bool described = sf_command(file, SFC_SET_BROADCAST_INFO, &bext, sizeof bext) == SF_TRUE;
-    const bool written = sf_write_raw(file, samples.constData(), samples.size()) == samples.size();
-    return sf_close(file) == 0 && described && written;
+    return WriteMono(path, format, sampleRate, samples, &bext);
 }

@@ -169,3 +169,16 @@ QByteArray BextBody(const QByteArray& description, std::uint64_t timeReference, 
         PutLE16(p + 412 + 2 * i, std::uint16_t(-2300 + i));
     return body + history;
 }
+
+WaveInfo MonoPcm16Facts(std::uint32_t sampleRate, std::uint64_t dataSize)
+{
+    WaveInfo info;
+    info.formatTag = info.effectiveTag = kFormatPcm;
+    info.channels = 1;
+    info.blockAlign = 2;
+    info.bitsPerSample = 16;
+    info.sampleRate = sampleRate;
+    info.byteRate = 2 * sampleRate;
+    info.dataSize = dataSize;
+    return info;
+}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "wave/WaveInfo.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPair>
@@ -48,6 +50,9 @@ QByteArray BextBody(const QByteArray& description, std::uint64_t timeReference, 
 
 // Little-endian bytes of a 32-bit value, for building chunk bodies.
 QByteArray LE32(std::uint32_t value);
+
+// The facts the reader gives of a 16-bit mono PCM half holding dataSize bytes.
+WaveInfo MonoPcm16Facts(std::uint32_t sampleRate, std::uint64_t dataSize);
 
 // A mono WAV with a canonical 44-byte header.
 QByteArray MonoWav(std::uint16_t bits, const QByteArray& samples, std::uint32_t rate = 48000, std::uint16_t tag = 1);

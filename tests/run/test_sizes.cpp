@@ -126,27 +126,18 @@ TEST_F(RequiredSizeTest, SumsEveryPairAndFollowsChangedFiles)
     EXPECT_EQ(ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache(), HeaderStyle::KeepMetadata), 40000092u);
 }
 
-// The facts of a 16-bit PCM half holding dataSize bytes.
-WaveInfo Pcm16(std::uint64_t dataSize)
-{
-    WaveInfo info;
-    info.formatTag = info.effectiveTag = kFormatPcm;
-    info.channels = 1;
-    info.sampleRate = 48000;
-    info.blockAlign = 2;
-    info.bitsPerSample = 16;
-    info.dataSize = dataSize;
-    return info;
-}
-
 TEST(OutputFileSize, CountsTheLargerHeaderOfRf64Outputs)
 {
     // 36 + data fits the 32-bit RIFF size up to 0xFFFFFFFF; past it the file is RF64 with 80 bytes of header.
     constexpr std::uint64_t kLargestRiffData = 0xFFFFFFFFull - 36 - 1;  // even, as stereo data always is
-    EXPECT_EQ(OutputFileSize(Pcm16(kLargestRiffData / 2), Pcm16(0), HeaderStyle::KeepMetadata), 44 + kLargestRiffData);
-    EXPECT_EQ(OutputFileSize(Pcm16(0), Pcm16(kLargestRiffData / 2 + 1), HeaderStyle::KeepMetadata),
+    EXPECT_EQ(OutputFileSize(MonoPcm16Facts(48000, kLargestRiffData / 2), MonoPcm16Facts(48000, 0),
+                             HeaderStyle::KeepMetadata),
+              44 + kLargestRiffData);
+    EXPECT_EQ(OutputFileSize(MonoPcm16Facts(48000, 0), MonoPcm16Facts(48000, kLargestRiffData / 2 + 1),
+                             HeaderStyle::KeepMetadata),
               80 + kLargestRiffData + 2);
-    EXPECT_EQ(OutputFileSize(Pcm16(3000000000ull), Pcm16(10), HeaderStyle::Plain), 80 + 6000000000ull);
+    EXPECT_EQ(OutputFileSize(MonoPcm16Facts(48000, 3000000000ull), MonoPcm16Facts(48000, 10), HeaderStyle::Plain),
+              80 + 6000000000ull);
 }
 
 TEST(GetFreeSpace, AnswersForAFolderThatExistsOnly)

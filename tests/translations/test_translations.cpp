@@ -10,6 +10,7 @@
 #include "run/ProcessingRun.h"
 #include "run/RunPlan.h"
 #include "tests/common/QtPrinting.h"
+#include "tests/common/WavBuilder.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -95,19 +96,6 @@ protected:
     static inline MarkingTranslator* s_translator = nullptr;
 };
 
-WaveInfo MonoPcm(std::uint32_t sampleRate)
-{
-    WaveInfo info;
-    info.formatTag = info.effectiveTag = kFormatPcm;
-    info.channels = 1;
-    info.blockAlign = 2;
-    info.bitsPerSample = 16;
-    info.sampleRate = sampleRate;
-    info.byteRate = 2 * sampleRate;
-    info.dataSize = 100;
-    return info;
-}
-
 PairEntry FoundPair(const WaveInfo& left, const WaveInfo& right)
 {
     PairEntry row;
@@ -125,15 +113,15 @@ TEST_F(Translation, TheTranslatorsFileHoldsTheTexts)
 
 TEST_F(Translation, CoreMessagesComeThroughTheTranslator)
 {
-    WaveInfo stereo = MonoPcm(48000);
+    WaveInfo stereo = MonoPcm16Facts(48000, 100);
     stereo.channels = 2;
-    WaveInfo dataSizeMissing = MonoPcm(48000);
+    WaveInfo dataSizeMissing = MonoPcm16Facts(48000, 100);
     dataSizeMissing.dataSizeMissing = true;
-    PairEntry recovered = FoundPair(MonoPcm(48000), dataSizeMissing);
+    PairEntry recovered = FoundPair(MonoPcm16Facts(48000, 100), dataSizeMissing);
     recovered.m_bValid = true;
-    PairEntry leftMissing = FoundPair({}, MonoPcm(48000));
+    PairEntry leftMissing = FoundPair({}, MonoPcm16Facts(48000, 100));
     leftMissing.m_bLeftFound = false;
-    PairEntry ambiguous = FoundPair(MonoPcm(48000), MonoPcm(48000));
+    PairEntry ambiguous = FoundPair(MonoPcm16Facts(48000, 100), MonoPcm16Facts(48000, 100));
     ambiguous.m_arrRightSpellings = QStringList{QStringLiteral("/rec/Take R.wav"), QStringLiteral("/rec/Take r.wav")};
     RunPlan noRoom;
     noRoom.destination = QStringLiteral("/out");
@@ -146,9 +134,9 @@ TEST_F(Translation, CoreMessagesComeThroughTheTranslator)
         const char* expected;
     } cases[] = {
         {"a source fault", DescribeSourceFault(stereo), "[is not mono (2 channels)]"},
-        {"halves that differ", DescribeInvalidRow(FoundPair(MonoPcm(44100), MonoPcm(48000))),
+        {"halves that differ", DescribeInvalidRow(FoundPair(MonoPcm16Facts(44100, 100), MonoPcm16Facts(48000, 100))),
          "[sample rates differ (left 44100 Hz, right 48000 Hz)]"},
-        {"a half's fault", DescribeInvalidRow(FoundPair(stereo, MonoPcm(48000))),
+        {"a half's fault", DescribeInvalidRow(FoundPair(stereo, MonoPcm16Facts(48000, 100))),
          "[left half [is not mono (2 channels)]]"},
         {"a missing half", DescribeInvalidRow(leftMissing), "[left half Take L.wav not found]"},
         {"an ambiguous half", DescribeInvalidRow(ambiguous),
