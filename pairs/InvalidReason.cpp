@@ -1,6 +1,7 @@
 #include "pairs/InvalidReason.h"
 
 #include "pairs/PathText.h"
+#include "platform/NumberText.h"
 #include "wave/Bext.h"
 #include "wave/Ixml.h"
 #include "wave/Timecode.h"
@@ -23,14 +24,96 @@ QString Ambiguity(const QString& message, const QStringList& paths)
     return message.arg(names.join(InvalidReasonText::tr(" and ")));
 }
 
+// A sample count as the user reads numbers.
+QString Frames(const WaveInfo& info)
+{
+    return FormatNumber(std::int64_t(info.blockAlign > 0 ? info.dataSize / info.blockAlign : 0));
+}
+
+QString DescribeInvalidSet(const PairEntry& row)
+{
+    int first = 0;
+    int second = 0;
+    switch (ShapeOf(row, &first, &second)) {
+    case SetShape::Ambiguous:
+        return Ambiguity(InvalidReasonText::tr("a member is ambiguous: both %1 exist"), row.m_arrMemberSpellings);
+    case SetShape::MemberMissing:
+        return row.m_nConvention == kSurround
+                   ? InvalidReasonText::tr("%1 not found: a surround set needs its left and right stems")
+                         .arg(row.m_arrMissingMembers.front())
+                   : InvalidReasonText::tr("%1 not found").arg(row.m_arrMissingMembers.front());
+    case SetShape::OnlyPair:
+        return InvalidReasonText::tr("only left and right found: a surround set needs a third stem");
+    case SetShape::OneTrack: return InvalidReasonText::tr("only one track found: a set of tracks needs two or more");
+    case SetShape::PositionTaken:
+        return InvalidReasonText::tr("%1 and %2 would play at the same speaker position")
+            .arg(row.m_arrMembers[size_t(first)].name, row.m_arrMembers[size_t(second)].name);
+    case SetShape::Complete: break;
+    }
+    const std::vector<WaveInfo> facts = row.SourceFacts();
+    const SetMismatch mismatch = CheckSet(facts);
+    if (mismatch.member < 0)
+        return {};
+    const QString name = row.m_arrMembers[size_t(mismatch.member)].name;
+    const QString otherName = row.m_arrMembers[size_t(mismatch.other)].name;
+    const WaveInfo& member = facts[size_t(mismatch.member)];
+    const WaveInfo& other = facts[size_t(mismatch.other)];
+    switch (mismatch.kind) {
+    case SetMismatch::Kind::MemberFault: return InvalidReasonText::tr("%1 %2").arg(name, DescribeSourceFault(member));
+    case SetMismatch::Kind::SampleRate:
+        return InvalidReasonText::tr("sample rates differ (%1 %2 Hz, %3 %4 Hz)")
+            .arg(otherName)
+            .arg(other.sampleRate)
+            .arg(name)
+            .arg(member.sampleRate);
+    case SetMismatch::Kind::BitsPerSample:
+        return InvalidReasonText::tr("bits per sample differ (%1 %2, %3 %4)")
+            .arg(otherName)
+            .arg(other.bitsPerSample)
+            .arg(name)
+            .arg(member.bitsPerSample);
+    case SetMismatch::Kind::FormatTag:
+        return InvalidReasonText::tr("sample formats differ (%1 %2, %3 %4)")
+            .arg(otherName, SampleFormatName(other.effectiveTag), name, SampleFormatName(member.effectiveTag));
+    case SetMismatch::Kind::Length:
+        return InvalidReasonText::tr("lengths differ (%1 %2 samples, %3 %4 samples)")
+            .arg(otherName, Frames(other), name, Frames(member));
+    case SetMismatch::Kind::TimeReference: {
+        const std::uint32_t rate = other.sampleRate;
+        const std::uint64_t otherStart = *BextTimeReference(other.chunks.bext);
+        const std::uint64_t memberStart = *BextTimeReference(member.chunks.bext);
+        QString otherText = FormatTimeOfDay(otherStart, rate);
+        QString memberText = FormatTimeOfDay(memberStart, rate);
+        // Less than a millisecond apart, the samples say it.
+        if (otherText == memberText) {
+            otherText = InvalidReasonText::tr("sample %1").arg(otherStart);
+            memberText = InvalidReasonText::tr("sample %1").arg(memberStart);
+        }
+        return InvalidReasonText::tr("time references differ (%1 starts at %2, %3 at %4)")
+            .arg(otherName, otherText, name, memberText);
+    }
+    case SetMismatch::Kind::TooManyChannels:
+        return InvalidReasonText::tr("%1 channels of these samples do not fit a WAV header").arg(facts.size());
+    case SetMismatch::Kind::None: break;
+    }
+    return {};
+}
+
 }  // namespace
 
 QString DescribeInvalidRow(const PairEntry& row)
 {
     if (row.m_bValid)
         return {};
-    if (!row.m_bMatchesConvention)
+    if (!row.m_bMatchesConvention) {
+        PairEntry underAll;
+        underAll.InitFromPath(row.m_strSourcePath);
+        if (underAll.m_bMatchesConvention)
+            return InvalidReasonText::tr("name fits only naming conventions that are turned off");
         return InvalidReasonText::tr("name fits no naming convention (Name L.wav, Name.L.wav)");
+    }
+    if (row.IsSet())
+        return DescribeInvalidSet(row);
     if (row.m_arrLeftSpellings.size() > 1)
         return Ambiguity(InvalidReasonText::tr("left half is ambiguous: both %1 exist"), row.m_arrLeftSpellings);
     if (row.m_arrRightSpellings.size() > 1)
@@ -71,6 +154,13 @@ QStringList DescribeRowNotes(const PairEntry& row)
     QStringList notes;
     if (!row.m_bValid)
         return notes;
+    if (row.IsSet()) {
+        for (const SetMember& member : row.m_arrMembers) {
+            for (const QString& note : DescribeReadNotes(member.info))
+                notes << InvalidReasonText::tr("%1: %2").arg(member.name, note);
+        }
+        return notes;
+    }
     for (const QString& note : DescribeReadNotes(row.m_leftInfo))
         notes << InvalidReasonText::tr("left half: %1").arg(note);
     for (const QString& note : DescribeReadNotes(row.m_rightInfo))
@@ -95,12 +185,17 @@ QString DescribeTake(const PairEntry& row)
 {
     if (!row.m_bValid)
         return {};
-    const QByteArray& bext = KeptChunk(row.m_leftInfo.chunks.bext, row.m_rightInfo.chunks.bext);
-    const QByteArray& ixml = KeptChunk(row.m_leftInfo.chunks.ixml, row.m_rightInfo.chunks.ixml);
-    const IxmlFacts facts = ReadIxmlFacts(ixml);
+    QList<QByteArray> bexts;
+    QList<QByteArray> ixmls;
+    for (const WaveInfo& source : row.SourceFacts()) {
+        bexts << source.chunks.bext;
+        ixmls << source.chunks.ixml;
+    }
+    const QByteArray bext = KeptChunk(bexts);
+    const IxmlFacts facts = ReadIxmlFacts(KeptChunk(ixmls));
     QStringList parts;
     if (const std::optional<std::uint64_t> start = BextTimeReference(bext)) {
-        const std::uint32_t rate = row.m_leftInfo.sampleRate;
+        const std::uint32_t rate = std::uint32_t(row.m_nSampleRate);
         const QString timecode = FormatTimecode(*start, rate, facts.timecodeRate, facts.dropFrame);
         if (timecode.isEmpty())
             parts << InvalidReasonText::tr("Starts %1").arg(FormatTimeOfDay(*start, rate));

@@ -40,7 +40,7 @@ namespace {
 bool IsSameTake(const PairEntry& a, const PairEntry& b)
 {
     if (a.m_bMatchesConvention && b.m_bMatchesConvention)
-        return NameKey(a.FormedLeftPath()) == NameKey(b.FormedLeftPath());
+        return a.TakeKey() == b.TakeKey();
     return NameKey(a.m_strSourcePath) == NameKey(b.m_strSourcePath);
 }
 
@@ -56,7 +56,7 @@ bool JobList::AddNewPaths()
     m_cache.ForgetFolders();
     for (const QString& path : std::as_const(m_arrNewPaths)) {
         PairEntry row;
-        row.InitFromPath(path);
+        row.InitFromPath(path, m_conventions);
         // An earlier row with the same output name wins; the later one is never read.
         const QString key = NameKey(row.m_strOutputName);
         if (const auto kept = rowOfOutput.constFind(key); kept != rowOfOutput.cend()) {
@@ -88,6 +88,22 @@ void JobList::RemoveRows(const std::vector<int>& rows)
     }
     m_results.resize(kept);
     std::erase_if(m_rows, [](const PairEntry& row) { return row.m_bRemove; });
+}
+
+bool JobList::SetConventions(const ConventionChoice& conventions)
+{
+    if (conventions == m_conventions)
+        return false;
+    m_conventions = conventions;
+    QStringList paths;
+    for (const PairEntry& row : m_rows)
+        paths << row.m_strSourcePath;
+    const QStringList waiting = m_arrNewPaths;
+    Clear();
+    m_arrNewPaths = paths;
+    AddNewPaths();
+    m_arrNewPaths = waiting;
+    return true;
 }
 
 void JobList::Clear()

@@ -39,6 +39,12 @@ public:
     void RemoveRows(const std::vector<int>& rows);
     void Clear();
 
+    // The naming conventions in force: all unless the user turned some off. A change makes
+    // every row again from its path, so that a pair becomes a set or a set a pair; the
+    // results go. Whether anything changed.
+    bool SetConventions(const ConventionChoice& conventions);
+    const ConventionChoice& Conventions() const { return m_conventions; }
+
     const std::vector<PairEntry>& Rows() const { return m_rows; }
 
     // What the last run did with each row. They stay while rows come and go, and are
@@ -56,6 +62,7 @@ private:
     std::vector<PairEntry> m_rows;
     std::vector<RowResult> m_results;  // one per row
     std::vector<LeftOutPath> m_leftOut;
+    ConventionChoice m_conventions = AllConventions();
     SourceCache m_cache;
 };
 

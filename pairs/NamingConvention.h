@@ -5,8 +5,16 @@
 #include <QStringList>
 
 #include <array>
+#include <optional>
 
-// One way of naming the two halves of a stereo recording.
+// What the files a convention names are: the two halves of a stereo pair, the stems of a
+// surround mix, or a recorder's tracks.
+enum class ConventionKind { Pair, Surround, Tracks };
+
+// The rows of the convention table.
+enum ConventionRow { kDotPair, kBlankPair, kSurround, kNumberedTracks, kTrTracks, kConventionCount };
+
+// One way of naming the mono files of a recording.
 struct NamingConvention {
     Q_DECLARE_TR_FUNCTIONS(NamingConvention)
 
@@ -16,12 +24,27 @@ public:
 
     QString text;
     const char* example;  // in English, marked for translation
-    QString leftSuffix;
+    QString leftSuffix;   // a pair's; empty for the others
     QString rightSuffix;
     bool checked = true;
+    ConventionKind kind = ConventionKind::Pair;
+    QString key;  // its name in the settings and on the command line
 };
 
-const std::array<NamingConvention, 2>& NamingConventions();
+const std::array<NamingConvention, kConventionCount>& NamingConventions();
 
 // ".L", ".R", " L", " R": even entries name left halves, odd entries right halves.
 const QStringList& ConventionSuffixes();
+
+// Which conventions are in force, by table row.
+using ConventionChoice = std::array<bool, kConventionCount>;
+
+// Every convention in force: how a list starts.
+ConventionChoice AllConventions();
+
+// The conventions named in a comma-separated list of keys ("dot,surround"); nothing when it
+// names an unknown one.
+std::optional<ConventionChoice> ParseConventionKeys(const QString& list);
+
+// The keys of every convention, "dot, blank, ...", to tell a user what there is.
+QString ConventionKeyList();

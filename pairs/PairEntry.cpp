@@ -1,8 +1,12 @@
 #include "pairs/PairEntry.h"
 
+#include "pairs/MemberName.h"
 #include "pairs/NamingConvention.h"
 #include "pairs/PathText.h"
 #include "pairs/SourceCache.h"
+
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -22,27 +26,54 @@ QString FormedPartnerPath(const QString& sourcePath, QChar letter)
     return stem + ChannelSuffixOf(sourcePath).at(0) + letter + QStringLiteral(".wav");
 }
 
+// The row of the first convention in force that the path's name fits; -1 when none does.
+int ConventionOf(const QString& path, const ConventionChoice& conventions)
+{
+    const QString suffix = ChannelSuffixOf(path);
+    const QStringList& pairSuffixes = ConventionSuffixes();
+    for (qsizetype i = 0; i < pairSuffixes.size(); ++i) {
+        if (suffix.compare(pairSuffixes.at(i), Qt::CaseInsensitive) == 0) {
+            // Even and odd suffixes belong to the pair conventions' rows in turn.
+            if (conventions[size_t(i / 2)])
+                return int(i / 2);
+            break;
+        }
+    }
+    if (conventions[kSurround] && SurroundMemberName(path))
+        return kSurround;
+    for (const int row : {kTrTracks, kNumberedTracks}) {
+        if (conventions[size_t(row)] && TrackMemberName(path, row))
+            return row;
+    }
+    return -1;
+}
+
+// The path's name as a member of a set by the convention of that row.
+std::optional<MemberName> SetMemberName(const QString& path, int convention)
+{
+    return convention == kSurround ? SurroundMemberName(path) : TrackMemberName(path, convention);
+}
+
 }  // namespace
 
 void PairEntry::CheckConvention()
 {
-    const QString suffix = ChannelSuffixOf(m_strSourcePath);
-    m_bMatchesConvention = false;
-    for (const QString& candidate : ConventionSuffixes()) {
-        if (suffix.compare(candidate, Qt::CaseInsensitive) == 0) {
-            m_bMatchesConvention = true;
-            break;
-        }
-    }
+    m_nConvention = ConventionOf(m_strSourcePath, m_conventions);
+    m_bMatchesConvention = m_nConvention >= 0;
     m_bValid = m_bMatchesConvention;
 }
 
-void PairEntry::InitFromPath(const QString& path)
+void PairEntry::InitFromPath(const QString& path, const ConventionChoice& conventions)
 {
     m_strSourcePath = path;
+    m_conventions = conventions;
     m_strOutputName = FileNameOf(path);
     CheckConvention();
-    if (m_bMatchesConvention)
+    if (!m_bMatchesConvention)
+        return;
+    if (IsSet())
+        m_strOutputName = FileNameOf(SetMemberName(path, m_nConvention)->stem) + QStringLiteral(".wav");
+    else
         m_strOutputName = m_strOutputName.left(m_strOutputName.size() - kSuffixAndExtension) + QStringLiteral(".wav");
 }
 
@@ -57,6 +88,20 @@ QString PairEntry::FormedRightPath() const
 }
 
 void PairEntry::FindPartners(SourceCache& cache)
+{
+    switch (NamingConventions().at(size_t(m_nConvention)).kind) {
+    case ConventionKind::Pair:
+        // A pair with more stems beside it is a surround mix.
+        if (m_conventions[kSurround] && FindSurroundSet(cache, true))
+            return;
+        FindPair(cache);
+        return;
+    case ConventionKind::Surround: FindSurroundSet(cache, false); return;
+    case ConventionKind::Tracks: FindTrackSet(cache); return;
+    }
+}
+
+void PairEntry::FindPair(SourceCache& cache)
 {
     const QStringList leftPaths = cache.FindIgnoringCase(FormedLeftPath());
     const QStringList rightPaths = cache.FindIgnoringCase(FormedRightPath());
@@ -100,6 +145,101 @@ void PairEntry::FindPartners(SourceCache& cache)
     }
 }
 
+bool PairEntry::FindSurroundSet(SourceCache& cache, bool onlyBeyondPair)
+{
+    const std::optional<MemberName> added = SurroundMemberName(m_strSourcePath);
+    if (!added)
+        return false;
+    std::vector<SetMember> found;
+    QStringList missing;
+    QStringList spellings;
+    bool beyondPair = false;
+    bool rearPair = false;
+    const auto& roles = SurroundRoles();
+    for (size_t i = 0; i < roles.size(); ++i) {
+        MemberName name = *added;
+        name.role = QLatin1String(roles[i].letters);
+        const QStringList paths = cache.FindIgnoringCase(MemberPath(name));
+        const bool frontPair = roles[i].position == speaker::kFrontLeft || roles[i].position == speaker::kFrontRight;
+        if (paths.isEmpty()) {
+            // Left and right make the front of every surround set.
+            if (frontPair)
+                missing << FileNameOf(MemberPath(name));
+            continue;
+        }
+        beyondPair = beyondPair || !frontPair;
+        if (paths.size() > 1) {
+            if (spellings.isEmpty())
+                spellings = paths;
+            continue;
+        }
+        rearPair = rearPair || roles[i].rear;
+        found.push_back({FileNameOf(paths.front()), name.role, 0, roles[i].position, cache.Facts(paths.front())});
+    }
+    if (onlyBeyondPair && !beyondPair)
+        return false;
+    // Beside rear surrounds, Ls and Rs are the sides.
+    if (rearPair) {
+        for (SetMember& member : found) {
+            for (const SurroundRole& role : roles) {
+                if (member.role == QLatin1String(role.letters))
+                    member.position = role.besideRear;
+            }
+        }
+    }
+    std::stable_sort(found.begin(), found.end(),
+                     [](const SetMember& a, const SetMember& b) { return a.position < b.position; });
+    m_nConvention = kSurround;
+    m_arrMembers = std::move(found);
+    m_arrMissingMembers = missing;
+    m_arrMemberSpellings = spellings;
+    DecideSet();
+    return true;
+}
+
+void PairEntry::FindTrackSet(SourceCache& cache)
+{
+    const MemberName added = *TrackMemberName(m_strSourcePath, m_nConvention);
+    const QString folder = FolderOf(m_strSourcePath);
+    const QString take = NameKey(FileNameOf(added.stem));
+    std::map<int, QStringList> pathsOfTrack;
+    for (const QString& name : cache.NamesIn(folder)) {
+        const QString path = JoinPath(folder, name);
+        const std::optional<MemberName> other = TrackMemberName(path, m_nConvention);
+        if (other && NameKey(FileNameOf(other->stem)) == take)
+            pathsOfTrack[other->track] << path;
+    }
+    for (const auto& [track, paths] : pathsOfTrack) {
+        // "T01_1.WAV" beside "T01_01.wav", or two letter cases: either could be the track.
+        if (paths.size() > 1) {
+            if (m_arrMemberSpellings.isEmpty())
+                m_arrMemberSpellings = paths;
+            continue;
+        }
+        m_arrMembers.push_back(
+            {FileNameOf(paths.front()), QString::number(track), track, 0, cache.Facts(paths.front())});
+    }
+    if (pathsOfTrack.empty())
+        m_arrMissingMembers << FileNameOf(m_strSourcePath);
+    DecideSet();
+}
+
+void PairEntry::DecideSet()
+{
+    m_bValid = false;
+    m_nChannels = 0;
+    m_nBitsPerSample = 0;
+    m_nSampleRate = 0;
+    m_nFormatTag = m_arrMembers.empty() ? 0 : m_arrMembers.front().info.formatTag;
+    if (ShapeOf(*this) != SetShape::Complete || CheckSet(SourceFacts()).kind != SetMismatch::Kind::None)
+        return;
+    const WaveInfo& first = m_arrMembers.front().info;
+    m_bValid = true;
+    m_nChannels = int(m_arrMembers.size());
+    m_nBitsPerSample = first.bitsPerSample;
+    m_nSampleRate = int(first.sampleRate);
+}
+
 QString PairEntry::GetLeftPath() const
 {
     return JoinPath(FolderOf(m_strSourcePath), m_strLeftName);
@@ -110,16 +250,139 @@ QString PairEntry::GetRightPath() const
     return JoinPath(FolderOf(m_strSourcePath), m_strRightName);
 }
 
+bool PairEntry::IsSet() const
+{
+    return m_nConvention >= 0 && NamingConventions().at(size_t(m_nConvention)).kind != ConventionKind::Pair;
+}
+
+QString PairEntry::TakeKey() const
+{
+    if (!m_bMatchesConvention)
+        return {};
+    // A pair's halves and a surround mix's stems share the stem and the separator.
+    if (const std::optional<MemberName> member = SetMemberName(m_strSourcePath, IsSet() ? m_nConvention : kSurround))
+        return NameKey(member->stem + member->suffix);
+    return NameKey(m_strSourcePath.left(m_strSourcePath.size() - kSuffixAndExtension)
+                   + ChannelSuffixOf(m_strSourcePath).at(0));
+}
+
+QStringList PairEntry::SourcePaths() const
+{
+    QStringList paths;
+    if (IsSet()) {
+        for (const SetMember& member : m_arrMembers)
+            paths << JoinPath(FolderOf(m_strSourcePath), member.name);
+        return paths;
+    }
+    if (m_bLeftFound)
+        paths << GetLeftPath();
+    if (m_bRightFound)
+        paths << GetRightPath();
+    return paths;
+}
+
+std::vector<WaveInfo> PairEntry::SourceFacts() const
+{
+    if (!IsSet())
+        return {m_leftInfo, m_rightInfo};
+    std::vector<WaveInfo> facts;
+    for (const SetMember& member : m_arrMembers)
+        facts.push_back(member.info);
+    return facts;
+}
+
+ChannelLayout PairEntry::Layout() const
+{
+    ChannelLayout layout;
+    if (!IsSet())
+        return layout;
+    const bool tracks = m_nConvention != kSurround;
+    layout.padShorter = false;
+    layout.channelMask = 0;
+    for (const SetMember& member : m_arrMembers) {
+        layout.channelMask |= member.position;
+        // Said in the file, which is not translated.
+        layout.names << (tracks ? QStringLiteral("Track ") + member.role : member.role);
+        if (tracks)
+            layout.trackNumbers << member.track;
+    }
+    // Two tracks are written as a pair is.
+    if (tracks && m_arrMembers.size() == 2)
+        layout.channelMask = kStereoChannelMask;
+    return layout;
+}
+
+SetShape ShapeOf(const PairEntry& row, int* first, int* second)
+{
+    if (!row.m_arrMemberSpellings.isEmpty())
+        return SetShape::Ambiguous;
+    if (!row.m_arrMissingMembers.isEmpty())
+        return SetShape::MemberMissing;
+    const std::vector<SetMember>& members = row.m_arrMembers;
+    if (row.m_nConvention != kSurround)
+        return members.size() < 2 ? SetShape::OneTrack : SetShape::Complete;
+    if (members.size() < 3)
+        return SetShape::OnlyPair;
+    // Sorted by position: stems that share one stand side by side.
+    for (size_t i = 1; i < members.size(); ++i) {
+        if (members[i].position == members[i - 1].position) {
+            if (first && second) {
+                *first = int(i - 1);
+                *second = int(i);
+            }
+            return SetShape::PositionTaken;
+        }
+    }
+    return SetShape::Complete;
+}
+
+namespace {
+
+// Whether a file of the take of member other than itself exists: another stem of its surround
+// mix, another of its tracks.
+bool OtherMemberExists(const MemberName& member, SourceCache& cache)
+{
+    const QString folder = FolderOf(member.stem);
+    if (member.convention == kSurround) {
+        for (const SurroundRole& role : SurroundRoles()) {
+            MemberName other = member;
+            other.role = QLatin1String(role.letters);
+            if (other.role.compare(member.role, Qt::CaseInsensitive) != 0
+                && !cache.FindIgnoringCase(MemberPath(other)).isEmpty())
+                return true;
+        }
+        return false;
+    }
+    const QString take = NameKey(FileNameOf(member.stem));
+    const QStringList names = cache.NamesIn(folder);
+    return std::any_of(names.begin(), names.end(), [&](const QString& name) {
+        const std::optional<MemberName> other = TrackMemberName(JoinPath(folder, name), member.convention);
+        return other && other->track != member.track && NameKey(FileNameOf(other->stem)) == take;
+    });
+}
+
+}  // namespace
+
 std::optional<TakeHalf> TakeHalfAt(const QString& path, SourceCache& cache)
 {
     PairEntry entry;
     entry.InitFromPath(path);
     if (!entry.m_bMatchesConvention)
         return std::nullopt;
-    const bool left = ChannelSuffixOf(path).at(1).toUpper() == u'L';
     const WaveInfo& facts = cache.Facts(path);
-    if (facts.problem != ReadProblem::None || facts.channels != 1
-        || cache.FindIgnoringCase(left ? entry.FormedRightPath() : entry.FormedLeftPath()).isEmpty())
+    if (facts.problem != ReadProblem::None || facts.channels != 1)
         return std::nullopt;
-    return TakeHalf{entry.m_strOutputName.chopped(4), left};
+    const QString take = entry.m_strOutputName.chopped(4);
+    if (!entry.IsSet()) {
+        const bool left = ChannelSuffixOf(path).at(1).toUpper() == u'L';
+        if (!cache.FindIgnoringCase(left ? entry.FormedRightPath() : entry.FormedLeftPath()).isEmpty())
+            return TakeHalf{take, left, {}, false};
+    }
+    // A name of several forms ("Mix.L.wav" is a surround stem too) is a member by any of them.
+    for (const int row : {int(kSurround), int(kTrTracks), int(kNumberedTracks)}) {
+        const std::optional<MemberName> member = SetMemberName(path, row);
+        if (member && OtherMemberExists(*member, cache))
+            return TakeHalf{FileNameOf(member->stem), false, member->role, row != kSurround};
+    }
+    return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pairs/NamingConvention.h"
+#include "wave/ChannelLayout.h"
 #include "wave/WaveInfo.h"
 
 #include <QString>
@@ -7,10 +9,22 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 class SourceCache;
 
-// One row of the job list: a left/right pair of mono sources and the stereo file they make.
+// One member of a set: a surround stem or a recorder's track, and the channel it becomes.
+struct SetMember {
+    QString name;                // as found on disk
+    QString role;                // "L", "LFE", "Ls"; a track's number
+    int track = 0;               // a track's number; 0 for surround stems
+    std::uint32_t position = 0;  // a surround stem's speaker position in its set
+    WaveInfo info;
+};
+
+// One row of the job list: a left/right pair of mono sources and the stereo file they make,
+// or a set of mono members (surround stems, a recorder's tracks) and the file of as many
+// channels.
 struct PairEntry {
     QString m_strOutputName;
     QString m_strLeftName;  // as found on disk; empty when the left half is missing
@@ -34,9 +48,20 @@ struct PairEntry {
     QStringList m_arrLeftSpellings;
     QStringList m_arrRightSpellings;
 
+    // The conventions in force when the row was made.
+    ConventionChoice m_conventions = AllConventions();
+    // The table row of the convention the row's name fits; -1 when it fits none in force.
+    int m_nConvention = -1;
+    // A set's members found, in channel order; empty for a pair.
+    std::vector<SetMember> m_arrMembers;
+    // A set's members that must be there and are not ("Mix.R.wav").
+    QStringList m_arrMissingMembers;
+    // Every spelling of a set's member that exists more than once ignoring case.
+    QStringList m_arrMemberSpellings;
+
     // Takes the added path: its convention and the output name. The partner search
     // (FindPartners) follows for a row that fits a convention and is kept.
-    void InitFromPath(const QString& path);
+    void InitFromPath(const QString& path, const ConventionChoice& conventions = AllConventions());
     void CheckConvention();
     void FindPartners(SourceCache& cache);
 
@@ -46,14 +71,49 @@ struct PairEntry {
 
     QString GetLeftPath() const;
     QString GetRightPath() const;
+
+    // Whether the row is a set of surround stems or tracks rather than a pair.
+    bool IsSet() const;
+    // What two rows of one take share, whichever of its files each was made from; empty for
+    // a name that fits no convention.
+    QString TakeKey() const;
+    // The paths of the sources found, in channel order.
+    QStringList SourcePaths() const;
+    // Their facts as read when the row was made.
+    std::vector<WaveInfo> SourceFacts() const;
+    // How they become the output's channels.
+    ChannelLayout Layout() const;
+
+private:
+    void FindPair(SourceCache& cache);
+    // Makes the row the surround set of its take; with onlyBeyondPair, only when the take has a
+    // stem besides its left and right ones. Whether it did.
+    bool FindSurroundSet(SourceCache& cache, bool onlyBeyondPair);
+    void FindTrackSet(SourceCache& cache);
+    void DecideSet();
 };
 
-// A file that is one half of a take: the take's name ("Mix" for "Mix L.wav") and its side.
+// Why a set cannot be joined beyond the rules every set's members follow.
+enum class SetShape {
+    Complete,
+    Ambiguous,      // a member exists in several spellings
+    MemberMissing,  // a surround set without its left or right stem
+    OnlyPair,       // a surround set of nothing but a left and right stem
+    OneTrack,       // tracks: only one found
+    PositionTaken,  // two stems play at one speaker position
+};
+
+// The shape of a set row's members; with PositionTaken, the two members in clash.
+SetShape ShapeOf(const PairEntry& row, int* first = nullptr, int* second = nullptr);
+
+// A file that is a member of a take, by any convention, whether in force or not.
 struct TakeHalf {
     QString take;
     bool left = true;
+    QString role;  // surround stems but L and R: the letters; tracks: the number; else empty
+    bool track = false;
 };
 
-// What path is when it is an existing mono WAV whose partner by its name's convention exists
-// beside it; nothing otherwise.
+// What path is when it is an existing mono WAV and another member of its take exists beside
+// it; nothing otherwise.
 std::optional<TakeHalf> TakeHalfAt(const QString& path, SourceCache& cache);

@@ -27,6 +27,13 @@ QStringList SourceCache::FindIgnoringCase(const QString& path)
     return paths;
 }
 
+QStringList SourceCache::NamesIn(const QString& folder)
+{
+    QStringList names = Listing(folder).values();
+    names.sort();
+    return names;
+}
+
 const SourceCache::FolderListing& SourceCache::Listing(const QString& folder)
 {
     auto found = m_folders.find(folder);

@@ -18,6 +18,9 @@ public:
     // its folder that matches, as spelled on disk.
     QStringList FindIgnoringCase(const QString& path);
 
+    // The names of the files in folder, as spelled on disk, sorted.
+    QStringList NamesIn(const QString& folder);
+
     // Folder listings hold for one intake: files may appear between two.
     void ForgetFolders() { m_folders.clear(); }
 

@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <memory>
+
 namespace {
 
 constexpr qsizetype kShortPathLength = 50;
@@ -235,9 +237,16 @@ std::optional<ProcessingRun::Target> ProcessingRun::AskAbout(const QString& outp
 
 WriteResult ProcessingRun::WritePair(const PairEntry& pair, const Target& target, int item, RunView& view)
 {
-    CWaveFile rightSource;
-    m_leftSource.SetFileName(pair.GetLeftPath());
-    rightSource.SetFileName(pair.GetRightPath());
+    // The left half, or a set's first member, through the run's own reader; the others through readers of this file.
+    const QStringList paths = pair.SourcePaths();
+    std::vector<std::unique_ptr<CWaveFile>> others;
+    std::vector<CWaveFile*> sources{&m_leftSource};
+    m_leftSource.SetFileName(paths.front());
+    for (qsizetype i = 1; i < paths.size(); ++i) {
+        others.push_back(std::make_unique<CWaveFile>());
+        others.back()->SetFileName(paths.at(i));
+        sources.push_back(others.back().get());
+    }
     ItemProgress progress(view, item);
-    return m_writer.Write(m_leftSource, rightSource, target.path, target.replace, progress);
+    return m_writer.Write(sources, pair.Layout(), target.path, target.replace, progress);
 }

@@ -14,10 +14,8 @@ SourceFiles::SourceFiles(const std::vector<PairEntry>& rows)
             m_sources.insert(*identity, path);
     };
     for (const PairEntry& row : rows) {
-        if (row.m_bLeftFound)
-            add(row.GetLeftPath());
-        if (row.m_bRightFound)
-            add(row.GetRightPath());
+        for (const QString& path : row.SourcePaths())
+            add(path);
     }
 }
 
@@ -39,9 +37,15 @@ QString OutputGuard::RefusalAt(const QString& path) const
     if (const QString source = m_sources.SourceAt(path); !source.isEmpty())
         return RunPlan::tr("it is the source file %1").arg(platform::VisibleText(source));
     // A take that is not in the list is still someone's recording.
-    if (const std::optional<TakeHalf> half = TakeHalfAt(path, m_cache))
+    if (const std::optional<TakeHalf> half = TakeHalfAt(path, m_cache)) {
+        const QString take = platform::VisibleText(half->take);
+        if (half->track)
+            return RunPlan::tr("it is track %1 of %2").arg(half->role, take);
+        if (!half->role.isEmpty())
+            return RunPlan::tr("it is the %1 stem of %2").arg(half->role, take);
         return (half->left ? RunPlan::tr("it is the left half of %1") : RunPlan::tr("it is the right half of %1"))
-            .arg(platform::VisibleText(half->take));
+            .arg(take);
+    }
     if (QFileInfo(path).isDir())
         return RunPlan::tr("it is a folder");
     return {};

@@ -4,7 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SourceFile.h"
 #include "platform/Volume.h"
-#include "wave/StereoHeader.h"
+#include "wave/OutputHeader.h"
 
 #include <QCoreApplication>
 #include <QHash>

@@ -5,17 +5,22 @@
 #include "wave/InterleaveWriter.h"
 #include "wave/WaveFile.h"
 
-std::uint64_t OutputFileSize(const WaveInfo& left, const WaveInfo& right, HeaderStyle style)
+std::uint64_t OutputFileSize(const std::vector<WaveInfo>& sources, const ChannelLayout& layout, HeaderStyle style)
 {
-    const std::uint64_t dataSize = 2 * std::max(left.dataSize, right.dataSize);
-    return StereoHeaderSize(left, right, dataSize, style) + dataSize;
+    std::uint64_t longest = 0;
+    for (const WaveInfo& source : sources)
+        longest = std::max(longest, source.dataSize);
+    const std::uint64_t dataSize = sources.size() * longest;
+    return OutputHeaderSize(sources, layout, dataSize, style) + dataSize;
 }
 
 std::uint64_t OutputSizeOf(const PairEntry& row, SourceCache& cache, HeaderStyle style)
 {
-    // Copied: the second lookup may read a file into the cache, which moves its entries.
-    const WaveInfo left = cache.Facts(row.GetLeftPath());
-    return OutputFileSize(left, cache.Facts(row.GetRightPath()), style);
+    // Copied: a later lookup may read a file into the cache, which moves its entries.
+    std::vector<WaveInfo> sources;
+    for (const QString& path : row.SourcePaths())
+        sources.push_back(cache.Facts(path));
+    return OutputFileSize(sources, row.Layout(), style);
 }
 
 std::uint64_t ComputeRequiredSize(const std::vector<PairEntry>& rows, SourceCache& cache, HeaderStyle style)

@@ -2,7 +2,7 @@
 
 #include "pairs/PairEntry.h"
 #include "platform/NumberText.h"
-#include "wave/StereoHeader.h"
+#include "wave/OutputHeader.h"
 
 #include <QString>
 
@@ -11,9 +11,9 @@
 
 class SourceCache;
 
-// The header (44 bytes for plain PCM, 80 for RF64, more with metadata) plus twice the longer
-// half: what the output of two halves takes.
-std::uint64_t OutputFileSize(const WaveInfo& left, const WaveInfo& right, HeaderStyle style);
+// The header (44 bytes for a plain PCM pair, 80 for RF64, more with metadata and more
+// channels) plus the longest source once per channel: what the output of the sources takes.
+std::uint64_t OutputFileSize(const std::vector<WaveInfo>& sources, const ChannelLayout& layout, HeaderStyle style);
 
 // What the output of a valid row takes, from each source as it is on disk now.
 std::uint64_t OutputSizeOf(const PairEntry& row, SourceCache& cache, HeaderStyle style);

@@ -89,6 +89,14 @@
         <source>Problem creating the New File</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Couldn&apos;t join %1 - %2 %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t join %1 - %2 no longer exists</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMainDlg</name>
@@ -668,6 +676,70 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
         <source>time references differ: left sample %1, right sample %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>a member is ambiguous: both %1 exist</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 not found: a surround set needs its left and right stems</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 not found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>only left and right found: a surround set needs a third stem</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>only one track found: a set of tracks needs two or more</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 and %2 would play at the same speaker position</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sample rates differ (%1 %2 Hz, %3 %4 Hz)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>bits per sample differ (%1 %2, %3 %4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sample formats differ (%1 %2, %3 %4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>lengths differ (%1 %2 samples, %3 %4 samples)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>sample %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>time references differ (%1 starts at %2, %3 at %4)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 channels of these samples do not fit a WAV header</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>name fits only naming conventions that are turned off</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>JobList</name>
@@ -703,6 +775,18 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
     </message>
     <message>
         <source>Example L.Wav, Example R.Wav</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mix.L.wav, Mix.R.wav, Mix.C.wav, Mix.LFE.wav… or Mix L.wav…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>T01_1.WAV, T01_2.WAV, T01_3.WAV…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scene001-T001_Tr1.wav, Scene001-T001_Tr2.wav…</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -772,6 +856,14 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
     </message>
     <message>
         <source>The files take %1 bytes there, in blocks of %2 bytes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is track %1 of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it is the %1 stem of %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -49,26 +49,29 @@ std::optional<std::uint64_t> BextTimeReference(const QByteArray& bext)
     return ReadLE64(Bytes(bext, kTimeReferenceOffset));
 }
 
-QByteArray StereoCodingHistoryLine(std::uint32_t sampleRate, std::uint16_t bits)
+QByteArray CodingHistoryLine(std::uint32_t sampleRate, std::uint16_t bits, int channels)
 {
     return "A=PCM,F=" + QByteArray::number(sampleRate) + ",W=" + QByteArray::number(bits)
-           + ",M=stereo,T=Braidwell " BRAIDWELL_VERSION "\r\n";
+           + (channels > 2 ? ",M=multitrack" : ",M=stereo") + ",T=Braidwell " BRAIDWELL_VERSION "\r\n";
 }
 
-QByteArray StereoBext(const QByteArray& left, const QByteArray& right, const QByteArray& historyLine)
+QByteArray JoinedBext(const QList<QByteArray>& bodies, const QByteArray& historyLine)
 {
-    const QByteArray& source = left.size() >= kBextFixedSize ? left : right;
-    if (source.size() < kBextFixedSize)
+    const auto complete = [](const QByteArray& body) { return body.size() >= kBextFixedSize; };
+    const auto source = std::find_if(bodies.begin(), bodies.end(), complete);
+    if (source == bodies.end())
         return {};
-    QByteArray body = source.left(kBextFixedSize);
-    const std::uint16_t version = ReadLE16(Bytes(source, kVersionOffset));
+    QByteArray body = source->left(kBextFixedSize);
+    const std::uint16_t version = ReadLE16(Bytes(*source, kVersionOffset));
     PutLE16(Bytes(body, kVersionOffset), std::max(version, kLoudnessVersion));
-    // A UMID names one piece of material: the stereo file is that only when both halves say so.
-    const bool sameUmid = left.size() >= kBextFixedSize && right.size() >= kBextFixedSize
-                          && left.mid(kUmidOffset, kUmidSize) == right.mid(kUmidOffset, kUmidSize);
+    // A UMID names one piece of material: the joined file is that only when every source says so.
+    const QByteArray umid = source->mid(kUmidOffset, kUmidSize);
+    const bool sameUmid = std::all_of(bodies.begin(), bodies.end(), [&](const QByteArray& other) {
+        return complete(other) && other.mid(kUmidOffset, kUmidSize) == umid;
+    });
     if (!sameUmid)
         std::fill_n(Bytes(body, kUmidOffset), kUmidSize, 0);
     for (qsizetype i = 0; i < kLoudnessFields; ++i)
         PutLE16(Bytes(body, kLoudnessOffset + 2 * i), kLoudnessNotSet);
-    return body + ClosedHistory(source) + historyLine;
+    return body + ClosedHistory(*source) + historyLine;
 }

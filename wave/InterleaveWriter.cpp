@@ -4,7 +4,7 @@
 #include "platform/PathBytes.h"
 #include "platform/WriteBack.h"
 #include "wave/LittleEndian.h"
-#include "wave/StereoHeader.h"
+#include "wave/OutputHeader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -67,7 +67,7 @@ void InterleaveOverlapping(const char* left, const char* right, char* out, qint6
 }
 
 // Alternates the frames of the two blocks: L0 R0 L1 R1 ...
-void Interleave(const char* left, const char* right, char* out, qint64 bytes, qint64 frameSize)
+void InterleavePair(const char* left, const char* right, char* out, qint64 bytes, qint64 frameSize)
 {
     const qint64 frames = bytes / frameSize;
     switch (frameSize) {
@@ -81,6 +81,63 @@ void Interleave(const char* left, const char* right, char* out, qint64 bytes, qi
             std::memcpy(out, left + i * frameSize, size_t(frameSize));
             std::memcpy(out + frameSize, right + i * frameSize, size_t(frameSize));
             out += 2 * frameSize;
+        }
+    }
+}
+
+// Whole-word samples of more sources, one source at a time into every n-th place.
+template <typename Word>
+void InterleaveColumns(const std::vector<const char*>& blocks, char* out, qint64 frames)
+{
+    constexpr auto width = qint64(sizeof(Word));
+    const auto n = qint64(blocks.size());
+    for (qint64 c = 0; c < n; ++c) {
+        const char* in = blocks[size_t(c)];
+        char* column = out + c * width;
+        for (qint64 i = 0; i < frames; ++i) {
+            Word sample;
+            std::memcpy(&sample, in + i * width, sizeof(Word));
+            std::memcpy(column + i * n * width, &sample, sizeof(Word));
+        }
+    }
+}
+
+// Odd samples of under eight bytes from more sources: frame by frame, so that the bytes each
+// eight-byte store writes past its sample are overwritten by the next store.
+template <qint64 N>
+void InterleaveOverlappingColumns(const std::vector<const char*>& blocks, char* out, qint64 frames)
+{
+    static_assert(N < 8);
+    for (qint64 i = 0; i < frames; ++i) {
+        for (const char* in : blocks) {
+            std::uint64_t sample;
+            std::memcpy(&sample, in + i * N, 8);
+            std::memcpy(out, &sample, 8);
+            out += N;
+        }
+    }
+}
+
+// The frames of every block in turn: S0[0] S1[0] ... S0[1] S1[1] ...
+void Interleave(const std::vector<const char*>& blocks, char* out, qint64 bytes, qint64 frameSize)
+{
+    if (blocks.size() == 2) {
+        InterleavePair(blocks[0], blocks[1], out, bytes, frameSize);
+        return;
+    }
+    const qint64 frames = bytes / frameSize;
+    switch (frameSize) {
+    case 1: InterleaveColumns<std::uint8_t>(blocks, out, frames); return;
+    case 2: InterleaveColumns<std::uint16_t>(blocks, out, frames); return;
+    case 3: InterleaveOverlappingColumns<3>(blocks, out, frames); return;
+    case 4: InterleaveColumns<std::uint32_t>(blocks, out, frames); return;
+    case 8: InterleaveColumns<std::uint64_t>(blocks, out, frames); return;
+    default:
+        for (qint64 i = 0; i < frames; ++i) {
+            for (const char* in : blocks) {
+                std::memcpy(out, in + i * frameSize, size_t(frameSize));
+                out += frameSize;
+            }
         }
     }
 }
@@ -153,29 +210,33 @@ bool RefusedByFolder(int error)
 
 enum class CopyResult { Complete, Cancelled, ReadFailed, WriteFailed };
 
-// Copies total bytes of each source into alternating frames, block by block, from offset at
+// Copies total bytes of each source into interleaved frames, block by block, from offset at
 // of the output on, pumping before each block so that a cancel request is seen within one block.
-CopyResult CopyFrames(SourceStream& left, SourceStream& right, char* leftBlock, char* rightBlock, char* interleaved,
+CopyResult CopyFrames(std::vector<SourceStream>& sources, const std::vector<char*>& blocks, char* interleaved,
                       qint64 blockSize, qint64 frameSize, std::uint64_t total, const QString& outputPath,
                       platform::OutputFile& output, qint64 at, const std::atomic<bool>& cancelRequested,
                       WriteObserver& observer)
 {
+    const std::vector<const char*> inputs(blocks.begin(), blocks.end());
+    const auto channels = qint64(sources.size());
     int percent = 0;
     for (std::uint64_t done = 0; done < total;) {
         observer.Pump();
         if (cancelRequested)
             return CopyResult::Cancelled;
         const qint64 block = qint64(std::min(total - done, std::uint64_t(blockSize)));
-        if (!left.ReadBlock(leftBlock, block) || !right.ReadBlock(rightBlock, block))
-            return CopyResult::ReadFailed;
-        Interleave(leftBlock, rightBlock, interleaved, block, frameSize);
-        if (!output.Write(interleaved, 2 * block)) {
+        for (size_t i = 0; i < sources.size(); ++i) {
+            if (!sources[i].ReadBlock(blocks[i], block))
+                return CopyResult::ReadFailed;
+        }
+        Interleave(inputs, interleaved, block, frameSize);
+        if (!output.Write(interleaved, channels * block)) {
             ReportWriteFailure(outputPath, output);
             return CopyResult::WriteFailed;
         }
         // The device writes this block while the next one is copied.
-        platform::StartWriteBack(output.Handle(), at, 2 * block);
-        at += 2 * block;
+        platform::StartWriteBack(output.Handle(), at, channels * block);
+        at += channels * block;
         done += std::uint64_t(block);
         const int now = int(done * 100 / total);
         if (now != percent) {
@@ -188,31 +249,35 @@ CopyResult CopyFrames(SourceStream& left, SourceStream& right, char* leftBlock, 
 
 }  // namespace
 
-// Makes the buffers hold blocks of wanted bytes, or of the small size when memory is short;
-// what an earlier file left large enough is kept.
-bool CInterleaveWriter::PrepareBuffers(qint64 wanted)
+// Makes the buffers hold blocks of wanted bytes for each source, or of the small size when
+// memory is short; what an earlier file left large enough is kept.
+bool CInterleaveWriter::PrepareBuffers(size_t sources, qint64 wanted)
 {
-    if (m_buffers.capacity >= wanted)
+    if (m_buffers.capacity >= wanted && m_buffers.sources.size() >= sources)
         return true;
     m_buffers = BlockBuffers{};
+    std::unique_ptr<char[]> first;
     for (qint64 size : {wanted, std::min(wanted, kSmallBlockSize)}) {
-        m_buffers.left = NewBuffer(size);
-        if (m_buffers.left) {
+        first = NewBuffer(size);
+        if (first) {
             m_buffers.capacity = size;
             break;
         }
     }
-    if (!m_buffers.left) {
+    if (!first) {
         platform::ShowMessage(tr("Can't allocate memory - Err #001L"));
         return false;
     }
-    m_buffers.right = NewBuffer(m_buffers.capacity);
-    if (!m_buffers.right) {
-        m_buffers = BlockBuffers{};
-        platform::ShowMessage(tr("Can't allocate memory - Err #001R"));
-        return false;
+    m_buffers.sources.push_back(std::move(first));
+    while (m_buffers.sources.size() < sources) {
+        m_buffers.sources.push_back(NewBuffer(m_buffers.capacity));
+        if (!m_buffers.sources.back()) {
+            m_buffers = BlockBuffers{};
+            platform::ShowMessage(tr("Can't allocate memory - Err #001R"));
+            return false;
+        }
     }
-    m_buffers.interleaved = NewBuffer(2 * m_buffers.capacity);
+    m_buffers.interleaved = NewBuffer(qint64(sources) * m_buffers.capacity);
     if (!m_buffers.interleaved) {
         m_buffers = BlockBuffers{};
         platform::ShowMessage(tr("Can't allocate memory - Err #001N"));
@@ -221,54 +286,92 @@ bool CInterleaveWriter::PrepareBuffers(qint64 wanted)
     return true;
 }
 
+bool CInterleaveWriter::CheckSources(const std::vector<CWaveFile*>& sources, const ChannelLayout& layout,
+                                     const QString& shownPath)
+{
+    std::vector<WaveInfo> facts;
+    for (const CWaveFile* source : sources)
+        facts.push_back(source->Info());
+    if (layout.padShorter) {
+        switch (CheckCompatible(facts[0], facts[1])) {
+        case Incompatibility::None: return true;
+        case Incompatibility::LeftFault:
+            platform::ShowMessage(
+                tr("Couldn't join %1 - its left half %2").arg(shownPath, DescribeSourceFault(facts[0])));
+            return false;
+        case Incompatibility::RightFault:
+            platform::ShowMessage(
+                tr("Couldn't join %1 - its right half %2").arg(shownPath, DescribeSourceFault(facts[1])));
+            return false;
+        default: break;
+        }
+    } else {
+        const SetMismatch mismatch = CheckSet(facts);
+        if (mismatch.kind == SetMismatch::Kind::None)
+            return true;
+        if (mismatch.kind == SetMismatch::Kind::MemberFault) {
+            const CWaveFile& member = *sources[size_t(mismatch.member)];
+            platform::ShowMessage(
+                tr("Couldn't join %1 - %2 %3")
+                    .arg(shownPath, platform::VisibleText(member.FileName()), DescribeSourceFault(member.Info())));
+            return false;
+        }
+    }
+    platform::ShowMessage(tr("The sources of %1 no longer match each other.").arg(shownPath));
+    return false;
+}
+
 WriteResult CInterleaveWriter::Write(CWaveFile& left, CWaveFile& right, const QString& outputPath, Replace replace,
                                      WriteObserver& observer, std::uint64_t largestRiffSize)
 {
-    struct CloseBoth {
-        CWaveFile& left;
-        CWaveFile& right;
-        ~CloseBoth()
+    return Write({&left, &right}, ChannelLayout{}, outputPath, replace, observer, largestRiffSize);
+}
+
+WriteResult CInterleaveWriter::Write(const std::vector<CWaveFile*>& sources, const ChannelLayout& layout,
+                                     const QString& outputPath, Replace replace, WriteObserver& observer,
+                                     std::uint64_t largestRiffSize)
+{
+    struct CloseAll {
+        const std::vector<CWaveFile*>& sources;
+        ~CloseAll()
         {
-            left.CloseSource();
-            right.CloseSource();
+            for (CWaveFile* source : sources)
+                source->CloseSource();
         }
-    } closeBoth{left, right};
+    } closeAll{sources};
     m_output.Discard();
     // A control character in a name shows as a mark, not as a broken line.
     const QString shownPath = platform::VisibleText(outputPath);
 
-    // A half removed since the list was made would otherwise fail without a word.
-    for (const auto& [half, message] :
-         {std::pair<const CWaveFile*, QString>{&left, tr("Couldn't join %1 - its left half %2 no longer exists")},
-          {&right, tr("Couldn't join %1 - its right half %2 no longer exists")}}) {
-        if (!platform::PathExists(half->FileName())) {
-            platform::ShowMessage(message.arg(shownPath, platform::VisibleText(half->FileName())));
-            return WriteResult::NotWritten;
-        }
+    // A source removed since the list was made would otherwise fail without a word.
+    for (size_t i = 0; i < sources.size(); ++i) {
+        if (platform::PathExists(sources[i]->FileName()))
+            continue;
+        const QString message = !layout.padShorter ? tr("Couldn't join %1 - %2 no longer exists")
+                                : i == 0           ? tr("Couldn't join %1 - its left half %2 no longer exists")
+                                                   : tr("Couldn't join %1 - its right half %2 no longer exists");
+        platform::ShowMessage(message.arg(shownPath, platform::VisibleText(sources[i]->FileName())));
+        return WriteResult::NotWritten;
     }
-    if (!left.OpenSource() || !right.OpenSource())
+    for (CWaveFile* source : sources) {
+        if (!source->OpenSource())
+            return WriteResult::NotWritten;
+    }
+    // Checked again: the files may have changed since they were listed.
+    if (!CheckSources(sources, layout, shownPath))
         return WriteResult::NotWritten;
 
-    const WaveInfo& info = left.Info();
-    // Checked again: the files may have changed since they were listed.
-    switch (CheckCompatible(info, right.Info())) {
-    case Incompatibility::None: break;
-    case Incompatibility::LeftFault:
-        platform::ShowMessage(tr("Couldn't join %1 - its left half %2").arg(shownPath, DescribeSourceFault(info)));
-        return WriteResult::NotWritten;
-    case Incompatibility::RightFault:
-        platform::ShowMessage(
-            tr("Couldn't join %1 - its right half %2").arg(shownPath, DescribeSourceFault(right.Info())));
-        return WriteResult::NotWritten;
-    default:
-        platform::ShowMessage(tr("The sources of %1 no longer match each other.").arg(shownPath));
-        return WriteResult::NotWritten;
+    std::vector<WaveInfo> facts;
+    std::uint64_t total = 0;
+    for (const CWaveFile* source : sources) {
+        facts.push_back(source->Info());
+        total = std::max(total, source->Info().dataSize);
     }
-    const std::uint64_t total = std::max(info.dataSize, right.Info().dataSize);
-    const qint64 frameSize = info.blockAlign;
+    const qint64 frameSize = facts.front().blockAlign;
+    const auto channels = qint64(sources.size());
     // Blocks no larger than the data: a small file needs no more memory than it holds.
     const qint64 wanted = WholeFrames(qint64(std::min(total, std::uint64_t(kBlockSize))), frameSize);
-    if (!PrepareBuffers(wanted))
+    if (!PrepareBuffers(sources.size(), wanted))
         return WriteResult::NotWritten;
     const qint64 blockSize = WholeFrames(std::min(m_buffers.capacity, wanted), frameSize);
 
@@ -278,19 +381,24 @@ WriteResult CInterleaveWriter::Write(CWaveFile& left, CWaveFile& right, const QS
                               QStringLiteral("%1 - %2").arg(shownPath, m_output.ErrorString()));
         return RefusedByFolder(m_output.ErrorNumber()) ? WriteResult::OutputFailed : WriteResult::NotWritten;
     }
-    const QByteArray header = StereoHeader(info, right.Info(), 2 * total, m_headerStyle, largestRiffSize);
+    const QByteArray header =
+        OutputHeader(facts, layout, std::uint64_t(channels) * total, m_headerStyle, largestRiffSize);
     if (!m_output.Write(header.constData(), header.size())) {
         ReportWriteFailure(outputPath, m_output);
         m_output.Discard();
         return WriteResult::OutputFailed;
     }
 
-    SourceStream leftStream(left.File(), info, left.FileName());
-    SourceStream rightStream(right.File(), right.Info(), right.FileName());
+    std::vector<SourceStream> streams;
+    streams.reserve(sources.size());
+    std::vector<char*> blocks;
+    for (size_t i = 0; i < sources.size(); ++i) {
+        streams.emplace_back(sources[i]->File(), facts[i], sources[i]->FileName());
+        blocks.push_back(m_buffers.sources[i].get());
+    }
     observer.ShowBar();
-    const CopyResult result =
-        CopyFrames(leftStream, rightStream, m_buffers.left.get(), m_buffers.right.get(), m_buffers.interleaved.get(),
-                   blockSize, frameSize, total, outputPath, m_output, header.size(), m_bCancelRequested, observer);
+    const CopyResult result = CopyFrames(streams, blocks, m_buffers.interleaved.get(), blockSize, frameSize, total,
+                                         outputPath, m_output, header.size(), m_bCancelRequested, observer);
     observer.HideBar();
     if (result == CopyResult::Complete)
         return Commit(outputPath, replace);

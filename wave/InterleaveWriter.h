@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/OutputFile.h"
-#include "wave/StereoHeader.h"
+#include "wave/OutputHeader.h"
 #include "wave/WaveFile.h"
 
 #include <QString>
@@ -9,6 +9,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // Receives the progress of one write. Pump runs between blocks; a front end on the same
 // thread handles its waiting events there, such as a cancel request.
@@ -34,16 +35,19 @@ enum class WriteResult {
 // Whether a commit may replace a file that has the output's name: only with the user's word.
 enum class Replace { No, Yes };
 
-// Joins two mono sources into one two-channel file, kept from file to file with its
+// Joins mono sources into one file of as many channels, kept from file to file with its
 // buffers. The file is written under no name and takes its name only when it is complete.
 class CInterleaveWriter {
     Q_DECLARE_TR_FUNCTIONS(CInterleaveWriter)
 
 public:
-    // Joins left and right into outputPath. An output whose RIFF size would pass
-    // largestRiffSize is written as RF64.
+    // Joins left and right into the two-channel outputPath. An output whose RIFF size would
+    // pass largestRiffSize is written as RF64.
     WriteResult Write(CWaveFile& left, CWaveFile& right, const QString& outputPath, Replace replace,
                       WriteObserver& observer, std::uint64_t largestRiffSize = kLargestRiffSize);
+    // Joins the members of a set, one channel each in the layout's order.
+    WriteResult Write(const std::vector<CWaveFile*>& sources, const ChannelLayout& layout, const QString& outputPath,
+                      Replace replace, WriteObserver& observer, std::uint64_t largestRiffSize = kLargestRiffSize);
     // After NameTaken: gives the finished file a name, or throws it away.
     WriteResult Commit(const QString& outputPath, Replace replace);
     void Discard() { m_output.Discard(); }
@@ -59,10 +63,13 @@ private:
     // The block buffers, kept from file to file: a batch of small files would otherwise
     // spend its time allocating and clearing them.
     struct BlockBuffers {
-        std::unique_ptr<char[]> left, right, interleaved;
-        qint64 capacity = 0;  // bytes of each side
+        std::vector<std::unique_ptr<char[]>> sources;
+        std::unique_ptr<char[]> interleaved;
+        qint64 capacity = 0;  // bytes of each source
     };
-    bool PrepareBuffers(qint64 wanted);
+    bool PrepareBuffers(size_t sources, qint64 wanted);
+    // Whether the sources, opened, may still be joined as the list found them; says why not.
+    bool CheckSources(const std::vector<CWaveFile*>& sources, const ChannelLayout& layout, const QString& shownPath);
 
     BlockBuffers m_buffers;
     platform::OutputFile m_output;

@@ -4,6 +4,7 @@
 
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -107,10 +108,11 @@ std::optional<TrackListPlace> FindTrackList(const QString& text)
     return place;
 }
 
-QString TrackText(int channel, const std::optional<Track>& track)
+QString TrackText(int channel, int interleave, const std::optional<Track>& track)
 {
-    QString text =
-        QStringLiteral("<TRACK><CHANNEL_INDEX>%1</CHANNEL_INDEX><INTERLEAVE_INDEX>%1</INTERLEAVE_INDEX>").arg(channel);
+    QString text = QStringLiteral("<TRACK><CHANNEL_INDEX>%1</CHANNEL_INDEX><INTERLEAVE_INDEX>%2</INTERLEAVE_INDEX>")
+                       .arg(channel)
+                       .arg(interleave);
     if (track && !track->name.isEmpty())
         text += QStringLiteral("<NAME>%1</NAME>").arg(track->name.toHtmlEscaped());
     if (track && !track->function.isEmpty())
@@ -149,9 +151,9 @@ IxmlFacts ReadIxmlFacts(const QByteArray& ixml)
     return facts;
 }
 
-QByteArray StereoIxml(const QByteArray& left, const QByteArray& right)
+QByteArray JoinedIxml(const QList<QByteArray>& sources, const QStringList& names, const QList<int>& trackNumbers)
 {
-    const QByteArray& base = KeptChunk(left, right);
+    const QByteArray base = KeptChunk(sources);
     if (base.isEmpty())
         return {};
     QByteArray bytes = Unpadded(base);
@@ -163,12 +165,22 @@ QByteArray StereoIxml(const QByteArray& left, const QByteArray& right)
     const std::optional<TrackListPlace> place = IsSpliceable(bytes, text) ? FindTrackList(text) : std::nullopt;
     if (!place)
         return base;
-    const std::optional<Track> leftTrack = HalfTrack(left);
-    const std::optional<Track> rightTrack = HalfTrack(right);
-    if (place->start < 0 && !leftTrack && !rightTrack)
+    std::vector<std::optional<Track>> tracks;
+    for (const QByteArray& source : sources)
+        tracks.push_back(HalfTrack(source));
+    if (place->start < 0 && names.isEmpty()
+        && std::none_of(tracks.begin(), tracks.end(), [](const auto& track) { return track.has_value(); }))
         return base;
-    const QString trackList = QStringLiteral("<TRACK_LIST><TRACK_COUNT>2</TRACK_COUNT>") + TrackText(1, leftTrack)
-                              + TrackText(2, rightTrack) + QStringLiteral("</TRACK_LIST>");
+    QString trackList = QStringLiteral("<TRACK_LIST><TRACK_COUNT>%1</TRACK_COUNT>").arg(sources.size());
+    for (int i = 0; i < int(sources.size()); ++i) {
+        std::optional<Track> track = tracks[size_t(i)];
+        if (i < names.size() && (!track || track->name.isEmpty())) {
+            track = track.value_or(Track{});
+            track->name = names.at(i);
+        }
+        trackList += TrackText(i < trackNumbers.size() ? trackNumbers.at(i) : i + 1, i + 1, track);
+    }
+    trackList += QStringLiteral("</TRACK_LIST>");
     QString joined = text;
     if (place->start >= 0)
         joined.replace(place->start, place->end - place->start, trackList);

@@ -41,11 +41,15 @@ struct SourceChunks {
     }
 };
 
-// The chunk of a kind that a stereo output keeps: the left half's, the right's when only it
-// has one.
-inline const QByteArray& KeptChunk(const QByteArray& left, const QByteArray& right)
+// The chunk of a kind that an output keeps of its sources' bodies, in channel order: the first
+// one there is.
+inline QByteArray KeptChunk(const QList<QByteArray>& bodies)
 {
-    return left.isEmpty() ? right : left;
+    for (const QByteArray& body : bodies) {
+        if (!body.isEmpty())
+            return body;
+    }
+    return {};
 }
 
 // Reads the metadata chunks of an open WAV file, before and after its "data" chunk.

@@ -3,8 +3,8 @@
 
 #include "platform/MessageBox.h"
 #include "wave/LittleEndian.h"
+#include "wave/OutputHeader.h"
 #include "wave/RiffChunks.h"
-#include "wave/StereoHeader.h"
 #include "wave/WaveFile.h"
 
 #include <cstdlib>
@@ -66,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The header of its output, whatever its metadata holds: chunks that add up to the
         // "data" chunk's header at its end.
         const std::uint64_t dataBytes = 2 * info.dataSize;
-        const QByteArray header = StereoHeader(info, info, dataBytes, HeaderStyle::KeepMetadata);
+        const QByteArray header = OutputHeader({info, info}, ChannelLayout{}, dataBytes, HeaderStyle::KeepMetadata);
         const auto* bytes = reinterpret_cast<const unsigned char*>(header.constData());
         Require(header.size() >= 44 && header.size() % 2 == 0);
         Require(ReadLE32(bytes + 4) == std::uint32_t(std::uint64_t(header.size()) - 8 + dataBytes));

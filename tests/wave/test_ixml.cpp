@@ -18,7 +18,7 @@ QByteArray HalfIxml(const char* name, const char* channel, const char* extra = "
            + "</NAME><FUNCTION>MONO</FUNCTION></TRACK></TRACK_LIST>\n" + extra + "  <NOTE>kept</NOTE>\n</BWFXML>\n";
 }
 
-TEST(StereoIxml, NamesBothChannelsInTheLeftHalfsText)
+TEST(JoinedIxml, NamesBothChannelsInTheLeftHalfsText)
 {
     const QByteArray left = HalfIxml("Boom", "1");
     const QByteArray right = HalfIxml("Lav &amp; Co", "2");
@@ -48,7 +48,7 @@ TEST(StereoIxml, NamesBothChannelsInTheLeftHalfsText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray joined = StereoIxml(c.left, c.right);
+        const QByteArray joined = JoinedIxml({c.left, c.right});
         EXPECT_EQ(joined.startsWith("\xEF\xBB\xBF"), c.left.startsWith("\xEF\xBB\xBF")) << "the mark is kept";
         int count = 0;
         EXPECT_EQ(IxmlTrackNames(joined, &count), c.names);
@@ -59,12 +59,12 @@ TEST(StereoIxml, NamesBothChannelsInTheLeftHalfsText)
         EXPECT_EQ(joined.count("<TRACK_LIST>"), 1);
     }
     // Everything around the list is the left half's text as it was.
-    const QByteArray joined = StereoIxml(left, right);
+    const QByteArray joined = JoinedIxml({left, right});
     EXPECT_EQ(joined.left(left.indexOf("<TRACK_LIST>")), left.left(left.indexOf("<TRACK_LIST>")));
     EXPECT_TRUE(joined.endsWith(left.mid(left.indexOf("</TRACK_LIST>") + 13).trimmed()));
 }
 
-TEST(StereoIxml, CarriesWhatItCannotRewriteAsItIs)
+TEST(JoinedIxml, CarriesWhatItCannotRewriteAsItIs)
 {
     const QByteArray right = HalfIxml("Lav", "2");
     const QByteArray latin1 = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><BWFXML><TRACK_LIST/></BWFXML>";
@@ -73,11 +73,11 @@ TEST(StereoIxml, CarriesWhatItCannotRewriteAsItIs)
     for (const QByteArray& left :
          {QByteArray("<BWFXML><SCENE>12</SCENE><TAKE>3</BWFXML>"), QByteArray("not xml at all"), latin1, undeclared}) {
         SCOPED_TRACE(left.constData());
-        EXPECT_EQ(StereoIxml(left, right), left);
+        EXPECT_EQ(JoinedIxml({left, right}), left);
     }
     const QByteArray noLists = "<BWFXML><SCENE>12</SCENE></BWFXML>";
-    EXPECT_EQ(StereoIxml(noLists, "<BWFXML/>"), noLists) << "no track is invented";
-    EXPECT_TRUE(StereoIxml({}, {}).isEmpty());
+    EXPECT_EQ(JoinedIxml({noLists, "<BWFXML/>"}), noLists) << "no track is invented";
+    EXPECT_TRUE(JoinedIxml({{}, {}}).isEmpty());
 }
 
 TEST(IxmlFacts, ReadsTheTakeAndItsTimecodeRate)

@@ -104,12 +104,12 @@ protected:
     CInterleaveWriter m_writer;
 };
 
-TEST(StereoBext, TakesOneHalfsFieldsAndKeepsOnlyAUmidBothShare)
+TEST(JoinedBext, TakesOneHalfsFieldsAndKeepsOnlyAUmidBothShare)
 {
     const QByteArray umidA(64, 'A');
     const QByteArray umidB(64, 'B');
     const QByteArray leftBext = BextBody("left", 1000, 1, umidA, "A=PCM,F=48000,W=24,M=mono,T=Rec\r\n");
-    const QByteArray line = StereoCodingHistoryLine(48000, 24);
+    const QByteArray line = CodingHistoryLine(48000, 24, 2);
     EXPECT_EQ(line, "A=PCM,F=48000,W=24,M=stereo,T=Braidwell " BRAIDWELL_VERSION "\r\n");
     const struct Case {
         const char* what;
@@ -137,7 +137,7 @@ TEST(StereoBext, TakesOneHalfsFieldsAndKeepsOnlyAUmidBothShare)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray bext = StereoBext(c.left, c.right, line);
+        const QByteArray bext = JoinedBext({c.left, c.right}, line);
         ASSERT_GE(bext.size(), kBextFixedSize);
         EXPECT_EQ(bext.left(int(c.description.size())), c.description);
         const auto* p = reinterpret_cast<const unsigned char*>(bext.constData());
@@ -147,7 +147,7 @@ TEST(StereoBext, TakesOneHalfsFieldsAndKeepsOnlyAUmidBothShare)
             EXPECT_EQ(ReadLE16(p + 412 + 2 * i), 0x7FFF) << "loudness field " << i << " marked as not set";
         EXPECT_EQ(bext.mid(kBextFixedSize), c.history);
     }
-    EXPECT_TRUE(StereoBext({}, {}, line).isEmpty());
+    EXPECT_TRUE(JoinedBext({}, line).isEmpty());
 }
 
 // Halves as a field recorder lays them out: "bext" before "fmt ", an odd-sized iXML after
@@ -191,7 +191,8 @@ TEST_F(MetadataTest, KeepsTheLeftHalfsChunksAndItsTimeReference)
     EXPECT_EQ(BodyOf(chunks, "cue "), CueBody());
     EXPECT_TRUE(BodyOf(chunks, "data") == InterleavedFrames(leftSamples, rightSamples, 3, 0));
     // What the run sums for the free space is what is written.
-    EXPECT_EQ(std::uint64_t(written.size()), OutputFileSize(m_left.Info(), m_right.Info(), HeaderStyle::KeepMetadata));
+    EXPECT_EQ(std::uint64_t(written.size()),
+              OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{}, HeaderStyle::KeepMetadata));
 
     const std::optional<BroadcastView> bext = ReadBroadcastWithSndfile(Path(QStringLiteral("out.wav")));
     ASSERT_TRUE(bext.has_value());
@@ -204,7 +205,7 @@ TEST_F(MetadataTest, KeepsTheLeftHalfsChunksAndItsTimeReference)
     EXPECT_EQ(bext->version, 2);
     EXPECT_EQ(bext->umid, umid);
     EXPECT_EQ(bext->loudness, (std::array<int, 5>{0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF, 0x7FFF}));
-    EXPECT_EQ(bext->codingHistory, history + StereoCodingHistoryLine(48000, 24));
+    EXPECT_EQ(bext->codingHistory, history + CodingHistoryLine(48000, 24, 2));
     const SndfileView view = ReadWithSndfile(Path(QStringLiteral("out.wav")));
     EXPECT_EQ(view.format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
     EXPECT_EQ(view.frames, 3000);
@@ -213,7 +214,8 @@ TEST_F(MetadataTest, KeepsTheLeftHalfsChunksAndItsTimeReference)
     const QByteArray plain = ReadBytes(Join(left, right, HeaderStyle::Plain));
     EXPECT_EQ(plain.size(), 44 + 2 * leftSamples.size());
     EXPECT_EQ(plain.mid(36, 4), "data");
-    EXPECT_EQ(std::uint64_t(plain.size()), OutputFileSize(m_left.Info(), m_right.Info(), HeaderStyle::Plain));
+    EXPECT_EQ(std::uint64_t(plain.size()),
+              OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{}, HeaderStyle::Plain));
 }
 
 // Halves written by ffmpeg's Broadcast WAV writer (extensible 24-bit, "bext", a LIST of tags).
@@ -257,7 +259,7 @@ TEST_F(MetadataTest, FfmpegBroadcastHalvesReadAsTheyWereByFfprobeAndSox)
     const std::optional<BroadcastView> bext = ReadBroadcastWithSndfile(output);
     ASSERT_TRUE(bext.has_value());
     EXPECT_EQ(bext->timeReference, 1728120000u);
-    EXPECT_EQ(bext->codingHistory, "A=PCM,F=48000,W=24,M=mono,T=MixPre\r\n" + StereoCodingHistoryLine(48000, 24));
+    EXPECT_EQ(bext->codingHistory, "A=PCM,F=48000,W=24,M=mono,T=MixPre\r\n" + CodingHistoryLine(48000, 24, 2));
     const QByteArray written = ReadBytes(output);
     EXPECT_TRUE(BodyOf(ChunksOf(written), "data") == SoxMerged(left, right, "signed-integer", "24"));
     EXPECT_TRUE(BodyOf(ChunksOf(written), "LIST").startsWith("INFOISFT"));
@@ -410,7 +412,8 @@ TEST_F(MetadataTest, TheIxmlOfTheStereoFileNamesBothChannels)
     EXPECT_EQ(IxmlTrackNames(text, &count), (QStringList{QStringLiteral("1=Boom"), QStringLiteral("2=Lav")}));
     EXPECT_EQ(count, 2);
     EXPECT_TRUE(text.startsWith("<BWFXML><SCENE>7</SCENE><TAKE>1</TAKE><TRACK_LIST>"));
-    EXPECT_EQ(std::uint64_t(written.size()), OutputFileSize(m_left.Info(), m_right.Info(), HeaderStyle::KeepMetadata));
+    EXPECT_EQ(std::uint64_t(written.size()),
+              OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{}, HeaderStyle::KeepMetadata));
 }
 
 // Halves that libsndfile wrote with its own "bext".
@@ -431,7 +434,7 @@ TEST_F(MetadataTest, LibsndfileBroadcastHalvesKeepTheirTimeReference)
     EXPECT_EQ(bext->description, "Take 9");
     EXPECT_EQ(bext->timeReference, 86400000u);
     EXPECT_TRUE(half->codingHistory.startsWith("A=PCM,F=48000,W=24,M=mono,T=libsndfile\r\n"));
-    EXPECT_EQ(bext->codingHistory, half->codingHistory + StereoCodingHistoryLine(48000, 24));
+    EXPECT_EQ(bext->codingHistory, half->codingHistory + CodingHistoryLine(48000, 24, 2));
     EXPECT_TRUE(BodyOf(ChunksOf(ReadBytes(output)), "data") == SoxMerged(left, right, "signed-integer", "24"));
 }
 

@@ -419,8 +419,9 @@ TEST_F(WriterTest, WritesRf64WhenTheRiffSizeWouldPassItsLimit)
         m_right.SetFileName(rightPath);
         ASSERT_EQ(m_writer.Write(m_left, m_right, output, Replace::Yes, observer, limit), WriteResult::Written);
         const QByteArray written = ReadBytes(output);
-        const std::uint64_t headerSize = StereoHeaderSize(m_left.Info(), m_right.Info(), std::uint64_t(expected.size()),
-                                                          HeaderStyle::KeepMetadata, limit);
+        const std::uint64_t headerSize =
+            OutputHeaderSize({m_left.Info(), m_right.Info()}, ChannelLayout{}, std::uint64_t(expected.size()),
+                             HeaderStyle::KeepMetadata, limit);
         EXPECT_EQ(headerSize, rf64 ? 80u : 44u);
         ASSERT_EQ(std::uint64_t(written.size()), headerSize + expected.size());
         EXPECT_TRUE(written.mid(qsizetype(headerSize)) == expected);

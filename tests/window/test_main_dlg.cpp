@@ -239,7 +239,7 @@ TEST_F(MainDlgTest, ListsFollowTheColumnRule)
          {100, 125, 308},  // 537 pixels
          {QStringLiteral("Select"), QStringLiteral("Convention"), QStringLiteral("Example")},
          {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft},
-         2},
+         kConventionCount},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
@@ -257,7 +257,7 @@ TEST_F(MainDlgTest, ListsFollowTheColumnRule)
         EXPECT_EQ(list->GetItemCount(), c.rows);
     }
     CCellListCtrl* conventions = ListOfWindow(dialog, "Select");
-    for (int row = 0; row < 2; ++row) {
+    for (int row = 0; row < kConventionCount; ++row) {
         SCOPED_TRACE(row);
         EXPECT_EQ(conventions->CellText(row, 1), NamingConventions()[size_t(row)].text);
         EXPECT_EQ(conventions->CellText(row, 2), NamingConventions()[size_t(row)].Example());

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "pairs/NamingConvention.h"
+
+#include <QString>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+// A file named as a member of a surround set or of a recorder's tracks.
+struct MemberName {
+    int convention = -1;  // its row of the convention table
+    QString stem;         // the path without the member's suffix and extension: ".../Mix", ".../T01"
+    QString suffix;       // the suffix up to the extension as the set's members share it: ".", " ", "_", "_Tr"
+    QString role;         // surround: the position's letters as the table spells them ("LFE"); tracks: the number
+    int track = 0;        // tracks: the number
+};
+
+// One stem of a surround mix.
+struct SurroundRole {
+    const char* letters;     // "Ls"
+    std::uint32_t position;  // its speaker position
+    // Where it plays beside rear surrounds: "Ls" and "Rs" are then the sides.
+    std::uint32_t besideRear;
+    bool rear;  // "Lsr", "Rsr"
+};
+
+inline constexpr int kSurroundRoleCount = 11;
+
+// L, R, C, LFE, Ls, Rs, Lss, Rss, Lsr, Rsr, S.
+const std::array<SurroundRole, kSurroundRoleCount>& SurroundRoles();
+
+// The file at path as a surround stem: "Mix.C.wav", "Mix LFE.wav", any letter case.
+std::optional<MemberName> SurroundMemberName(const QString& path);
+
+// The file at path as a track of the numbered ("T01_2.WAV") or the "_Tr" ("Scene-T001_Tr2.wav")
+// form, as convention says.
+std::optional<MemberName> TrackMemberName(const QString& path, int convention);
+
+// The path of a member: the stem, the suffix, the role and ".wav".
+QString MemberPath(const MemberName& member);

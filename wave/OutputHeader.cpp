@@ -1,0 +1,184 @@
+#include "wave/OutputHeader.h"
+
+#include "wave/Bext.h"
+#include "wave/Ixml.h"
+#include "wave/LittleEndian.h"
+#include "wave/RiffChunks.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::uint32_t kPlainFormatSize = 16;
+constexpr std::uint32_t kDs64BodySize = 28;
+
+// The sub-format GUID of an extensible header: the format's tag, then the bytes every
+// standard format shares.
+QByteArray SubFormatGuid(std::uint16_t tag)
+{
+    static constexpr unsigned char kSharedBytes[14] = {0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80,
+                                                       0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71};
+    unsigned char guid[16];
+    PutLE16(guid, tag);
+    std::copy_n(kSharedBytes, sizeof kSharedBytes, guid + 2);
+    return QByteArray(reinterpret_cast<const char*>(guid), sizeof guid);
+}
+
+// A chunk's four-letter id, without the text's terminating zero.
+unsigned char* PutChunkId(unsigned char* p, const char (&id)[5])
+{
+    return std::copy_n(reinterpret_cast<const unsigned char*>(id), 4, p);
+}
+
+void AppendChunkHeader(QByteArray& out, const char (&id)[5], std::uint32_t size)
+{
+    unsigned char header[kChunkHeaderSize];
+    PutLE32(PutChunkId(header, id), size);
+    out.append(reinterpret_cast<const char*>(header), kChunkHeaderSize);
+}
+
+// An odd-sized body is followed by a pad byte that its size does not count.
+void AppendChunk(QByteArray& out, const char (&id)[5], const QByteArray& body)
+{
+    AppendChunkHeader(out, id, std::uint32_t(body.size()));
+    out += body;
+    if (body.size() % 2 != 0)
+        out += '\0';
+}
+
+// A text chunk of odd size gets a closing zero inside it, so that no reader must skip a pad
+// byte: libsndfile's RF64 reader does not.
+QByteArray EvenText(QByteArray text)
+{
+    if (text.size() % 2 != 0)
+        text += '\0';
+    return text;
+}
+
+// The fields every "fmt " chunk opens with, for channels of the first source's samples.
+QByteArray BasicFormat(const WaveInfo& first, std::uint16_t channels, std::uint16_t tag)
+{
+    QByteArray body(kPlainFormatSize, '\0');
+    const auto blockAlign = std::uint16_t(channels * first.blockAlign);
+    unsigned char* p = reinterpret_cast<unsigned char*>(body.data());
+    p = PutLE16(p, tag);
+    p = PutLE16(p, channels);
+    p = PutLE32(p, first.sampleRate);
+    p = PutLE32(p, first.sampleRate * std::uint32_t(blockAlign));
+    p = PutLE16(p, blockAlign);
+    // 20 bits in 3 bytes are stated as their container, which every reader takes.
+    PutLE16(p, std::uint16_t(8 * first.blockAlign));
+    return body;
+}
+
+// Extensible: the container, then the bits that carry sound, the speaker positions and the
+// samples' real format.
+QByteArray ExtensibleFormat(const WaveInfo& first, std::uint16_t channels, std::uint16_t validBits,
+                            std::uint32_t channelMask)
+{
+    QByteArray body = BasicFormat(first, channels, kFormatExtensible);
+    unsigned char extension[8];
+    unsigned char* p = PutLE16(extension, 22);
+    p = PutLE16(p, validBits);
+    PutLE32(p, channelMask);
+    body.append(reinterpret_cast<const char*>(extension), sizeof extension);
+    return body + SubFormatGuid(first.effectiveTag);
+}
+
+QList<QByteArray> ChunksOfKind(const std::vector<WaveInfo>& sources, QByteArray SourceChunks::*kind)
+{
+    QList<QByteArray> bodies;
+    for (const WaveInfo& source : sources)
+        bodies << source.chunks.*kind;
+    return bodies;
+}
+
+// Every chunk between "WAVE" (or "ds64") and "data".
+QByteArray FormatAndMetadata(const std::vector<WaveInfo>& sources, const ChannelLayout& layout, std::uint64_t frames,
+                             bool rf64, HeaderStyle style)
+{
+    const WaveInfo& first = sources.front();
+    const auto channels = std::uint16_t(sources.size());
+    QByteArray chunks;
+    if (style == HeaderStyle::Plain) {
+        // An extensible tag needs its 40-byte chunk; a 16-byte chunk carries the real tag.
+        AppendChunk(chunks, "fmt ", BasicFormat(first, channels, first.effectiveTag));
+        return chunks;
+    }
+    const bool isFloat = first.effectiveTag == kFormatFloat;
+    std::uint16_t validBits = 0;
+    for (const WaveInfo& source : sources)
+        validBits = std::max(validBits, ValidBitsOf(source));
+    // More than two channels say where each one plays; fewer valid bits than the container
+    // are said the same way.
+    const bool extensible = channels > 2 || (!isFloat && validBits < 8 * first.blockAlign);
+    if (extensible)
+        AppendChunk(chunks, "fmt ", ExtensibleFormat(first, channels, validBits, layout.channelMask));
+    else if (isFloat)
+        // A format other than PCM states its extension's size: none.
+        AppendChunk(chunks, "fmt ", BasicFormat(first, channels, kFormatFloat) + QByteArray(2, '\0'));
+    else
+        AppendChunk(chunks, "fmt ", BasicFormat(first, channels, first.effectiveTag));
+    // Readers expect the frame count of every tag but plain PCM's; RF64 keeps it in "ds64".
+    if (isFloat || extensible) {
+        unsigned char count[4];
+        PutLE32(count, rf64 ? kSizeNotStated : std::uint32_t(frames));
+        AppendChunk(chunks, "fact", QByteArray(reinterpret_cast<const char*>(count), sizeof count));
+    }
+    const QByteArray bext = JoinedBext(ChunksOfKind(sources, &SourceChunks::bext),
+                                       CodingHistoryLine(first.sampleRate, validBits, channels));
+    const QByteArray ixml = JoinedIxml(ChunksOfKind(sources, &SourceChunks::ixml), layout.names, layout.trackNumbers);
+    const SourceChunks& kept = first.chunks;
+    if (!bext.isEmpty())
+        AppendChunk(chunks, "bext", EvenText(bext));
+    if (!ixml.isEmpty())
+        AppendChunk(chunks, "iXML", EvenText(ixml));
+    if (!kept.info.isEmpty())
+        AppendChunk(chunks, "LIST", kept.info);
+    // Cue positions count frames, which are the same in the joined file.
+    if (!kept.cue.isEmpty())
+        AppendChunk(chunks, "cue ", kept.cue);
+    if (!kept.adtl.isEmpty())
+        AppendChunk(chunks, "LIST", kept.adtl);
+    return chunks;
+}
+
+}  // namespace
+
+QByteArray OutputHeader(const std::vector<WaveInfo>& sources, const ChannelLayout& layout, std::uint64_t dataBytes,
+                        HeaderStyle style, std::uint64_t largestRiffSize)
+{
+    const std::uint64_t frameSize = std::uint64_t(sources.size()) * sources.front().blockAlign;
+    const std::uint64_t frames = frameSize > 0 ? dataBytes / frameSize : 0;
+    QByteArray chunks = FormatAndMetadata(sources, layout, frames, false, style);
+    // "WAVE", the chunks, and the data chunk's header and body.
+    const std::uint64_t riffSize = 4 + std::uint64_t(chunks.size()) + kChunkHeaderSize + dataBytes;
+    const bool rf64 = riffSize > largestRiffSize;
+    QByteArray header;
+    if (rf64) {
+        chunks = FormatAndMetadata(sources, layout, frames, true, style);
+        const std::uint64_t rf64Size =
+            4 + kChunkHeaderSize + kDs64BodySize + std::uint64_t(chunks.size()) + kChunkHeaderSize + dataBytes;
+        AppendChunkHeader(header, "RF64", kSizeNotStated);
+        header += "WAVE";
+        // The real sizes: RIFF, data, frames per channel, and no table of other chunks.
+        unsigned char ds64[kDs64BodySize];
+        unsigned char* p = PutLE64(ds64, rf64Size);
+        p = PutLE64(p, dataBytes);
+        p = PutLE64(p, frames);
+        PutLE32(p, 0);
+        AppendChunk(header, "ds64", QByteArray(reinterpret_cast<const char*>(ds64), sizeof ds64));
+    } else {
+        AppendChunkHeader(header, "RIFF", std::uint32_t(riffSize));
+        header += "WAVE";
+    }
+    header += chunks;
+    AppendChunkHeader(header, "data", rf64 ? kSizeNotStated : std::uint32_t(dataBytes));
+    return header;
+}
+
+std::uint64_t OutputHeaderSize(const std::vector<WaveInfo>& sources, const ChannelLayout& layout,
+                               std::uint64_t dataBytes, HeaderStyle style, std::uint64_t largestRiffSize)
+{
+    return std::uint64_t(OutputHeader(sources, layout, dataBytes, style, largestRiffSize).size());
+}

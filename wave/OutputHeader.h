@@ -1,0 +1,32 @@
+#pragma once
+
+#include "wave/ChannelLayout.h"
+#include "wave/WaveInfo.h"
+
+#include <QByteArray>
+
+#include <cstdint>
+#include <vector>
+
+// Outputs whose RIFF size would pass this are written as RF64.
+inline constexpr std::uint64_t kLargestRiffSize = 0xFFFFFFFF;
+
+// What the output's header holds.
+enum class HeaderStyle {
+    // The sources' metadata ("bext", "iXML", "LIST", "cue "), the samples' valid bits, the
+    // speaker positions of more than two channels, and float's own header: the 44-byte header
+    // still for a plain PCM pair without metadata.
+    KeepMetadata,
+    // The 44-byte header always, for the rare reader that takes nothing else.
+    Plain,
+};
+
+// The header of the file joined from sources, one channel each in layout's order, which the
+// data's bytes follow; RF64 with its "ds64" chunk when the RIFF size would pass largestRiffSize.
+QByteArray OutputHeader(const std::vector<WaveInfo>& sources, const ChannelLayout& layout, std::uint64_t dataBytes,
+                        HeaderStyle style, std::uint64_t largestRiffSize = kLargestRiffSize);
+
+// The size of that header.
+std::uint64_t OutputHeaderSize(const std::vector<WaveInfo>& sources, const ChannelLayout& layout,
+                               std::uint64_t dataBytes, HeaderStyle style,
+                               std::uint64_t largestRiffSize = kLargestRiffSize);
