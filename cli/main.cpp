@@ -71,6 +71,14 @@ void PrintJobList(const JobList& jobs, const RunPlan& plan)
         const QString line = QStringLiteral("%1  %2  %3").arg(row.m_strOutputName, -32).arg(channels, 2).arg(status);
         // A name with a line break in it must not break the listing's line.
         std::printf("%s\n", platform::VisibleText(line).toLocal8Bit().constData());
+        // A set's members, one a line under it, in the order of its channels.
+        for (const SetMember& member : row.m_arrMembers) {
+            const QString memberLine = CommandLineText::tr("    %1  %2  %3 bytes")
+                                           .arg(MemberLabel(row, member), -8)
+                                           .arg(member.name)
+                                           .arg(FormatNumber(std::int64_t(member.info.dataSize)));
+            std::printf("%s\n", platform::VisibleText(memberLine).toLocal8Bit().constData());
+        }
     }
     const QString sizes =
         CommandLineText::tr("Required:  %1 bytes\nAvailable: %2 bytes\n")
@@ -97,6 +105,7 @@ struct Options {
     QCommandLineOption dryRun;
     QCommandLineOption quiet;
     QCommandLineOption plain;
+    QCommandLineOption conventions;
 };
 
 Options DescribeOptions(QCommandLineParser& parser)
@@ -110,8 +119,14 @@ Options DescribeOptions(QCommandLineParser& parser)
          CommandLineText::tr("List the pairs and the sizes; write nothing.")},
         {{QStringLiteral("q"), QStringLiteral("quiet")}, CommandLineText::tr("Print neither the list nor progress.")},
         {QStringLiteral("plain"),
-         CommandLineText::tr("Write the 44-byte header alone: no metadata of the recordings, no valid bits.")}};
-    parser.addOptions({options.destination, options.yes, options.dryRun, options.quiet, options.plain});
+         CommandLineText::tr("Write the 44-byte header alone: no metadata of the recordings, no valid bits.")},
+        {QStringLiteral("conventions"),
+         CommandLineText::tr("Find files by these naming conventions only, a comma-separated list of %1 "
+                             "(all of them unless given).")
+             .arg(ConventionKeyList()),
+         CommandLineText::tr("list")}};
+    parser.addOptions(
+        {options.destination, options.yes, options.dryRun, options.quiet, options.plain, options.conventions});
     return options;
 }
 
@@ -181,13 +196,15 @@ int main(int argc, char* argv[])
     QCommandLineParser parser;
     parser.setApplicationDescription(
         CommandLineText::tr("Joins split mono WAV files (Name L.wav + Name R.wav, or Name.L.wav + Name.R.wav)\n"
-                            "into interleaved stereo WAV files (Name.wav)."));
+                            "into interleaved stereo WAV files (Name.wav), and surround stems (Name.C.wav,\n"
+                            "Name.LFE.wav, ...) or recorder tracks (Name_1.wav, Name_Tr1.wav, ...) into one\n"
+                            "file of as many channels."));
     const Options options = DescribeOptions(parser);
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     parser.addPositionalArgument(
         QStringLiteral("paths"),
-        CommandLineText::tr("Either half of each pair, or folders holding \"Name L.wav\" files."),
+        CommandLineText::tr("Any file of each pair or set, or folders holding \"Name L.wav\" files."),
         CommandLineText::tr("PATH..."));
 
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -216,6 +233,16 @@ int main(int argc, char* argv[])
         PrintError(CommandLineText::tr("no path: name the WAV files or folders to join (see --help)"));
         return kUsageError;
     }
+    ConventionChoice conventions = AllConventions();
+    if (parser.isSet(options.conventions)) {
+        const std::optional<ConventionChoice> chosen = ParseConventionKeys(parser.value(options.conventions));
+        if (!chosen) {
+            PrintError(CommandLineText::tr("unknown naming convention in \"%1\"; the conventions are %2")
+                           .arg(platform::VisibleText(parser.value(options.conventions)), ConventionKeyList()));
+            return kUsageError;
+        }
+        conventions = *chosen;
+    }
     const bool quiet = parser.isSet(options.quiet);
     const HeaderStyle headerStyle = parser.isSet(options.plain) ? HeaderStyle::Plain : HeaderStyle::KeepMetadata;
     const QString destination = QDir::cleanPath(QFileInfo(parser.value(options.destination)).absoluteFilePath());
@@ -227,6 +254,7 @@ int main(int argc, char* argv[])
 
     const DropIntake intake = TakePaths(RawPositionalArguments(argc, argv, parser.positionalArguments()));
     JobList jobs;
+    jobs.SetConventions(conventions);
     jobs.m_arrNewPaths = intake.paths;
     jobs.RemoveDuplicatePaths();
     jobs.AddNewPaths();

@@ -211,3 +211,8 @@ QString DescribeTake(const PairEntry& row)
         parts << InvalidReasonText::tr("Take %1").arg(facts.take);
     return parts.join(InvalidReasonText::tr(", "));
 }
+
+QString MemberLabel(const PairEntry& row, const SetMember& member)
+{
+    return row.m_nConvention == kSurround ? member.role : InvalidReasonText::tr("Track %1").arg(member.track);
+}

@@ -13,3 +13,6 @@ QStringList DescribeRowNotes(const PairEntry& row);
 // What the halves say of the recording: its start ("Starts 10:00:00.000", in time code when
 // iXML gives the rate) and the scene and take iXML names; empty when they say nothing.
 QString DescribeTake(const PairEntry& row);
+
+// A set member as the card and the listing name it: its stem's letters ("LFE"), or "Track 4".
+QString MemberLabel(const PairEntry& row, const SetMember& member);

@@ -452,15 +452,6 @@ Available: %2 bytes
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Joins split mono WAV files (Name L.wav + Name R.wav, or Name.L.wav + Name.R.wav)
-into interleaved stereo WAV files (Name.wav).</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Either half of each pair, or folders holding &quot;Name L.wav&quot; files.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>PATH...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -478,6 +469,33 @@ into interleaved stereo WAV files (Name.wav).</source>
     </message>
     <message>
         <source>Write the 44-byte header alone: no metadata of the recordings, no valid bits.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>    %1  %2  %3 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find files by these naming conventions only, a comma-separated list of %1 (all of them unless given).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Joins split mono WAV files (Name L.wav + Name R.wav, or Name.L.wav + Name.R.wav)
+into interleaved stereo WAV files (Name.wav), and surround stems (Name.C.wav,
+Name.LFE.wav, ...) or recorder tracks (Name_1.wav, Name_Tr1.wav, ...) into one
+file of as many channels.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any file of each pair or set, or folders holding &quot;Name L.wav&quot; files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>unknown naming convention in &quot;%1&quot;; the conventions are %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -738,6 +756,10 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
     </message>
     <message>
         <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Track %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
