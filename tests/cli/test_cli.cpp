@@ -1,4 +1,5 @@
 #include "platform/NumberText.h"
+#include "tests/common/IxmlTracks.h"
 #include "tests/common/QtPrinting.h"
 #include "tests/common/SndfileReader.h"
 #include "tests/common/WavBuilder.h"
@@ -742,6 +743,159 @@ TEST_F(CliTest, KeepsTheRecordingsMetadataUnlessToldPlain)
         EXPECT_TRUE(dry.out.contains(QStringLiteral("Required:  %1 bytes\n").arg(FormatNumber(written))))
             << dry.out.toStdString();
     }
+}
+
+// Each channel of a joined file as sox extracts it, against the member sox reads alone.
+void ExpectChannelsAre(const QString& joined, const QStringList& members)
+{
+    const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+    ASSERT_FALSE(sox.isEmpty()) << "the set-up script installs sox";
+    auto raw = [&](const QStringList& arguments) {
+        QProcess process;
+        process.start(sox, arguments);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+        return process.readAllStandardOutput();
+    };
+    for (int channel = 1; channel <= members.size(); ++channel) {
+        SCOPED_TRACE(members.at(channel - 1).toStdString());
+        const QByteArray extracted = raw({QStringLiteral("-V1"), joined, QStringLiteral("-t"), QStringLiteral("raw"),
+                                          QStringLiteral("-"), QStringLiteral("remix"), QString::number(channel)});
+        const QByteArray member = raw({QStringLiteral("-V1"), members.at(channel - 1), QStringLiteral("-t"),
+                                       QStringLiteral("raw"), QStringLiteral("-")});
+        EXPECT_FALSE(member.isEmpty());
+        EXPECT_TRUE(extracted == member);
+    }
+}
+
+// ffprobe's channel count and layout of a file's first stream: "6 5.1".
+QString FfprobeLayout(const QString& path)
+{
+    const QString ffprobe = QStandardPaths::findExecutable(QStringLiteral("ffprobe"));
+    EXPECT_FALSE(ffprobe.isEmpty()) << "the set-up script installs ffmpeg";
+    QProcess process;
+    process.start(ffprobe, {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                            QStringLiteral("stream=channels,channel_layout"), QStringLiteral("-of"),
+                            QStringLiteral("csv=p=0:s=\\ "), path});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    return QString::fromLocal8Bit(process.readAllStandardOutput()).trimmed();
+}
+
+TEST_F(CliTest, JoinsSurroundStemsAsSoxAndFfprobeReadThem)
+{
+    const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+    ASSERT_FALSE(sox.isEmpty()) << "the set-up script installs sox";
+    const QStringList roles{"L", "R", "C", "LFE", "Ls", "Rs"};
+    QStringList stems;
+    for (int i = 0; i < roles.size(); ++i) {
+        stems << In(QStringLiteral("Mix.%1.wav").arg(roles.at(i)));
+        ASSERT_EQ(QProcess::execute(
+                      sox, {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-b"),
+                            QStringLiteral("24"), QStringLiteral("-c"), QStringLiteral("1"), stems.last(),
+                            QStringLiteral("synth"), QStringLiteral("0.5"), QStringLiteral("sine"),
+                            QString::number(100 * (i + 1)), QStringLiteral("vol"), QStringLiteral("0.5")}),
+                  0);
+    }
+    // A pair beside them is still the 44-byte file; a stem of another length refuses its set.
+    PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(2000, 1)), MonoWav(16, SampleBytes(2000, 2)));
+    for (const char* role : {"L", "R"})
+        WriteBytes(In(QStringLiteral("Short.%1.wav").arg(QLatin1String(role))), MonoWav(24, SampleBytes(3000, 3)));
+    WriteBytes(In(QStringLiteral("Short.C.wav")), MonoWav(24, SampleBytes(2997, 4)));
+
+    const QStringList arguments{QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Mix.LFE.wav")),
+                                In(QStringLiteral("Take R.wav")), In(QStringLiteral("Short.C.wav"))};
+    const Result dry = Cli(QStringList{QStringLiteral("-n")} + arguments);
+    EXPECT_EQ(dry.exitCode, 1) << "one set is refused";
+    EXPECT_TRUE(
+        dry.out.contains(QStringLiteral("Mix.wav                            6  Pending\n"
+                                        "    L         Mix.L.wav  72,000 bytes\n")))
+        << dry.out.toStdString();
+    EXPECT_TRUE(dry.out.contains(QStringLiteral(
+        "Short.wav                          -  Source invalid: lengths differ (Short.L.wav 1,000 samples, "
+        "Short.C.wav 999 samples)")))
+        << dry.out.toStdString();
+
+    const Result run = Cli(QStringList{QStringLiteral("-q")} + arguments);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_FALSE(QFile::exists(Out(QStringLiteral("Short.wav"))));
+    const QString mix = Out(QStringLiteral("Mix.wav"));
+    EXPECT_EQ(FfprobeLayout(mix), QStringLiteral("6 5.1"));
+    ExpectChannelsAre(mix, stems);
+    const QByteArray header = ReadBytes(mix).left(72);
+    EXPECT_EQ(header.mid(12, 8), QByteArray("fmt \x28\0\0\0", 8)) << "extensible";
+    EXPECT_EQ(header.mid(40, 4), LE32(0x3F)) << "the channel mask of 5.1";
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("Required:  %1 bytes\n")
+                                     .arg(FormatNumber(QFileInfo(mix).size() + QFileInfo(Out("Take.wav")).size()))))
+        << dry.out.toStdString();
+    EXPECT_EQ(QFileInfo(Out(QStringLiteral("Take.wav"))).size(), 44 + 4000);
+}
+
+TEST_F(CliTest, JoinsRecorderTracksWithAGapAndRefusesUnrelatedFiles)
+{
+    QStringList tracks;
+    for (const auto& [number, name] : {std::pair{1, "Boom"}, {2, "Lav 1"}, {4, "Lav 3"}}) {
+        tracks << In(QStringLiteral("T01_%1.WAV").arg(number));
+        const QByteArray ixml = QStringLiteral(
+                                    "<BWFXML><SCENE>7</SCENE><TRACK_LIST><TRACK_COUNT>1</TRACK_COUNT><TRACK>"
+                                    "<CHANNEL_INDEX>1</CHANNEL_INDEX><NAME>%1</NAME></TRACK></TRACK_LIST>"
+                                    "</BWFXML>")
+                                    .arg(QLatin1String(name))
+                                    .toUtf8();
+        WriteBytes(tracks.last(), WavBuilder()
+                                      .Chunk("bext", BextBody("T01", 1728000000, 1, {}, {}))
+                                      .Fmt(1, 1, 48000, 24)
+                                      .Data(SampleBytes(3 * 4800, std::uint32_t(number)))
+                                      .Chunk("iXML", ixml)
+                                      .Build());
+    }
+    WriteBytes(In(QStringLiteral("Song_1.wav")), MonoWav(16, SampleBytes(96000, 5)));
+    WriteBytes(In(QStringLiteral("Song_2.wav")), MonoWav(16, SampleBytes(48000, 6)));
+
+    const Result run = Cli({QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("T01_4.WAV")),
+                            In(QStringLiteral("Song_2.wav"))});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(
+        run.out.contains(QStringLiteral("T01.wav                            3  Pending; Starts 10:00:00.000, "
+                                        "Scene 7\n    Track 1   T01_1.WAV  14,400 bytes\n")))
+        << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("    Track 4   T01_4.WAV  14,400 bytes\n"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral(
+        "Song.wav                           -  Source invalid: lengths differ (Song_1.wav 48,000 samples, "
+        "Song_2.wav 24,000 samples)")))
+        << run.out.toStdString();
+    const QString joined = Out(QStringLiteral("T01.wav"));
+    EXPECT_EQ(FfprobeLayout(joined).section(u' ', 0, 0), QStringLiteral("3"));
+    ExpectChannelsAre(joined, tracks);
+    const QByteArray bytes = ReadBytes(joined);
+    EXPECT_EQ(bytes.mid(40, 4), LE32(0)) << "tracks play at no speaker position";
+    const qsizetype start = bytes.indexOf("<BWFXML>");
+    const QByteArray ixml = bytes.mid(start, bytes.indexOf("</BWFXML>") + 9 - start);
+    int count = 0;
+    EXPECT_EQ(IxmlTrackNames(ixml, &count), (QStringList{"1=Boom", "2=Lav 1", "4=Lav 3"}));
+    EXPECT_EQ(count, 3);
+    const std::optional<BroadcastView> bext = ReadBroadcastWithSndfile(joined);
+    ASSERT_TRUE(bext);
+    EXPECT_EQ(bext->timeReference, 1728000000u);
+    EXPECT_TRUE(bext->codingHistory.endsWith(",M=multitrack,T=Braidwell 1.0\r\n")) << bext->codingHistory.toStdString();
+    EXPECT_FALSE(QFile::exists(Out(QStringLiteral("Song.wav"))));
+}
+
+TEST_F(CliTest, ConventionsOptionChoosesWhatNamesMean)
+{
+    for (const char* role : {"L", "R", "C"})
+        WriteBytes(In(QStringLiteral("Mix %1.wav").arg(QLatin1String(role))), MonoWav(16, SampleBytes(200, 1)));
+    const Result all = Cli({QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("out"), In("Mix L.wav")});
+    EXPECT_TRUE(all.out.startsWith(QStringLiteral("Mix.wav                            3  Pending")))
+        << all.out.toStdString();
+    const Result pairs = Cli({QStringLiteral("-n"), QStringLiteral("--conventions"), QStringLiteral("blank"),
+                              QStringLiteral("-d"), QStringLiteral("out"), In("Mix L.wav")});
+    EXPECT_TRUE(pairs.out.startsWith(QStringLiteral("Mix.wav                            2  Pending")))
+        << pairs.out.toStdString();
+    const Result unknown = Cli({QStringLiteral("--conventions"), QStringLiteral("blank,quad"), QStringLiteral("-d"),
+                                QStringLiteral("out"), In("Mix L.wav")});
+    EXPECT_EQ(unknown.exitCode, 2);
+    EXPECT_EQ(unknown.err, QStringLiteral("braidwell-cli: unknown naming convention in \"blank,quad\"; the conventions "
+                                          "are dot, blank, surround, tracks, tr\n"));
 }
 
 }  // namespace

@@ -39,8 +39,9 @@ SndfileView ReadWithSndfile(const QString& path)
     view.frames = info.frames;
     QByteArray chunk(1 << 16, '\0');
     sf_count_t got;
-    // A multiple of every frame size the tests write, as sf_read_raw wants whole frames.
-    const sf_count_t wholeFrames = chunk.size() - chunk.size() % 240;
+    // A multiple of every frame size the tests write (1 to 8 channels of 1, 2, 3, 4 or 8 bytes),
+    // as sf_read_raw wants whole frames.
+    const sf_count_t wholeFrames = chunk.size() - chunk.size() % 20160;
     while ((got = sf_read_raw(file, chunk.data(), wholeFrames)) > 0)
         view.data += chunk.left(got);
     sf_close(file);
