@@ -87,6 +87,16 @@ void WriteKeepMetadata(bool keep)
     OpenStore()->setValue(Key(kSettings, QStringLiteral("KeepMetadata")), keep);
 }
 
+bool ReadConventionOn(const QString& key)
+{
+    return OpenStore()->value(Key(QStringLiteral("Conventions"), key), true).toBool();
+}
+
+void WriteConventionOn(const QString& key, bool on)
+{
+    OpenStore()->setValue(Key(QStringLiteral("Conventions"), key), on);
+}
+
 QString ReadRecentFolderEntry(int number)
 {
     return ReadString(kRecentFolderList, FolderEntryName(number));

@@ -28,6 +28,11 @@ void WriteToolTipOpaque(int percent);
 bool ReadKeepMetadata();
 void WriteKeepMetadata(bool keep);
 
+// "Conventions" / key ("dot", "surround", ...): whether the naming convention of that key
+// is in force; true when missing.
+bool ReadConventionOn(const QString& key);
+void WriteConventionOn(const QString& key, bool on);
+
 // "Import Recent Folder List" / "Folder<n>", n from 1: one recent source folder.
 // Empty when missing, which means no entry.
 QString ReadRecentFolderEntry(int number);

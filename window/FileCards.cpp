@@ -40,6 +40,22 @@ QString PairCard(const PairEntry& row, const QString& left, const QString& right
              FormatName(row.m_nFormatTag));
 }
 
+// A set's members, each with its stem or track and its size, and the format of the first.
+QString SetCard(const PairEntry& row)
+{
+    QString members;
+    for (const SetMember& member : row.m_arrMembers)
+        members += FileCards::tr("%1: %2 (%3 bytes)<br>\n")
+                       .arg(Name(MemberLabel(row, member)), Name(member.name),
+                            FormatNumber(std::int64_t(member.info.dataSize)));
+    const WaveInfo first = row.m_arrMembers.empty() ? WaveInfo{} : row.m_arrMembers.front().info;
+    return FileCards::tr(
+               "<td><center><h2>Source Files</h2></center><br><hr color=green><br>\n%1Sample Rate: %2 Hz<br>"
+               "Resolution: %3 bit %4</td>")
+        .arg(members, FormatNumber(std::int64_t(first.sampleRate)), QString::number(first.bitsPerSample),
+             FormatName(first.formatTag));
+}
+
 QString NoConventionCard()
 {
     return FileCards::tr(
@@ -64,6 +80,8 @@ QString Card(const PairEntry& row)
     }
     if (!row.m_bMatchesConvention)
         return NoConventionCard();
+    if (row.IsSet())
+        return SetCard(row);
     if (row.m_bLeftFound == row.m_bRightFound)
         return PairCard(row, Name(row.m_strLeftName), Name(row.m_strRightName));
     if (row.m_bLeftFound)

@@ -239,13 +239,35 @@ void CMainDlg::FillConventionList()
 {
     m_conventionList->setUpdatesEnabled(false);
     const auto& conventions = NamingConventions();
+    ConventionChoice inForce{};
     for (int row = 0; row < int(conventions.size()); ++row) {
+        const NamingConvention& convention = conventions[size_t(row)];
+        inForce[size_t(row)] = ReadConventionOn(convention.key);
         m_conventionList->InsertRow(row, QString());
-        m_conventionList->SetCellText(row, 1, conventions[size_t(row)].text);
-        m_conventionList->SetCellText(row, 2, conventions[size_t(row)].Example());
-        m_conventionList->SetCellCheck(row, 0, 1);
+        m_conventionList->SetCellText(row, 1, convention.text);
+        m_conventionList->SetCellText(row, 2, convention.Example());
+        m_conventionList->SetCellCheck(row, 0, inForce[size_t(row)] ? 1 : 0);
     }
     m_conventionList->setUpdatesEnabled(true);
+    m_jobs.SetConventions(inForce);
+    connect(m_conventionList, &QTreeWidget::itemChanged, this, &CMainDlg::OnConventionChecked);
+}
+
+void CMainDlg::OnConventionChecked()
+{
+    const auto& conventions = NamingConventions();
+    ConventionChoice inForce{};
+    for (int row = 0; row < int(conventions.size()); ++row) {
+        inForce[size_t(row)] = m_conventionList->CellCheck(row, 0) == 1;
+        if (inForce[size_t(row)] != m_jobs.Conventions()[size_t(row)])
+            WriteConventionOn(conventions[size_t(row)].key, inForce[size_t(row)]);
+    }
+    // The rows are made again: a pair may now be a set, or a set a pair.
+    if (m_jobs.SetConventions(inForce)) {
+        m_summaryLabel->clear();
+        RefreshJobList();
+        UpdateProcessButton();
+    }
 }
 
 void CMainDlg::SetUpTooltip()
@@ -594,7 +616,9 @@ void CMainDlg::ForgetResults()
 
 void CMainDlg::SetRunControlsEnabled(bool enabled)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{m_quitButton, m_sourceButton, m_destinationButton})
+    // The conventions make the rows, which the run reads.
+    for (QWidget* control :
+         std::initializer_list<QWidget*>{m_quitButton, m_sourceButton, m_destinationButton, m_conventionList})
         control->setEnabled(enabled);
     m_clearAllButton->setEnabled(enabled && !m_jobs.Rows().empty());
     if (enabled)

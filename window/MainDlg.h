@@ -97,7 +97,10 @@ private:
     void AttachBanner();
     void LayOutColumns(CCellListCtrl* list, const std::vector<int>& sharesBeforeLast, const QStringList& titles,
                        const std::vector<Qt::Alignment>& alignments);
+    // The conventions' rows, checked as the settings say, which the job list follows.
     void FillConventionList();
+    // A check box of the conventions changed: stored, and the rows made again.
+    void OnConventionChecked();
     void SetUpTooltip();
     void OnQuit();
     void OnSettings();

@@ -1117,4 +1117,31 @@ TEST_F(MainDlgJobsTest, OutputsKeepTheHalvesMetadataUntilTheSettingsSayNot)
     EXPECT_TRUE(m_messages.messages.isEmpty());
 }
 
+TEST_F(MainDlgJobsTest, ConventionCheckBoxesTurnSetsOnAndOffAndAreKept)
+{
+    for (const char* role : {"L", "R", "C", "LFE"})
+        WriteBytes(In(QStringLiteral("Mix.%1.wav").arg(QLatin1String(role))), MonoWav(16, SampleBytes(1000, 1)));
+    m_dialog->OnDropFiles({In(QStringLiteral("Mix.C.wav"))});
+    ASSERT_EQ(m_list->GetItemCount(), 1);
+    EXPECT_EQ(m_list->CellText(0, 1), QStringLiteral("4"));
+    const QString card = FileDetailCard(m_dialog->Jobs().Rows().at(0));
+    EXPECT_TRUE(card.contains(QStringLiteral("LFE: Mix.LFE.wav (1,000 bytes)"))) << card.toStdString();
+
+    CCellListCtrl* conventions = ListOfWindow(*m_dialog, "Select");
+    ASSERT_EQ(conventions->CellCheck(kSurround, 0), 1);
+    conventions->SetCellCheck(kSurround, 0, 0);
+    EXPECT_FALSE(RawValue(QStringLiteral("Conventions/surround")).toBool());
+    ASSERT_EQ(m_list->GetItemCount(), 1);
+    EXPECT_EQ(m_list->CellText(0, 0), QStringLiteral(" Mix.C.wav"));
+    EXPECT_EQ(m_list->CellText(0, 2), QStringLiteral("Source invalid"));
+
+    // A new window starts with the conventions the user left.
+    CMainDlg second;
+    EXPECT_EQ(ListOfWindow(second, "Select")->CellCheck(kSurround, 0), 0);
+    EXPECT_EQ(ListOfWindow(second, "Select")->CellCheck(kDotPair, 0), 1);
+    conventions->SetCellCheck(kSurround, 0, 1);
+    EXPECT_TRUE(RawValue(QStringLiteral("Conventions/surround")).toBool());
+    EXPECT_EQ(m_list->CellText(0, 1), QStringLiteral("4"));
+}
+
 }  // namespace
