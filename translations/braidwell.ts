@@ -599,6 +599,16 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
         <source>Source invalid: </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1: %2 (%3 bytes)&lt;br&gt;
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;td&gt;&lt;center&gt;&lt;h2&gt;Source Files&lt;/h2&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;
+%1Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>InvalidReasonText</name>
@@ -800,15 +810,15 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Mix.L.wav, Mix.R.wav, Mix.C.wav, Mix.LFE.wav… or Mix L.wav…</source>
+        <source>Mix.C.wav or Mix C.wav, Mix.LFE.wav</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>T01_1.WAV, T01_2.WAV, T01_3.WAV…</source>
+        <source>T01_1.WAV, T01_2.WAV, T01_3.WAV</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Scene001-T001_Tr1.wav, Scene001-T001_Tr2.wav…</source>
+        <source>S01-T001_Tr1.wav, S01-T001_Tr2.wav</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

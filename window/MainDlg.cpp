@@ -173,17 +173,18 @@ void CMainDlg::CreateControls()
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
     frame(rule, 16, 33, 286, 1);
-    frame(new QGroupBox(tr("Naming Conventions"), this), 10, 61, 297, 53);
+    frame(new QGroupBox(tr("Naming Conventions"), this), 10, 61, 297, 71);
     m_jobList = new CCellListCtrl(this);
     m_jobList->setAccessibleName(tr("Job list"));
     m_jobList->SetSortedByText(true);
     m_jobList->SetLastColumnFitsView(true);
     m_jobList->installEventFilter(this);
-    place(m_jobList, 10, 116, 297, 138);
+    place(m_jobList, 10, 134, 297, 120);
     m_jobListView.emplace(*m_jobList);
     m_conventionList = new CCellListCtrl(this);
     m_conventionList->setAccessibleName(tr("Naming Conventions"));
-    place(m_conventionList, 13, 76, 290, 34);
+    // Tall enough for every convention without scrolling.
+    place(m_conventionList, 13, 76, 290, 52);
     // Long paths lose their middle, so both the drive and the last folder stay readable.
     m_destinationLabel = staticText(QString(), Qt::AlignLeft, 54, 42, 243, 9);
     m_requiredLabel = staticText(tr("0 bytes"), Qt::AlignRight, 199, 260, 99, 9);
