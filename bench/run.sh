@@ -173,6 +173,16 @@ for pair in n16 n24; do
 done
 echo "(targets: braidwell / dd+fdatasync <= 1.2x)"
 
+echo "== one 5.1 set: six ~35 MB 24-bit stems into one 6-channel file, median wall of $runs runs, page cache warm"
+[ -f "$work/in/mix.Rs.wav" ] || for stem in L R C LFE Ls Rs; do
+  sox -V1 -n -r 48000 -b 24 -c 1 "$work/in/mix.$stem.wav" synth 240 whitenoise
+done
+export STEMS="$work/in/mix"
+cat "$STEMS".*.wav >/dev/null
+measure '"$CLI" -q -y -d "$OUT" "$STEMS.C.wav"'; ours=$wall
+measure 'cat "$STEMS".*.wav | dd of="$OUT/dd.raw" bs=1M iflag=fullblock conv=fdatasync'; dd_sync=$wall
+printf 'braidwell %.3fs, dd+fdatasync %.3fs: %sx (target <= 1.2x)\n' "$ours" "$dd_sync" "$(ratio "$ours" "$dd_sync")"
+
 echo "== intake of 10,000 small files (5,000 pairs), --dry-run (median of $runs runs)"
 mkdir -p "$work/many"
 if [ ! -f "$work/many/take4999 R.wav" ]; then
