@@ -150,12 +150,20 @@ bool PairEntry::FindSurroundSet(SourceCache& cache, bool onlyBeyondPair)
     const std::optional<MemberName> added = SurroundMemberName(m_strSourcePath);
     if (!added)
         return false;
+    const auto& roles = SurroundRoles();
+    // Most pairs have no stem beside them: the folder's listing says so without a look at the disk.
+    if (onlyBeyondPair && std::none_of(roles.begin(), roles.end(), [&](const SurroundRole& role) {
+            MemberName name = *added;
+            name.role = QLatin1String(role.letters);
+            return role.position != speaker::kFrontLeft && role.position != speaker::kFrontRight
+                   && cache.ListedIgnoringCase(MemberPath(name));
+        }))
+        return false;
     std::vector<SetMember> found;
     QStringList missing;
     QStringList spellings;
     bool beyondPair = false;
     bool rearPair = false;
-    const auto& roles = SurroundRoles();
     for (size_t i = 0; i < roles.size(); ++i) {
         MemberName name = *added;
         name.role = QLatin1String(roles[i].letters);

@@ -27,6 +27,11 @@ QStringList SourceCache::FindIgnoringCase(const QString& path)
     return paths;
 }
 
+bool SourceCache::ListedIgnoringCase(const QString& path)
+{
+    return Listing(FolderOf(path)).contains(NameKey(FileNameOf(path)));
+}
+
 QStringList SourceCache::NamesIn(const QString& folder)
 {
     QStringList names = Listing(folder).values();

@@ -18,6 +18,10 @@ public:
     // its folder that matches, as spelled on disk.
     QStringList FindIgnoringCase(const QString& path);
 
+    // Whether the folder's listing holds path's name, ignoring case: a quick look that makes
+    // no call to the system once the folder is listed.
+    bool ListedIgnoringCase(const QString& path);
+
     // The names of the files in folder, as spelled on disk, sorted.
     QStringList NamesIn(const QString& folder);
 
