@@ -290,6 +290,7 @@ bool CInterleaveWriter::CheckSources(const std::vector<CWaveFile*>& sources, con
                                      const QString& shownPath)
 {
     std::vector<WaveInfo> facts;
+    facts.reserve(sources.size());
     for (const CWaveFile* source : sources)
         facts.push_back(source->Info());
     if (layout.padShorter) {
@@ -362,6 +363,7 @@ WriteResult CInterleaveWriter::Write(const std::vector<CWaveFile*>& sources, con
         return WriteResult::NotWritten;
 
     std::vector<WaveInfo> facts;
+    facts.reserve(sources.size());
     std::uint64_t total = 0;
     for (const CWaveFile* source : sources) {
         facts.push_back(source->Info());
@@ -392,6 +394,7 @@ WriteResult CInterleaveWriter::Write(const std::vector<CWaveFile*>& sources, con
     std::vector<SourceStream> streams;
     streams.reserve(sources.size());
     std::vector<char*> blocks;
+    blocks.reserve(sources.size());
     for (size_t i = 0; i < sources.size(); ++i) {
         streams.emplace_back(sources[i]->File(), facts[i], sources[i]->FileName());
         blocks.push_back(m_buffers.sources[i].get());

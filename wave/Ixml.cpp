@@ -153,7 +153,7 @@ IxmlFacts ReadIxmlFacts(const QByteArray& ixml)
 
 QByteArray JoinedIxml(const QList<QByteArray>& sources, const QStringList& names, const QList<int>& trackNumbers)
 {
-    const QByteArray base = KeptChunk(sources);
+    QByteArray base = KeptChunk(sources);
     if (base.isEmpty())
         return {};
     QByteArray bytes = Unpadded(base);
