@@ -1142,6 +1142,14 @@ TEST_F(MainDlgJobsTest, ConventionCheckBoxesTurnSetsOnAndOffAndAreKept)
     conventions->SetCellCheck(kSurround, 0, 1);
     EXPECT_TRUE(RawValue(QStringLiteral("Conventions/surround")).toBool());
     EXPECT_EQ(m_list->CellText(0, 1), QStringLiteral("4"));
+
+    // The set runs as a pair does; the conventions can be changed again after it.
+    ProcessAndWait();
+    EXPECT_EQ(m_list->CellText(0, 2), QStringLiteral("Processed"));
+    const SndfileView joined = ReadWithSndfile(Out(QStringLiteral("Mix.wav")));
+    EXPECT_EQ(joined.channels, 4);
+    EXPECT_EQ(joined.frames, 500);
+    EXPECT_TRUE(conventions->isEnabled());
 }
 
 }  // namespace
