@@ -15,6 +15,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 
@@ -71,11 +72,14 @@ void PrintJobList(const JobList& jobs, const RunPlan& plan)
         const QString line = QStringLiteral("%1  %2  %3").arg(row.m_strOutputName, -32).arg(channels, 2).arg(status);
         // A name with a line break in it must not break the listing's line.
         std::printf("%s\n", platform::VisibleText(line).toLocal8Bit().constData());
-        // A set's members, one a line under it, in the order of its channels.
+        // A set's members, one a line under it, in the order of its channels, their sizes in a column.
+        qsizetype nameWidth = 0;
+        for (const SetMember& member : row.m_arrMembers)
+            nameWidth = std::max(nameWidth, member.name.size());
         for (const SetMember& member : row.m_arrMembers) {
             const QString memberLine = CommandLineText::tr("    %1  %2  %3 bytes")
                                            .arg(MemberLabel(row, member), -8)
-                                           .arg(member.name)
+                                           .arg(member.name, -int(nameWidth))
                                            .arg(FormatNumber(std::int64_t(member.info.dataSize)));
             std::printf("%s\n", platform::VisibleText(memberLine).toLocal8Bit().constData());
         }

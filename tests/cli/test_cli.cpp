@@ -808,7 +808,7 @@ TEST_F(CliTest, JoinsSurroundStemsAsSoxAndFfprobeReadThem)
     EXPECT_EQ(dry.exitCode, 1) << "one set is refused";
     EXPECT_TRUE(
         dry.out.contains(QStringLiteral("Mix.wav                            6  Pending\n"
-                                        "    L         Mix.L.wav  72,000 bytes\n")))
+                                        "    L         Mix.L.wav    72,000 bytes\n")))
         << dry.out.toStdString();
     EXPECT_TRUE(dry.out.contains(QStringLiteral(
         "Short.wav                          -  Source invalid: lengths differ (Short.L.wav 1,000 samples, "
