@@ -1,5 +1,7 @@
 #include "pairs/PathText.h"
 
+#include <algorithm>
+
 QString FileNameOf(const QString& path)
 {
     return path.mid(path.lastIndexOf(kPathSeparator) + 1);
@@ -39,5 +41,7 @@ bool EndsWithIgnoringCase(const QString& text, QStringView suffix)
 
 QString NameKey(const QString& name)
 {
-    return name.normalized(QString::NormalizationForm_C).toCaseFolded();
+    // Plain ASCII is its own normal form: most names skip the costly normalization.
+    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
+    return (ascii ? name : name.normalized(QString::NormalizationForm_C)).toCaseFolded();
 }
