@@ -98,8 +98,8 @@ void ReportInterruption(const RunReport& report)
     if (!report.discardedOutput.isEmpty())
         text += CommandLineText::tr(": the unfinished %1 was discarded").arg(report.discardedOutput);
     const int skipped = report.SkippedCount();
-    text += skipped == 1 ? CommandLineText::tr("; 1 more pair was not written")
-                         : CommandLineText::tr("; %1 more pairs were not written").arg(skipped);
+    text += skipped == 1 ? CommandLineText::tr("; 1 more file was not written")
+                         : CommandLineText::tr("; %1 more files were not written").arg(skipped);
     PrintError(text);
 }
 
@@ -116,11 +116,11 @@ Options DescribeOptions(QCommandLineParser& parser)
 {
     Options options{
         {{QStringLiteral("d"), QStringLiteral("destination")},
-         CommandLineText::tr("Write the stereo files into <folder>."),
+         CommandLineText::tr("Write the joined files into <folder>."),
          CommandLineText::tr("folder")},
         {{QStringLiteral("y"), QStringLiteral("yes")}, CommandLineText::tr("Replace existing files without asking.")},
         {{QStringLiteral("n"), QStringLiteral("dry-run")},
-         CommandLineText::tr("List the pairs and the sizes; write nothing.")},
+         CommandLineText::tr("List the pairs and sets and the sizes; write nothing.")},
         {{QStringLiteral("q"), QStringLiteral("quiet")}, CommandLineText::tr("Print neither the list nor progress.")},
         {QStringLiteral("plain"),
          CommandLineText::tr("Write the 44-byte header alone: no metadata of the recordings, no valid bits.")},
@@ -240,6 +240,11 @@ int main(int argc, char* argv[])
     ConventionChoice conventions = AllConventions();
     if (parser.isSet(options.conventions)) {
         const std::optional<ConventionChoice> chosen = ParseConventionKeys(parser.value(options.conventions));
+        if (chosen && std::none_of(chosen->begin(), chosen->end(), [](bool on) { return on; })) {
+            PrintError(CommandLineText::tr("--conventions names no naming convention; the conventions are %1")
+                           .arg(ConventionKeyList()));
+            return kUsageError;
+        }
         if (!chosen) {
             PrintError(CommandLineText::tr("unknown naming convention in \"%1\"; the conventions are %2")
                            .arg(platform::VisibleText(parser.value(options.conventions)), ConventionKeyList()));

@@ -60,9 +60,11 @@ bool JobList::AddNewPaths()
         // An earlier row with the same output name wins; the later one is never read.
         const QString key = NameKey(row.m_strOutputName);
         if (const auto kept = rowOfOutput.constFind(key); kept != rowOfOutput.cend()) {
-            const PairEntry& keptRow = m_rows[*kept];
+            PairEntry& keptRow = m_rows[*kept];
             if (!IsSameTake(row, keptRow))
                 m_leftOut.push_back({path, row.m_strOutputName, keptRow.m_strSourcePath});
+            else if (NameKey(path) != NameKey(keptRow.m_strSourcePath) && !keptRow.m_arrMergedPaths.contains(path))
+                keptRow.m_arrMergedPaths << path;
             continue;
         }
         rowOfOutput.insert(key, m_rows.size());
@@ -97,7 +99,7 @@ bool JobList::SetConventions(const ConventionChoice& conventions)
     m_conventions = conventions;
     QStringList paths;
     for (const PairEntry& row : m_rows)
-        paths << row.m_strSourcePath;
+        paths << row.m_strSourcePath << row.m_arrMergedPaths;
     const QStringList waiting = m_arrNewPaths;
     Clear();
     m_arrNewPaths = paths;

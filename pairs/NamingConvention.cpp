@@ -57,10 +57,13 @@ ConventionChoice AllConventions()
 std::optional<ConventionChoice> ParseConventionKeys(const QString& list)
 {
     ConventionChoice choice{};
-    for (const QString& key : list.split(u',', Qt::SkipEmptyParts)) {
+    for (const QString& part : list.split(u',')) {
+        const QString key = part.trimmed();
+        if (key.isEmpty())
+            continue;
         const auto& table = NamingConventions();
         const auto found = std::find_if(table.begin(), table.end(), [&](const NamingConvention& convention) {
-            return convention.key.compare(key.trimmed(), Qt::CaseInsensitive) == 0;
+            return convention.key.compare(key, Qt::CaseInsensitive) == 0;
         });
         if (found == table.end())
             return std::nullopt;

@@ -42,8 +42,8 @@ using ConventionChoice = std::array<bool, kConventionCount>;
 // Every convention in force: how a list starts.
 ConventionChoice AllConventions();
 
-// The conventions named in a comma-separated list of keys ("dot,surround"); nothing when it
-// names an unknown one.
+// The conventions named in a comma-separated list of keys ("dot,surround"), none for an empty
+// list; nothing when it names an unknown one.
 std::optional<ConventionChoice> ParseConventionKeys(const QString& list);
 
 // The keys of every convention, "dot, blank, ...", to tell a user what there is.

@@ -58,6 +58,9 @@ struct PairEntry {
     QStringList m_arrMissingMembers;
     // Every spelling of a set's member that exists more than once ignoring case.
     QStringList m_arrMemberSpellings;
+    // Other paths added for the take of this row, in their order: when the conventions
+    // change, each may make a row of its own again.
+    QStringList m_arrMergedPaths;
 
     // Takes the added path: its convention and the output name. The partner search
     // (FindPartners) follows for a row that fits a convention and is kept.

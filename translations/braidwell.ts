@@ -420,27 +420,11 @@ Available: %2 bytes
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>; 1 more pair was not written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>; %1 more pairs were not written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Write the stereo files into &lt;folder&gt;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>folder</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Replace existing files without asking.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>List the pairs and the sizes; write nothing.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -496,6 +480,26 @@ file of as many channels.</source>
     </message>
     <message>
         <source>unknown naming convention in &quot;%1&quot;; the conventions are %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; 1 more file was not written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>; %1 more files were not written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write the joined files into &lt;folder&gt;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>List the pairs and sets and the sizes; write nothing.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--conventions names no naming convention; the conventions are %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

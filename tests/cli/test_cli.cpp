@@ -707,7 +707,7 @@ TEST_F(CliTest, CtrlCDiscardsTheUnfinishedFile)
     EXPECT_EQ(process.exitCode(), 130);
     EXPECT_EQ(
         QString::fromLocal8Bit(process.readAllStandardError()),
-        QStringLiteral("braidwell-cli: interrupted: the unfinished %1 was discarded; 0 more pairs were not written\n")
+        QStringLiteral("braidwell-cli: interrupted: the unfinished %1 was discarded; 0 more files were not written\n")
             .arg(Out(QStringLiteral("Long.wav"))));
     EXPECT_TRUE(QDir(Out(QString())).isEmpty())
         << QDir(Out(QString())).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
@@ -896,6 +896,11 @@ TEST_F(CliTest, ConventionsOptionChoosesWhatNamesMean)
     EXPECT_EQ(unknown.exitCode, 2);
     EXPECT_EQ(unknown.err, QStringLiteral("braidwell-cli: unknown naming convention in \"blank,quad\"; the conventions "
                                           "are dot, blank, surround, tracks, tr\n"));
+    const Result none = Cli({QStringLiteral("--conventions"), QStringLiteral(" , "), QStringLiteral("-d"),
+                             QStringLiteral("out"), In("Mix L.wav")});
+    EXPECT_EQ(none.exitCode, 2);
+    EXPECT_TRUE(none.err.startsWith(QStringLiteral("braidwell-cli: --conventions names no naming convention")))
+        << none.err.toStdString();
 }
 
 }  // namespace

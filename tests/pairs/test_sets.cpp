@@ -181,6 +181,23 @@ TEST_F(SetTest, ChangingTheConventionsMakesTheRowsAgain)
     EXPECT_EQ(jobs.Rows()[0].m_nChannels, 3);
     EXPECT_TRUE(jobs.Rows()[1].m_bValid);
     EXPECT_FALSE(ParseConventionKeys(QStringLiteral("dot,stereo")));
+
+    // A stem added before its pair, surround off, on, off again: the pair comes back.
+    JobList again;
+    ConventionChoice noSurround = AllConventions();
+    noSurround[kSurround] = false;
+    again.SetConventions(noSurround);
+    again.m_arrNewPaths = {Path("Mix C.wav"), Path("Mix L.wav"), Path("Mix R.wav")};
+    again.AddNewPaths();
+    ASSERT_EQ(again.Rows().size(), 2u);
+    again.SetConventions(AllConventions());
+    ASSERT_EQ(again.Rows().size(), 1u);
+    EXPECT_EQ(again.Rows()[0].m_nChannels, 3);
+    again.SetConventions(noSurround);
+    ASSERT_EQ(again.Rows().size(), 2u);
+    EXPECT_EQ(again.Rows()[0].m_strOutputName, QStringLiteral("Mix C.wav"));
+    EXPECT_EQ(again.Rows()[1].m_strOutputName, QStringLiteral("Mix.wav"));
+    EXPECT_EQ(again.Rows()[1].m_nChannels, 2);
 }
 
 TEST_F(SetTest, RefusesASetWhoseMembersDisagreeAndSaysWhy)
