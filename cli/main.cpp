@@ -167,7 +167,7 @@ QList<QByteArray> RawPositionalArguments(int argc, char* argv[], const QStringLi
 }
 
 // The paths named, as the job list takes them; each one that gives no WAV file is said.
-DropIntake TakePaths(const QList<QByteArray>& arguments)
+DropIntake TakePaths(const QList<QByteArray>& arguments, const ConventionChoice& conventions)
 {
     QStringList items;
     QList<RefusedItem> undecodable;
@@ -177,14 +177,16 @@ DropIntake TakePaths(const QList<QByteArray>& arguments)
         else
             undecodable << UndecodableItem(raw);
     }
-    DropIntake intake = CollectDroppedPaths(items);
+    DropIntake intake = CollectDroppedPaths(items, conventions);
     intake.refused = undecodable + intake.refused;
     for (const RefusedItem& refused : std::as_const(intake.refused))
         PrintError(QStringLiteral("%1 %2").arg(platform::VisibleText(refused.item), refused.reason));
     for (const QString& folder : std::as_const(intake.foldersWithoutLeftHalves))
-        PrintError(CommandLineText::tr("no \"* L.wav\" files in %1 (folders are searched for the \"Name L.wav\" halves "
-                                       "only; name other halves one by one)")
-                       .arg(platform::VisibleText(folder)));
+        PrintError(
+            CommandLineText::tr("no \"* L.wav\" files in %1 (folders are searched for the \"Name L.wav\" halves "
+                                "and for recorders' tracks, \"Name_1.wav\" and \"Name_Tr1.wav\", only; name other "
+                                "files one by one)")
+                .arg(platform::VisibleText(folder)));
     return intake;
 }
 
@@ -261,7 +263,7 @@ int main(int argc, char* argv[])
         return kNotAllWritten;
     }
 
-    const DropIntake intake = TakePaths(RawPositionalArguments(argc, argv, parser.positionalArguments()));
+    const DropIntake intake = TakePaths(RawPositionalArguments(argc, argv, parser.positionalArguments()), conventions);
     JobList jobs;
     jobs.SetConventions(conventions);
     jobs.m_arrNewPaths = intake.paths;

@@ -1,5 +1,6 @@
 #include "pairs/DropIntake.h"
 
+#include "pairs/MemberName.h"
 #include "pairs/PathText.h"
 #include "platform/PathBytes.h"
 
@@ -59,13 +60,27 @@ QString DesktopLinkTarget(const QString& path)
 
 constexpr QStringView kLeftHalfEnding = u" L.wav";
 
+// Whether a name found in a folder is one to add: a left half, or a track of a recorder
+// (which names no left half) by a convention in force.
+bool IsTakeInFolder(const QString& path, const ConventionChoice& conventions)
+{
+    if (EndsWithIgnoringCase(path, kLeftHalfEnding))
+        return true;
+    for (const int row : {int(kNumberedTracks), int(kTrTracks)}) {
+        if (conventions[size_t(row)] && TrackMemberName(path, row))
+            return true;
+    }
+    return false;
+}
+
 // False when the folder holds none, refused ones included.
-bool AddLeftHalvesOfFolder(const QString& folder, DropIntake& intake)
+bool AddTakesOfFolder(const QString& folder, const ConventionChoice& conventions, DropIntake& intake)
 {
     const platform::FolderEntries entries = platform::ListFolder(folder);
     QStringList names;
     for (const QString& name : entries.names) {
-        if (EndsWithIgnoringCase(name, kLeftHalfEnding) && QFileInfo(JoinPath(folder, name)).isFile())
+        const QString path = JoinPath(folder, name);
+        if (IsTakeInFolder(path, conventions) && QFileInfo(path).isFile())
             names << name;
     }
     names.sort();
@@ -98,7 +113,7 @@ RefusedItem UndecodableItem(const QByteArray& item)
             true};
 }
 
-DropIntake CollectDroppedPaths(const QStringList& items)
+DropIntake CollectDroppedPaths(const QStringList& items, const ConventionChoice& conventions)
 {
     DropIntake intake;
     for (const QString& item : items) {
@@ -110,7 +125,7 @@ DropIntake CollectDroppedPaths(const QStringList& items)
         }
         QString path = FollowSymLinks(item);
         if (QFileInfo(path).isDir()) {
-            if (!AddLeftHalvesOfFolder(path, intake))
+            if (!AddTakesOfFolder(path, conventions, intake))
                 intake.foldersWithoutLeftHalves << path;
             continue;
         }

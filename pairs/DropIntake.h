@@ -1,5 +1,7 @@
 #pragma once
 
+#include "pairs/NamingConvention.h"
+
 #include <QList>
 #include <QStringList>
 
@@ -15,7 +17,7 @@ struct RefusedItem {
 struct DropIntake {
     QStringList paths;                     // WAV files to add
     QList<RefusedItem> refused;            // items that are neither WAV files, nor folders, nor links to them
-    QStringList foldersWithoutLeftHalves;  // folders that hold no "* L.wav" file
+    QStringList foldersWithoutLeftHalves;  // folders that hold no "* L.wav" file, nor a recorder's track
 };
 
 // An item whose name is not valid UTF-8, which no path here can name: refused by its name
@@ -23,6 +25,7 @@ struct DropIntake {
 RefusedItem UndecodableItem(const QByteArray& item);
 
 // Takes dropped items: a WAV file as it is, a symbolic link named as one too; a folder
-// searched (not its sub-folders) for left halves of the blank convention; any other
-// symbolic link or a desktop link file replaced by its target.
-DropIntake CollectDroppedPaths(const QStringList& items);
+// searched (not its sub-folders) for left halves of the blank convention and, with the
+// track conventions in force, for recorders' tracks ("T01_1.WAV"); any other symbolic link
+// or a desktop link file replaced by its target.
+DropIntake CollectDroppedPaths(const QStringList& items, const ConventionChoice& conventions = AllConventions());

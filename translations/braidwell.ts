@@ -432,10 +432,6 @@ Available: %2 bytes
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>no &quot;* L.wav&quot; files in %1 (folders are searched for the &quot;Name L.wav&quot; halves only; name other halves one by one)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>PATH...</source>
         <translation type="unfinished"></translation>
     </message>
@@ -500,6 +496,10 @@ file of as many channels.</source>
     </message>
     <message>
         <source>--conventions names no naming convention; the conventions are %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no &quot;* L.wav&quot; files in %1 (folders are searched for the &quot;Name L.wav&quot; halves and for recorders&apos; tracks, &quot;Name_1.wav&quot; and &quot;Name_Tr1.wav&quot;, only; name other files one by one)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

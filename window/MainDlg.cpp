@@ -462,7 +462,7 @@ void CMainDlg::OnDropFiles(const QStringList& items)
         m_heldDrops << items;
         return;
     }
-    const DropIntake intake = CollectDroppedPaths(items);
+    const DropIntake intake = CollectDroppedPaths(items, m_jobs.Conventions());
     SayRefused(intake.refused);
     if (!intake.paths.isEmpty())
         AddPaths(intake.paths);

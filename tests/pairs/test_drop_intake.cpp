@@ -46,6 +46,24 @@ TEST_F(DropIntakeTest, AFolderGivesItsLeftHalvesOfTheBlankConvention)
     EXPECT_TRUE(intake.foldersWithoutLeftHalves.isEmpty());
 }
 
+TEST_F(DropIntakeTest, AFolderGivesItsRecordersTracksWhenTheirConventionsAreInForce)
+{
+    const QString left = Put(QStringLiteral("card/Take L.wav"));
+    const QString first = Put(QStringLiteral("card/T01_1.WAV"));
+    const QString second = Put(QStringLiteral("card/T01_2.WAV"));
+    const QString tr = Put(QStringLiteral("card/Scene001-T002_Tr1.wav"));
+    Put(QStringLiteral("card/Interview_2026.wav"));
+    Put(QStringLiteral("card/Mix.C.wav"));
+    const QString folder = m_folder.filePath(QStringLiteral("card"));
+    EXPECT_EQ(CollectDroppedPaths({folder}).paths, (QStringList{tr, first, second, left}));
+    const DropIntake pairsOnly = CollectDroppedPaths({folder}, *ParseConventionKeys(QStringLiteral("dot,blank")));
+    EXPECT_EQ(pairsOnly.paths, QStringList{left});
+    const DropIntake noPairs =
+        CollectDroppedPaths({Put(QStringLiteral("tracks/T05_1.wav")), m_folder.filePath(QStringLiteral("tracks"))},
+                            *ParseConventionKeys(QStringLiteral("tr")));
+    EXPECT_EQ(noPairs.foldersWithoutLeftHalves, QStringList{m_folder.filePath(QStringLiteral("tracks"))});
+}
+
 TEST_F(DropIntakeTest, AFolderWithoutBlankLeftHalvesIsNamedAndRefusesNothing)
 {
     Put(QStringLiteral("rights/Take R.wav"));
