@@ -22,6 +22,10 @@ for take in "Scene 4 Take 1" "Scene 4 Take 2" "Scene 4 Take 3" "Scene 5 Take 1" 
   sox -V1 -n -r 48000 -b 24 -c 1 "$work/Session 12/$take L.wav" synth 6 sine 440
   sox -V1 -n -r 48000 -b 24 -c 1 "$work/Session 12/$take R.wav" synth 6 sine 330
 done
+# A 5.1 mix in stems, which the folder's "Reel 2 Mix L.wav" brings in whole.
+for stem in L R C LFE Ls Rs; do
+  sox -V1 -n -r 48000 -b 24 -c 1 "$work/Session 12/Reel 2 Mix $stem.wav" synth 6 sine 220
+done
 sox -V1 -n -r 48000 -b 24 -c 1 "$work/Session 12/Room tone L.wav" synth 30 pinknoise
 sox -V1 -n -r 44100 -b 16 -c 1 "$work/Session 12/Room tone R.wav" synth 30 pinknoise
 printf '[File%%20Settings]\nDestination=%s/Mixes/\n' "$work" >"$work/config/Velmora Software/Braidwell.conf"
