@@ -791,15 +791,15 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Go on with the other pairs, or stop the run?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Go On</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Go on with the rest of the list, or stop the run?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

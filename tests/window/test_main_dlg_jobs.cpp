@@ -633,7 +633,7 @@ TEST_F(MainDlgJobsTest, AFailedPairAsksWhetherToGoOnAndEscapeStops)
         // The file and the reason in the box's own text, not behind "Show Details...".
         EXPECT_EQ(text, QStringLiteral("Couldn't join %1 - its right half %2 no longer exists")
                             .arg(Out(QStringLiteral("A.wav")), In(QStringLiteral("A R.wav"))));
-        EXPECT_EQ(informative, QStringLiteral("Go on with the other pairs, or stop the run?"));
+        EXPECT_EQ(informative, QStringLiteral("Go on with the rest of the list, or stop the run?"));
         EXPECT_TRUE(focusOnGoOn);
         EXPECT_EQ(Column(*m_list, kStatus), QStringList{QStringLiteral("Failed: ") + text} + c.after);
         EXPECT_EQ(Summary(), QLatin1String(c.summary));
