@@ -67,7 +67,8 @@ void ShowProblemBox(QWidget* owner, const platform::Message& problem)
 bool AskGoOnBox(QWidget* owner, const platform::Message& problem)
 {
     QMessageBox box(BoxIcon(problem.icon), BoxCaption(), problem.text, QMessageBox::NoButton, owner);
-    const QString question = QCoreApplication::translate("MessageBox", "Go on with the rest of the list, or stop the run?");
+    const QString question =
+        QCoreApplication::translate("MessageBox", "Go on with the rest of the list, or stop the run?");
     box.setInformativeText(problem.detail.isEmpty() ? question : problem.detail + QStringLiteral("\n\n") + question);
     QPushButton* goOn = box.addButton(QCoreApplication::translate("MessageBox", "Go On"), QMessageBox::AcceptRole);
     QPushButton* stop = box.addButton(QCoreApplication::translate("MessageBox", "Stop"), QMessageBox::RejectRole);
