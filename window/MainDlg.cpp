@@ -173,7 +173,8 @@ void CMainDlg::CreateControls()
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
     frame(rule, 16, 33, 286, 1);
-    frame(new QGroupBox(tr("Naming Conventions"), this), 10, 61, 297, 71);
+    m_conventionFrame = new QGroupBox(tr("Naming Conventions"), this);
+    frame(m_conventionFrame, 10, 61, 297, 71);
     m_jobList = new CCellListCtrl(this);
     m_jobList->setAccessibleName(tr("Job list"));
     m_jobList->SetSortedByText(true);
@@ -250,8 +251,26 @@ void CMainDlg::FillConventionList()
         m_conventionList->SetCellCheck(row, 0, inForce[size_t(row)] ? 1 : 0);
     }
     m_conventionList->setUpdatesEnabled(true);
+    // The check boxes' column and the conventions take their widths, the examples what is left.
+    m_conventionList->SetLastColumnFitsView(true);
+    FitConventionList();
     m_jobs.SetConventions(inForce);
     connect(m_conventionList, &QTreeWidget::itemChanged, this, &CMainDlg::OnConventionChecked);
+}
+
+void CMainDlg::FitConventionList()
+{
+    int needed = m_conventionList->header()->sizeHint().height() + 2 * m_conventionList->frameWidth();
+    for (int row = 0; row < m_conventionList->topLevelItemCount(); ++row)
+        needed += m_conventionList->sizeHintForRow(row);
+    // Rows of a large font, or of a style with roomy rows, take more than their dialog units:
+    // the job list below gives the room.
+    const int missing = needed - m_conventionList->height();
+    if (missing <= 0)
+        return;
+    m_conventionList->resize(m_conventionList->width(), needed);
+    m_conventionFrame->resize(m_conventionFrame->width(), m_conventionFrame->height() + missing);
+    m_jobList->setGeometry(m_jobList->geometry().adjusted(0, missing, 0, 0));
 }
 
 void CMainDlg::OnConventionChecked()

@@ -23,6 +23,7 @@ class KCSideBanner;
 class QDragEnterEvent;
 class QContextMenuEvent;
 class QDropEvent;
+class QGroupBox;
 class QLabel;
 class QPushButton;
 class QThread;
@@ -99,6 +100,8 @@ private:
                        const std::vector<Qt::Alignment>& alignments);
     // The conventions' rows, checked as the settings say, which the job list follows.
     void FillConventionList();
+    // Makes the conventions' list tall enough for every row, from the job list's room.
+    void FitConventionList();
     // A check box of the conventions changed: stored, and the rows made again.
     void OnConventionChecked();
     void SetUpTooltip();
@@ -139,6 +142,7 @@ private:
     CHoverBitmapButton* m_destinationButton = nullptr;
     CHoverBitmapButton* m_clearAllButton = nullptr;
     CHoverBitmapButton* m_settingsButton = nullptr;
+    QGroupBox* m_conventionFrame = nullptr;
     CCellListCtrl* m_conventionList = nullptr;
     CCellListCtrl* m_jobList = nullptr;
     std::optional<JobListView> m_jobListView;

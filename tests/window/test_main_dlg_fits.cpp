@@ -2,12 +2,15 @@
 // with, the whole window, title bar included, lies on a small laptop screen. The test command
 // runs it on a 1366x768 screen at 1x and on a 2732x1536 one at a scale of 2.
 
+#include "components/CellListCtrl.h"
 #include "tests/common/TemporaryStore.h"
+#include "tests/window/ListOfWindow.h"
 #include "window/MainDlg.h"
 
 #include <QApplication>
 #include <QProcess>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -77,6 +80,16 @@ TEST_P(MainWindowOnASmallScreen, ShowsWhole)
         << dialog.frameGeometry().x() << "," << dialog.frameGeometry().y() << " on " << screen.width() << "x"
         << screen.height() << " at a scale of " << dialog.devicePixelRatioF();
     EXPECT_EQ(dialog.font().family(), QApplication::font().family());
+    // Every naming convention shows whole, without scrolling.
+    CCellListCtrl* conventions = ListOfWindow(dialog, "Select");
+    ASSERT_NE(conventions, nullptr);
+    EXPECT_FALSE(conventions->horizontalScrollBar()->isVisible());
+    for (int row = 0; row < conventions->topLevelItemCount(); ++row) {
+        const QRect shown = conventions->visualItemRect(conventions->topLevelItem(row));
+        EXPECT_TRUE(conventions->viewport()->rect().contains(shown))
+            << "row " << row << " at " << shown.y() << "+" << shown.height() << " in a view of "
+            << conventions->viewport()->height();
+    }
     // These sizes leave room: the desktop's font as it is.
     if (GetParam() <= 10) {
         EXPECT_EQ(dialog.font(), QApplication::font());
