@@ -604,13 +604,13 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1: %2 (%3 bytes)&lt;br&gt;
-</source>
+        <source>%1: %2 (%3 bytes)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>&lt;td&gt;&lt;center&gt;&lt;h2&gt;Source Files&lt;/h2&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;
-%1Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
+%1&lt;br&gt;
+Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

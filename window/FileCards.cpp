@@ -40,20 +40,22 @@ QString PairCard(const PairEntry& row, const QString& left, const QString& right
              FormatName(row.m_nFormatTag));
 }
 
-// A set's members, each with its stem or track and its size, and the format of the first.
+// A set's members, each with its stem or track and its size, and the format of the first as
+// its samples are, extensible header or not.
 QString SetCard(const PairEntry& row)
 {
-    QString members;
+    QStringList members;
     for (const SetMember& member : row.m_arrMembers)
-        members += FileCards::tr("%1: %2 (%3 bytes)<br>\n")
+        members << FileCards::tr("%1: %2 (%3 bytes)")
                        .arg(Name(MemberLabel(row, member)), Name(member.name),
                             FormatNumber(std::int64_t(member.info.dataSize)));
     const WaveInfo first = row.m_arrMembers.empty() ? WaveInfo{} : row.m_arrMembers.front().info;
+    // One line a member, as the pair's card has one a half.
     return FileCards::tr(
-               "<td><center><h2>Source Files</h2></center><br><hr color=green><br>\n%1Sample Rate: %2 Hz<br>"
+               "<td><center><h2>Source Files</h2></center><br><hr color=green><br>\n%1<br>\nSample Rate: %2 Hz<br>"
                "Resolution: %3 bit %4</td>")
-        .arg(members, FormatNumber(std::int64_t(first.sampleRate)), QString::number(first.bitsPerSample),
-             FormatName(first.formatTag));
+        .arg(members.join(u'\n'), FormatNumber(std::int64_t(first.sampleRate)), QString::number(first.bitsPerSample),
+             FormatName(first.effectiveTag));
 }
 
 QString NoConventionCard()
