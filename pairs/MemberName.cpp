@@ -82,7 +82,12 @@ std::optional<MemberName> TrackMemberName(const QString& path, int convention)
     return MemberName{convention, stem, beforeNumber.right(marker.size()), QString::number(track), track};
 }
 
-QString MemberPath(const MemberName& member)
+QString StemPath(const MemberName& member, const SurroundRole& role)
 {
-    return member.stem + member.suffix + member.role + QStringLiteral(".wav");
+    return member.stem + member.suffix + QLatin1String(role.letters) + QStringLiteral(".wav");
+}
+
+bool IsFrontPair(const SurroundRole& role)
+{
+    return role.position == speaker::kFrontLeft || role.position == speaker::kFrontRight;
 }

@@ -38,5 +38,8 @@ std::optional<MemberName> SurroundMemberName(const QString& path);
 // form, as convention says.
 std::optional<MemberName> TrackMemberName(const QString& path, int convention);
 
-// The path of a member: the stem, the suffix, the role and ".wav".
-QString MemberPath(const MemberName& member);
+// The path of the stem of member's surround mix that plays role.
+QString StemPath(const MemberName& member, const SurroundRole& role);
+
+// L and R: the front every surround set is built on.
+bool IsFrontPair(const SurroundRole& role);

@@ -48,6 +48,21 @@ int ConventionOf(const QString& path, const ConventionChoice& conventions)
     return -1;
 }
 
+// Every file beside track that is a track of its take by its convention, by track number.
+std::map<int, QStringList> TracksOfTake(const MemberName& track, SourceCache& cache)
+{
+    const QString folder = FolderOf(track.stem);
+    const QString take = NameKey(FileNameOf(track.stem));
+    std::map<int, QStringList> pathsOfTrack;
+    for (const QString& name : cache.NamesIn(folder)) {
+        const QString path = JoinPath(folder, name);
+        const std::optional<MemberName> other = TrackMemberName(path, track.convention);
+        if (other && NameKey(FileNameOf(other->stem)) == take)
+            pathsOfTrack[other->track] << path;
+    }
+    return pathsOfTrack;
+}
+
 // The path's name as a member of a set by the convention of that row.
 std::optional<MemberName> SetMemberName(const QString& path, int convention)
 {
@@ -153,48 +168,37 @@ bool PairEntry::FindSurroundSet(SourceCache& cache, bool onlyBeyondPair)
     const auto& roles = SurroundRoles();
     // Most pairs have no stem beside them: the folder's listing says so without a look at the disk.
     if (onlyBeyondPair && std::none_of(roles.begin(), roles.end(), [&](const SurroundRole& role) {
-            MemberName name = *added;
-            name.role = QLatin1String(role.letters);
-            return role.position != speaker::kFrontLeft && role.position != speaker::kFrontRight
-                   && cache.ListedIgnoringCase(MemberPath(name));
+            return !IsFrontPair(role) && cache.ListedIgnoringCase(StemPath(*added, role));
         }))
         return false;
-    std::vector<SetMember> found;
+    std::vector<std::pair<const SurroundRole*, QString>> stems;  // found once, with their paths
     QStringList missing;
     QStringList spellings;
     bool beyondPair = false;
-    bool rearPair = false;
-    for (size_t i = 0; i < roles.size(); ++i) {
-        MemberName name = *added;
-        name.role = QLatin1String(roles[i].letters);
-        const QStringList paths = cache.FindIgnoringCase(MemberPath(name));
-        const bool frontPair = roles[i].position == speaker::kFrontLeft || roles[i].position == speaker::kFrontRight;
+    for (const SurroundRole& role : roles) {
+        const QStringList paths = cache.FindIgnoringCase(StemPath(*added, role));
         if (paths.isEmpty()) {
-            // Left and right make the front of every surround set.
-            if (frontPair)
-                missing << FileNameOf(MemberPath(name));
+            if (IsFrontPair(role))
+                missing << FileNameOf(StemPath(*added, role));
             continue;
         }
-        beyondPair = beyondPair || !frontPair;
+        beyondPair = beyondPair || !IsFrontPair(role);
         if (paths.size() > 1) {
             if (spellings.isEmpty())
                 spellings = paths;
             continue;
         }
-        rearPair = rearPair || roles[i].rear;
-        found.push_back({FileNameOf(paths.front()), name.role, 0, roles[i].position, cache.Facts(paths.front())});
+        stems.emplace_back(&role, paths.front());
     }
     if (onlyBeyondPair && !beyondPair)
         return false;
     // Beside rear surrounds, Ls and Rs are the sides.
-    if (rearPair) {
-        for (SetMember& member : found) {
-            for (const SurroundRole& role : roles) {
-                if (member.role == QLatin1String(role.letters))
-                    member.position = role.besideRear;
-            }
-        }
-    }
+    const bool rearPair = std::any_of(stems.begin(), stems.end(), [](const auto& stem) { return stem.first->rear; });
+    std::vector<SetMember> found;
+    found.reserve(stems.size());
+    for (const auto& [role, path] : stems)
+        found.push_back({FileNameOf(path), QLatin1String(role->letters), 0,
+                         rearPair ? role->besideRear : role->position, cache.Facts(path)});
     std::stable_sort(found.begin(), found.end(),
                      [](const SetMember& a, const SetMember& b) { return a.position < b.position; });
     m_nConvention = kSurround;
@@ -207,16 +211,8 @@ bool PairEntry::FindSurroundSet(SourceCache& cache, bool onlyBeyondPair)
 
 void PairEntry::FindTrackSet(SourceCache& cache)
 {
-    const MemberName added = *TrackMemberName(m_strSourcePath, m_nConvention);
-    const QString folder = FolderOf(m_strSourcePath);
-    const QString take = NameKey(FileNameOf(added.stem));
-    std::map<int, QStringList> pathsOfTrack;
-    for (const QString& name : cache.NamesIn(folder)) {
-        const QString path = JoinPath(folder, name);
-        const std::optional<MemberName> other = TrackMemberName(path, m_nConvention);
-        if (other && NameKey(FileNameOf(other->stem)) == take)
-            pathsOfTrack[other->track] << path;
-    }
+    const std::map<int, QStringList> pathsOfTrack =
+        TracksOfTake(*TrackMemberName(m_strSourcePath, m_nConvention), cache);
     for (const auto& [track, paths] : pathsOfTrack) {
         // "T01_1.WAV" beside "T01_01.wav", or two letter cases: either could be the track.
         if (paths.size() > 1) {
@@ -350,23 +346,15 @@ namespace {
 // mix, another of its tracks.
 bool OtherMemberExists(const MemberName& member, SourceCache& cache)
 {
-    const QString folder = FolderOf(member.stem);
     if (member.convention == kSurround) {
-        for (const SurroundRole& role : SurroundRoles()) {
-            MemberName other = member;
-            other.role = QLatin1String(role.letters);
-            if (other.role.compare(member.role, Qt::CaseInsensitive) != 0
-                && !cache.FindIgnoringCase(MemberPath(other)).isEmpty())
-                return true;
-        }
-        return false;
+        const auto& roles = SurroundRoles();
+        return std::any_of(roles.begin(), roles.end(), [&](const SurroundRole& role) {
+            return member.role != QLatin1String(role.letters)
+                   && !cache.FindIgnoringCase(StemPath(member, role)).isEmpty();
+        });
     }
-    const QString take = NameKey(FileNameOf(member.stem));
-    const QStringList names = cache.NamesIn(folder);
-    return std::any_of(names.begin(), names.end(), [&](const QString& name) {
-        const std::optional<MemberName> other = TrackMemberName(JoinPath(folder, name), member.convention);
-        return other && other->track != member.track && NameKey(FileNameOf(other->stem)) == take;
-    });
+    const std::map<int, QStringList> tracks = TracksOfTake(member, cache);
+    return std::any_of(tracks.begin(), tracks.end(), [&](const auto& track) { return track.first != member.track; });
 }
 
 }  // namespace

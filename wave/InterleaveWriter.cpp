@@ -286,13 +286,9 @@ bool CInterleaveWriter::PrepareBuffers(size_t sources, qint64 wanted)
     return true;
 }
 
-bool CInterleaveWriter::CheckSources(const std::vector<CWaveFile*>& sources, const ChannelLayout& layout,
-                                     const QString& shownPath)
+bool CInterleaveWriter::CheckSources(const std::vector<CWaveFile*>& sources, const std::vector<WaveInfo>& facts,
+                                     const ChannelLayout& layout, const QString& shownPath)
 {
-    std::vector<WaveInfo> facts;
-    facts.reserve(sources.size());
-    for (const CWaveFile* source : sources)
-        facts.push_back(source->Info());
     if (layout.padShorter) {
         switch (CheckCompatible(facts[0], facts[1])) {
         case Incompatibility::None: return true;
@@ -358,10 +354,6 @@ WriteResult CInterleaveWriter::Write(const std::vector<CWaveFile*>& sources, con
         if (!source->OpenSource())
             return WriteResult::NotWritten;
     }
-    // Checked again: the files may have changed since they were listed.
-    if (!CheckSources(sources, layout, shownPath))
-        return WriteResult::NotWritten;
-
     std::vector<WaveInfo> facts;
     facts.reserve(sources.size());
     std::uint64_t total = 0;
@@ -369,6 +361,9 @@ WriteResult CInterleaveWriter::Write(const std::vector<CWaveFile*>& sources, con
         facts.push_back(source->Info());
         total = std::max(total, source->Info().dataSize);
     }
+    // Checked again: the files may have changed since they were listed.
+    if (!CheckSources(sources, facts, layout, shownPath))
+        return WriteResult::NotWritten;
     const qint64 frameSize = facts.front().blockAlign;
     const auto channels = qint64(sources.size());
     // Blocks no larger than the data: a small file needs no more memory than it holds.

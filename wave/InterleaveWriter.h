@@ -69,7 +69,8 @@ private:
     };
     bool PrepareBuffers(size_t sources, qint64 wanted);
     // Whether the sources, opened, may still be joined as the list found them; says why not.
-    bool CheckSources(const std::vector<CWaveFile*>& sources, const ChannelLayout& layout, const QString& shownPath);
+    bool CheckSources(const std::vector<CWaveFile*>& sources, const std::vector<WaveInfo>& facts,
+                      const ChannelLayout& layout, const QString& shownPath);
 
     BlockBuffers m_buffers;
     platform::OutputFile m_output;
