@@ -54,8 +54,8 @@ void ConsoleView::ItemDone(int item, const RowResult& result)
     // Failures are said by their message; a stop by the run's end.
     if (m_options.quiet || result.kind != RowResult::Kind::Processed)
         return;
-    const QString status =
-        result.writtenPath.isEmpty() ? tr("Processed") : tr("Processed as %1").arg(result.writtenPath);
+    const QString status = WithClippedSamples(
+        result.writtenPath.isEmpty() ? tr("Processed") : tr("Processed as %1").arg(result.writtenPath), result);
     std::printf("%s: %s\n", NameOf(item).toLocal8Bit().constData(), status.toLocal8Bit().constData());
     std::fflush(stdout);
 }

@@ -109,6 +109,7 @@ struct Options {
     QCommandLineOption dryRun;
     QCommandLineOption quiet;
     QCommandLineOption plain;
+    QCommandLineOption toPcm24;
     QCommandLineOption conventions;
 };
 
@@ -124,13 +125,16 @@ Options DescribeOptions(QCommandLineParser& parser)
         {{QStringLiteral("q"), QStringLiteral("quiet")}, CommandLineText::tr("Print neither the list nor progress.")},
         {QStringLiteral("plain"),
          CommandLineText::tr("Write the 44-byte header alone: no metadata of the recordings, no valid bits.")},
+        {QStringLiteral("to-pcm24"),
+         CommandLineText::tr("Write IEEE float sources as 24-bit PCM, with TPDF dither; PCM sources are written "
+                             "as they are.")},
         {QStringLiteral("conventions"),
          CommandLineText::tr("Find files by these naming conventions only, a comma-separated list of %1 "
                              "(all of them unless given).")
              .arg(ConventionKeyList()),
          CommandLineText::tr("list")}};
-    parser.addOptions(
-        {options.destination, options.yes, options.dryRun, options.quiet, options.plain, options.conventions});
+    parser.addOptions({options.destination, options.yes, options.dryRun, options.quiet, options.plain, options.toPcm24,
+                       options.conventions});
     return options;
 }
 
@@ -255,7 +259,8 @@ int main(int argc, char* argv[])
         conventions = *chosen;
     }
     const bool quiet = parser.isSet(options.quiet);
-    const HeaderStyle headerStyle = parser.isSet(options.plain) ? HeaderStyle::Plain : HeaderStyle::KeepMetadata;
+    const OutputOptions outputOptions{parser.isSet(options.plain) ? HeaderStyle::Plain : HeaderStyle::KeepMetadata,
+                                      parser.isSet(options.toPcm24)};
     const QString destination = QDir::cleanPath(QFileInfo(parser.value(options.destination)).absoluteFilePath());
     // Said before anything is read or summed: nothing can be written without it.
     if (const QString problem = DestinationProblem(CheckDestination(destination), destination); !problem.isEmpty()) {
@@ -275,7 +280,7 @@ int main(int argc, char* argv[])
         intake.refused.isEmpty() && intake.foldersWithoutLeftHalves.isEmpty() && jobs.LeftOut().empty();
 
     // The listing and the dry run say what the run will meet, from the run's own plan.
-    const RunPlan plan = PlanRun(jobs, destination, OutputGuard(jobs), parser.isSet(options.yes), headerStyle);
+    const RunPlan plan = PlanRun(jobs, destination, OutputGuard(jobs), parser.isSet(options.yes), outputOptions);
     if (!quiet)
         PrintJobList(jobs, plan);
     if (const platform::Message problem = plan.StartProblem(); !problem.text.isEmpty()) {
@@ -288,7 +293,7 @@ int main(int argc, char* argv[])
 
     CatchInterrupt();
     ProcessingRun run;
-    run.SetHeaderStyle(headerStyle);
+    run.SetOutputOptions(outputOptions);
     ConsoleView view(jobs, run, {parser.isSet(options.yes), quiet});
     const RunReport report = run.Run(jobs, destination, view);
     if (ConsoleView::s_interrupted) {

@@ -2,6 +2,7 @@
 
 #include "pairs/PathText.h"
 #include "platform/NameOrder.h"
+#include "wave/OutputOptions.h"
 
 #include <QHash>
 #include <QSet>
@@ -134,4 +135,12 @@ std::vector<int> JobList::DisplayOrder() const
 int JobList::InvalidCount() const
 {
     return int(std::count_if(m_rows.begin(), m_rows.end(), [](const PairEntry& row) { return !row.m_bValid; }));
+}
+
+bool JobList::HasValidFloatRow() const
+{
+    // Every source of a valid row has the first one's format.
+    return std::any_of(m_rows.begin(), m_rows.end(), [](const PairEntry& row) {
+        return row.m_bValid && HasFloatSamples(row.IsSet() ? row.m_arrMembers.front().info : row.m_leftInfo);
+    });
 }

@@ -56,6 +56,8 @@ public:
     // Row indexes in the order the list shows them: by output name, ignoring case.
     std::vector<int> DisplayOrder() const;
     int InvalidCount() const;
+    // Whether a valid row's sources hold IEEE float samples, which may be written as PCM.
+    bool HasValidFloatRow() const;
     SourceCache& Cache() { return m_cache; }
 
 private:

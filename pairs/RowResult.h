@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <cstdint>
+
 // What the last run did with a row of the job list.
 struct RowResult {
     enum class Kind {
@@ -12,12 +14,22 @@ struct RowResult {
         NotWritten,  // the run stopped before it, or the user kept the existing file
     };
     Kind kind = Kind::None;
-    QString writtenPath;  // Processed: the file written, when the user named it
-    QString reason;       // Failed: why
+    QString writtenPath;               // Processed: the file written, when the user named it
+    QString reason;                    // Failed: why
+    std::uint64_t clippedSamples = 0;  // Processed: samples beyond full scale, clipped in the conversion to PCM
 
     static RowResult Of(Kind kind) { return {kind, {}, {}}; }
-    static RowResult Processed(const QString& writtenPath) { return {Kind::Processed, writtenPath, {}}; }
+    static RowResult Processed(const QString& writtenPath, std::uint64_t clippedSamples = 0)
+    {
+        return {Kind::Processed, writtenPath, {}, clippedSamples};
+    }
     static RowResult Failed(const QString& reason) { return {Kind::Failed, {}, reason}; }
 
     friend bool operator==(const RowResult&, const RowResult&) = default;
 };
+
+// "1,204 samples clipped", the count grouped as every number the program shows.
+QString ClippedSamplesText(std::uint64_t count);
+
+// text, followed by how many samples were clipped when there were any: "Processed, 3 samples clipped".
+QString WithClippedSamples(const QString& text, const RowResult& result);

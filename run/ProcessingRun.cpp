@@ -92,7 +92,7 @@ RunReport ProcessingRun::Run(JobList& jobs, const QString& destination, RunView&
     platform::MessageCapture said;
     // The sums are made again from the files as they are now, with the destination's blocks.
     const OutputGuard guard(jobs);
-    const RunPlan plan = PlanRun(jobs, destination, guard, false, GetHeaderStyle());
+    const RunPlan plan = PlanRun(jobs, destination, guard, false, GetOutputOptions());
     // What the reading said of a half is in its row's reason.
     said.Take();
     RunReport report;
@@ -199,7 +199,8 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
 
     switch (result) {
     case WriteResult::Written:
-        walk.view.ItemDone(item, RowResult::Processed(target->path != now.outputPath ? target->path : QString()));
+        walk.view.ItemDone(item, RowResult::Processed(target->path != now.outputPath ? target->path : QString(),
+                                                      m_writer.ClippedSamples()));
         return ItemOutcome::Written;
     case WriteResult::Cancelled:
         walk.report.discardedOutput = target->path;

@@ -84,9 +84,9 @@ public:
     void CancelRun();
     bool IsBusy() const { return m_bBusy; }
 
-    // What the outputs' headers hold; set between runs.
-    void SetHeaderStyle(HeaderStyle style) { m_writer.m_headerStyle = style; }
-    HeaderStyle GetHeaderStyle() const { return m_writer.m_headerStyle; }
+    // What the outputs' headers hold and how their samples are written; set between runs.
+    void SetOutputOptions(const OutputOptions& options) { m_writer.m_options = options; }
+    const OutputOptions& GetOutputOptions() const { return m_writer.m_options; }
 
 private:
     // Where one output goes, and whether the user agreed to replace a file there.

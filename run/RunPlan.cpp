@@ -135,7 +135,8 @@ bool RunPlan::RunsThrough() const
            });
 }
 
-RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& guard, bool replaceAll, HeaderStyle style)
+RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& guard, bool replaceAll,
+                const OutputOptions& options)
 {
     RunPlan plan;
     plan.destination = destination;
@@ -144,7 +145,7 @@ RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& gu
         plan.rows.push_back(PlanRow(jobs, row, destination, guard, replaceAll));
         const PairEntry& pair = jobs.Rows().at(size_t(row));
         if (pair.m_bValid) {
-            const std::uint64_t size = OutputSizeOf(pair, jobs.Cache(), style);
+            const std::uint64_t size = OutputSizeOf(pair, jobs.Cache(), options);
             plan.requiredBytes += size;
             plan.requiredOnDisk += SpaceOnDisk(size, plan.state.blockSize);
         }

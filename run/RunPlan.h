@@ -4,7 +4,7 @@
 #include "platform/MessageBox.h"
 #include "platform/SourceFile.h"
 #include "platform/Volume.h"
-#include "wave/OutputHeader.h"
+#include "wave/OutputOptions.h"
 
 #include <QCoreApplication>
 #include <QHash>
@@ -98,4 +98,4 @@ public:
 };
 
 RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& guard, bool replaceAll,
-                HeaderStyle style);
+                const OutputOptions& options);

@@ -5,30 +5,32 @@
 #include "wave/InterleaveWriter.h"
 #include "wave/WaveFile.h"
 
-std::uint64_t OutputFileSize(const std::vector<WaveInfo>& sources, const ChannelLayout& layout, HeaderStyle style)
+std::uint64_t OutputFileSize(const std::vector<WaveInfo>& sources, const ChannelLayout& layout,
+                             const OutputOptions& options)
 {
+    const std::vector<WaveInfo> written = AsWritten(sources, options);
     std::uint64_t longest = 0;
-    for (const WaveInfo& source : sources)
+    for (const WaveInfo& source : written)
         longest = std::max(longest, source.dataSize);
-    const std::uint64_t dataSize = sources.size() * longest;
-    return OutputHeaderSize(sources, layout, dataSize, style) + dataSize;
+    const std::uint64_t dataSize = written.size() * longest;
+    return OutputHeaderSize(written, layout, dataSize, options.headerStyle) + dataSize;
 }
 
-std::uint64_t OutputSizeOf(const PairEntry& row, SourceCache& cache, HeaderStyle style)
+std::uint64_t OutputSizeOf(const PairEntry& row, SourceCache& cache, const OutputOptions& options)
 {
     // Copied: a later lookup may read a file into the cache, which moves its entries.
     std::vector<WaveInfo> sources;
     for (const QString& path : row.SourcePaths())
         sources.push_back(cache.Facts(path));
-    return OutputFileSize(sources, row.Layout(), style);
+    return OutputFileSize(sources, row.Layout(), options);
 }
 
-std::uint64_t ComputeRequiredSize(const std::vector<PairEntry>& rows, SourceCache& cache, HeaderStyle style)
+std::uint64_t ComputeRequiredSize(const std::vector<PairEntry>& rows, SourceCache& cache, const OutputOptions& options)
 {
     std::uint64_t sum = 0;
     for (const PairEntry& row : rows) {
         if (row.m_bValid)
-            sum += OutputSizeOf(row, cache, style);
+            sum += OutputSizeOf(row, cache, options);
     }
     return sum;
 }

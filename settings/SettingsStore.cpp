@@ -87,6 +87,16 @@ void WriteKeepMetadata(bool keep)
     OpenStore()->setValue(Key(kSettings, QStringLiteral("KeepMetadata")), keep);
 }
 
+bool ReadConvertFloatToPcm()
+{
+    return OpenStore()->value(Key(kSettings, QStringLiteral("ConvertFloatToPcm")), false).toBool();
+}
+
+void WriteConvertFloatToPcm(bool convert)
+{
+    OpenStore()->setValue(Key(kSettings, QStringLiteral("ConvertFloatToPcm")), convert);
+}
+
 bool ReadConventionOn(const QString& key)
 {
     return OpenStore()->value(Key(QStringLiteral("Conventions"), key), true).toBool();

@@ -28,6 +28,11 @@ void WriteToolTipOpaque(int percent);
 bool ReadKeepMetadata();
 void WriteKeepMetadata(bool keep);
 
+// "Settings" / "ConvertFloatToPcm": whether IEEE float sources are written as 24-bit PCM;
+// false when missing.
+bool ReadConvertFloatToPcm();
+void WriteConvertFloatToPcm(bool convert);
+
 // "Conventions" / key ("dot", "surround", ...): whether the naming convention of that key
 // is in force; true when missing.
 bool ReadConventionOn(const QString& key);

@@ -252,6 +252,10 @@
         <source>All Files (*)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Write float sources as 24-bit PCM with TPDF dither. It can be chosen while the list holds a float file.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMultiFileDialog</name>
@@ -500,6 +504,10 @@ file of as many channels.</source>
     </message>
     <message>
         <source>no &quot;* L.wav&quot; files in %1 (folders are searched for the &quot;Name L.wav&quot; halves and for recorders&apos; tracks, &quot;Name_1.wav&quot; and &quot;Name_Tr1.wav&quot;, only; name other files one by one)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Write IEEE float sources as 24-bit PCM, with TPDF dither; PCM sources are written as they are.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -841,6 +849,21 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
     </message>
     <message>
         <source>%1 already exists!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RowResultText</name>
+    <message>
+        <source>1 sample clipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 samples clipped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -5,6 +5,7 @@
 #include "platform/WriteBack.h"
 #include "wave/LittleEndian.h"
 #include "wave/OutputHeader.h"
+#include "wave/Pcm24Conversion.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -210,10 +211,18 @@ bool RefusedByFolder(int error)
 
 enum class CopyResult { Complete, Cancelled, ReadFailed, WriteFailed };
 
+// How each source's block becomes the output's samples: copied as they are, or converted from
+// float to 24-bit PCM in place, one converter per source so that each channel has its own dither.
+struct SampleStep {
+    qint64 sourceWidth = 0;                  // bytes of one source sample
+    qint64 outputWidth = 0;                  // bytes of it in the output
+    std::vector<Pcm24Converter> converters;  // one per source; none when the samples are copied
+};
+
 // Copies total bytes of each source into interleaved frames, block by block, from offset at
 // of the output on, pumping before each block so that a cancel request is seen within one block.
 CopyResult CopyFrames(std::vector<SourceStream>& sources, const std::vector<char*>& blocks, char* interleaved,
-                      qint64 blockSize, qint64 frameSize, std::uint64_t total, const QString& outputPath,
+                      qint64 blockSize, SampleStep& step, std::uint64_t total, const QString& outputPath,
                       platform::OutputFile& output, qint64 at, const std::atomic<bool>& cancelRequested,
                       WriteObserver& observer)
 {
@@ -229,14 +238,18 @@ CopyResult CopyFrames(std::vector<SourceStream>& sources, const std::vector<char
             if (!sources[i].ReadBlock(blocks[i], block))
                 return CopyResult::ReadFailed;
         }
-        Interleave(inputs, interleaved, block, frameSize);
-        if (!output.Write(interleaved, channels * block)) {
+        const qint64 samples = block / step.sourceWidth;
+        for (size_t i = 0; i < step.converters.size(); ++i)
+            step.converters[i].Convert(blocks[i], samples, int(step.sourceWidth), blocks[i]);
+        const qint64 written = channels * samples * step.outputWidth;
+        Interleave(inputs, interleaved, samples * step.outputWidth, step.outputWidth);
+        if (!output.Write(interleaved, written)) {
             ReportWriteFailure(outputPath, output);
             return CopyResult::WriteFailed;
         }
         // The device writes this block while the next one is copied.
-        platform::StartWriteBack(output.Handle(), at, channels * block);
-        at += channels * block;
+        platform::StartWriteBack(output.Handle(), at, written);
+        at += written;
         done += std::uint64_t(block);
         const int now = int(done * 100 / total);
         if (now != percent) {
@@ -337,6 +350,7 @@ WriteResult CInterleaveWriter::Write(const std::vector<CWaveFile*>& sources, con
         }
     } closeAll{sources};
     m_output.Discard();
+    m_clippedSamples = 0;
     // A control character in a name shows as a mark, not as a broken line.
     const QString shownPath = platform::VisibleText(outputPath);
 
@@ -364,13 +378,19 @@ WriteResult CInterleaveWriter::Write(const std::vector<CWaveFile*>& sources, con
     // Checked again: the files may have changed since they were listed.
     if (!CheckSources(sources, facts, layout, shownPath))
         return WriteResult::NotWritten;
-    const qint64 frameSize = facts.front().blockAlign;
+    const std::vector<WaveInfo> written = AsWritten(facts, m_options);
+    SampleStep step{facts.front().blockAlign, written.front().blockAlign, {}};
+    if (ConvertsToPcm24(facts.front(), m_options)) {
+        step.converters.reserve(sources.size());
+        for (size_t i = 0; i < sources.size(); ++i)
+            step.converters.emplace_back(m_bDither, Pcm24Converter::kDefaultSeed + i);
+    }
     const auto channels = qint64(sources.size());
     // Blocks no larger than the data: a small file needs no more memory than it holds.
-    const qint64 wanted = WholeFrames(qint64(std::min(total, std::uint64_t(kBlockSize))), frameSize);
+    const qint64 wanted = WholeFrames(qint64(std::min(total, std::uint64_t(kBlockSize))), step.sourceWidth);
     if (!PrepareBuffers(sources.size(), wanted))
         return WriteResult::NotWritten;
-    const qint64 blockSize = WholeFrames(std::min(m_buffers.capacity, wanted), frameSize);
+    const qint64 blockSize = WholeFrames(std::min(m_buffers.capacity, wanted), step.sourceWidth);
 
     // Written under no name; it takes its name only when complete, and is gone when it is not.
     if (!m_output.Open(outputPath, m_temporary)) {
@@ -378,8 +398,9 @@ WriteResult CInterleaveWriter::Write(const std::vector<CWaveFile*>& sources, con
                               QStringLiteral("%1 - %2").arg(shownPath, m_output.ErrorString()));
         return RefusedByFolder(m_output.ErrorNumber()) ? WriteResult::OutputFailed : WriteResult::NotWritten;
     }
-    const QByteArray header =
-        OutputHeader(facts, layout, std::uint64_t(channels) * total, m_headerStyle, largestRiffSize);
+    const std::uint64_t dataBytes =
+        std::uint64_t(channels) * (total / std::uint64_t(step.sourceWidth)) * std::uint64_t(step.outputWidth);
+    const QByteArray header = OutputHeader(written, layout, dataBytes, m_options.headerStyle, largestRiffSize);
     if (!m_output.Write(header.constData(), header.size())) {
         ReportWriteFailure(outputPath, m_output);
         m_output.Discard();
@@ -395,9 +416,11 @@ WriteResult CInterleaveWriter::Write(const std::vector<CWaveFile*>& sources, con
         blocks.push_back(m_buffers.sources[i].get());
     }
     observer.ShowBar();
-    const CopyResult result = CopyFrames(streams, blocks, m_buffers.interleaved.get(), blockSize, frameSize, total,
+    const CopyResult result = CopyFrames(streams, blocks, m_buffers.interleaved.get(), blockSize, step, total,
                                          outputPath, m_output, header.size(), m_bCancelRequested, observer);
     observer.HideBar();
+    for (const Pcm24Converter& converter : step.converters)
+        m_clippedSamples += converter.ClippedCount();
     if (result == CopyResult::Complete)
         return Commit(outputPath, replace);
     m_output.Discard();

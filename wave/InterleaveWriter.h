@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/OutputFile.h"
-#include "wave/OutputHeader.h"
+#include "wave/OutputOptions.h"
 #include "wave/WaveFile.h"
 
 #include <QString>
@@ -51,9 +51,13 @@ public:
     // After NameTaken: gives the finished file a name, or throws it away.
     WriteResult Commit(const QString& outputPath, Replace replace);
     void Discard() { m_output.Discard(); }
+    // The samples of the last write that lay beyond full scale and were clipped in its conversion.
+    std::uint64_t ClippedSamples() const { return m_clippedSamples; }
 
-    // What the header holds besides the samples' format.
-    HeaderStyle m_headerStyle = HeaderStyle::KeepMetadata;
+    // What the header holds besides the samples' format, and whether float becomes 24-bit PCM.
+    OutputOptions m_options;
+    // Off only where a test needs each converted sample exactly.
+    bool m_bDither = true;
     // Unnamed temporary files where the system has them; tests choose named ones too.
     platform::OutputFile::Temporary m_temporary = platform::OutputFile::Temporary::Automatic;
     // Set from any thread; the write sees it before each block.
@@ -74,4 +78,5 @@ private:
 
     BlockBuffers m_buffers;
     platform::OutputFile m_output;
+    std::uint64_t m_clippedSamples = 0;
 };

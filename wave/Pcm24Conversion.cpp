@@ -22,11 +22,21 @@ double SampleAt(const char* in, int sampleBytes)
     return double(value);
 }
 
+// splitmix64's step: spreads a seed's bits over the whole state, so that seeds one apart
+// (one per channel) start unrelated sequences.
+std::uint64_t MixedSeed(std::uint64_t seed)
+{
+    std::uint64_t z = seed + 0x9E3779B97F4A7C15ull;
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+    z ^= z >> 31;
+    // xorshift never leaves a state of zero.
+    return z != 0 ? z : 1;
+}
+
 }  // namespace
 
-Pcm24Converter::Pcm24Converter(bool dither, std::uint64_t seed) : m_state(seed ? seed : kDefaultSeed), m_dither(dither)
-{
-}
+Pcm24Converter::Pcm24Converter(bool dither, std::uint64_t seed) : m_state(MixedSeed(seed)), m_dither(dither) {}
 
 double Pcm24Converter::NextDither()
 {

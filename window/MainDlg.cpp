@@ -107,7 +107,9 @@ void CMainDlg::OnInitDialog()
     m_strDestination = ReadDestination();
     m_jobs.m_arrNewPaths.clear();
     m_nTooltipTransparency = ReadToolTipOpaque();
-    m_headerStyle = HeaderStyleFor(ReadKeepMetadata());
+    m_outputOptions = {HeaderStyleFor(ReadKeepMetadata()), ReadConvertFloatToPcm()};
+    m_convertToPcm->setChecked(m_outputOptions.floatToPcm24);
+    connect(m_convertToPcm, &QCheckBox::toggled, this, &CMainDlg::OnConvertToPcmToggled);
     SetUpTooltip();
     UpdateSizeLabels();
     // Files can be dropped anywhere on the window, from the first moment.
@@ -194,9 +196,12 @@ void CMainDlg::CreateControls()
     m_availableLabel = staticText(tr("----  bytes"), Qt::AlignRight, 62, 260, 86, 9);
     frame(new QGroupBox(this), 10, 253, 146, 20);
     frame(new QGroupBox(this), 158, 253, 149, 20);
-    auto* convertToPcm = new QCheckBox(tr("Convert IEEE Floating Point to PCM"), this);
-    convertToPcm->setEnabled(false);
-    place(convertToPcm, 54, 17, 155, 10);
+    m_convertToPcm = new QCheckBox(tr("Convert IEEE Floating Point to PCM"), this);
+    m_convertToPcm->setToolTip(
+        tr("Write float sources as 24-bit PCM with TPDF dither. It can be chosen while "
+           "the list holds a float file."));
+    m_convertToPcm->setEnabled(false);
+    place(m_convertToPcm, 54, 17, 155, 10);
     // The last run's outcome, beside the buttons, for as long as its results stand.
     m_summaryLabel = staticText(QString(), Qt::AlignLeft, 12, 277, 88, 20);
     m_summaryLabel->setWordWrap(true);
@@ -405,6 +410,7 @@ bool CMainDlg::RefreshJobList()
     m_jobListView->Fill(m_jobs);
     m_bHasJobs = m_jobs.InvalidCount() < int(m_jobs.Rows().size());
     UpdateRequiredSize();
+    UpdateConvertToPcmBox();
     // Invalid rows are rows too: the list can be cleared of them.
     m_clearAllButton->setEnabled(!m_jobs.Rows().empty());
     return true;
@@ -412,8 +418,20 @@ bool CMainDlg::RefreshJobList()
 
 void CMainDlg::UpdateRequiredSize()
 {
-    m_nRequiredSize = ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache(), m_headerStyle);
+    m_nRequiredSize = ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache(), m_outputOptions);
     m_requiredLabel->setText(BytesText(m_nRequiredSize));
+}
+
+void CMainDlg::OnConvertToPcmToggled(bool convert)
+{
+    m_outputOptions.floatToPcm24 = convert;
+    WriteConvertFloatToPcm(convert);
+    UpdateRequiredSize();
+}
+
+void CMainDlg::UpdateConvertToPcmBox()
+{
+    m_convertToPcm->setEnabled(!m_bBusy && m_jobs.HasValidFloatRow());
 }
 
 void CMainDlg::AddPaths(const QStringList& paths)
@@ -580,7 +598,7 @@ void CMainDlg::OnSettings()
     m_tooltip.SetTransparency(m_nTooltipTransparency & 0xFF);
     // Taken by the next run; one under way keeps the headers it began with.
     if (accepted) {
-        m_headerStyle = HeaderStyleFor(dialog.KeepsMetadata());
+        m_outputOptions.headerStyle = HeaderStyleFor(dialog.KeepsMetadata());
         UpdateRequiredSize();
     }
 }
@@ -641,6 +659,7 @@ void CMainDlg::SetRunControlsEnabled(bool enabled)
          std::initializer_list<QWidget*>{m_quitButton, m_sourceButton, m_destinationButton, m_conventionList})
         control->setEnabled(enabled);
     m_clearAllButton->setEnabled(enabled && !m_jobs.Rows().empty());
+    UpdateConvertToPcmBox();
     if (enabled)
         UpdateProcessButton();
     else
@@ -663,7 +682,7 @@ void CMainDlg::OnProcess()
         m_jobs.SetResult(m_jobListView->RowAt(item), result);
         m_jobListView->ShowResult(item, m_jobs);
     });
-    m_run.SetHeaderStyle(m_headerStyle);
+    m_run.SetOutputOptions(m_outputOptions);
     m_runThread.reset(QThread::create(
         [this, destination = m_strDestination] { m_lastReport = m_run.Run(m_jobs, destination, *m_runView); }));
     // Queued after everything the run posted to the window.

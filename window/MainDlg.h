@@ -21,6 +21,7 @@ class CCellListCtrl;
 class CHoverBitmapButton;
 class KCSideBanner;
 class QDragEnterEvent;
+class QCheckBox;
 class QContextMenuEvent;
 class QDropEvent;
 class QGroupBox;
@@ -75,8 +76,9 @@ public:
     std::uint64_t m_nRequiredSize = 0;
     // The tooltip's transparency in percent, 0 being opaque; 15 unless the user chose another.
     int m_nTooltipTransparency = 15;
-    // What the outputs' headers hold, as the settings say; a run takes it when it starts.
-    HeaderStyle m_headerStyle = HeaderStyle::KeepMetadata;
+    // What the outputs' headers hold and whether float becomes PCM, as the settings and the
+    // check box say; a run takes it when it starts.
+    OutputOptions m_outputOptions;
     bool m_bClosing = false;
     // Set for the whole of a run; the close box is ignored meanwhile.
     bool m_bBusy = false;
@@ -104,6 +106,10 @@ private:
     void FitConventionList();
     // A check box of the conventions changed: stored, and the rows made again.
     void OnConventionChecked();
+    // The float check box changed: stored, and the sizes summed again.
+    void OnConvertToPcmToggled(bool convert);
+    // The float check box is enabled while the list holds a float row and no run is under way.
+    void UpdateConvertToPcmBox();
     void SetUpTooltip();
     void OnQuit();
     void OnSettings();
@@ -144,6 +150,7 @@ private:
     CHoverBitmapButton* m_settingsButton = nullptr;
     QGroupBox* m_conventionFrame = nullptr;
     CCellListCtrl* m_conventionList = nullptr;
+    QCheckBox* m_convertToPcm = nullptr;
     CCellListCtrl* m_jobList = nullptr;
     std::optional<JobListView> m_jobListView;
     CPPToolTip m_tooltip;

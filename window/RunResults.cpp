@@ -27,9 +27,10 @@ QString StatusText(const PairEntry& row, const RowResult& result)
     switch (result.kind) {
     case RowResult::Kind::None: break;
     case RowResult::Kind::Processed:
-        if (result.writtenPath.isEmpty())
-            return RunResults::tr("Processed");
-        return RunResults::tr("Processed: %1").arg(QFileInfo(result.writtenPath).fileName());
+        return WithClippedSamples(result.writtenPath.isEmpty()
+                                      ? RunResults::tr("Processed")
+                                      : RunResults::tr("Processed: %1").arg(QFileInfo(result.writtenPath).fileName()),
+                                  result);
     case RowResult::Kind::Failed: return RunResults::tr("Failed: %1").arg(result.reason);
     case RowResult::Kind::Cancelled: return RunResults::tr("Cancelled");
     case RowResult::Kind::NotWritten: return RunResults::tr("Not written");
@@ -42,9 +43,10 @@ QString ResultLine(const RowResult& result)
     switch (result.kind) {
     case RowResult::Kind::None: break;
     case RowResult::Kind::Processed:
-        if (result.writtenPath.isEmpty())
-            return RunResults::tr("Last run: processed");
-        return RunResults::tr("Last run: processed, written as %1").arg(result.writtenPath);
+        return WithClippedSamples(result.writtenPath.isEmpty()
+                                      ? RunResults::tr("Last run: processed")
+                                      : RunResults::tr("Last run: processed, written as %1").arg(result.writtenPath),
+                                  result);
     case RowResult::Kind::Failed: return RunResults::tr("Last run: failed - %1").arg(result.reason);
     case RowResult::Kind::Cancelled: return RunResults::tr("Last run: cancelled while it was written");
     case RowResult::Kind::NotWritten: return RunResults::tr("Last run: not written");

@@ -95,7 +95,7 @@ protected:
     std::uint64_t Required()
     {
         m_jobs.AddNewPaths();
-        return ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache(), HeaderStyle::KeepMetadata);
+        return ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache(), OutputOptions{});
     }
 
     QTemporaryDir m_folder;
@@ -123,7 +123,7 @@ TEST_F(RequiredSizeTest, SumsEveryPairAndFollowsChangedFiles)
     PutPair(QStringLiteral("Two"), 10000000, 10000000);
     EXPECT_EQ(Required(), 40000088u);
     WriteBytes(m_folder.filePath(QStringLiteral("Two R.wav")), MonoWav(16, SampleBytes(10000002, 3)));
-    EXPECT_EQ(ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache(), HeaderStyle::KeepMetadata), 40000092u);
+    EXPECT_EQ(ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache(), OutputOptions{}), 40000092u);
 }
 
 TEST(OutputFileSize, CountsTheLargerHeaderOfRf64Outputs)
@@ -131,13 +131,13 @@ TEST(OutputFileSize, CountsTheLargerHeaderOfRf64Outputs)
     // 36 + data fits the 32-bit RIFF size up to 0xFFFFFFFF; past it the file is RF64 with 80 bytes of header.
     constexpr std::uint64_t kLargestRiffData = 0xFFFFFFFFull - 36 - 1;  // even, as stereo data always is
     EXPECT_EQ(OutputFileSize({MonoPcm16Facts(48000, kLargestRiffData / 2), MonoPcm16Facts(48000, 0)}, ChannelLayout{},
-                             HeaderStyle::KeepMetadata),
+                             OutputOptions{}),
               44 + kLargestRiffData);
     EXPECT_EQ(OutputFileSize({MonoPcm16Facts(48000, 0), MonoPcm16Facts(48000, kLargestRiffData / 2 + 1)},
-                             ChannelLayout{}, HeaderStyle::KeepMetadata),
+                             ChannelLayout{}, OutputOptions{}),
               80 + kLargestRiffData + 2);
     EXPECT_EQ(OutputFileSize({MonoPcm16Facts(48000, 3000000000ull), MonoPcm16Facts(48000, 10)}, ChannelLayout{},
-                             HeaderStyle::Plain),
+                             OutputOptions{HeaderStyle::Plain}),
               80 + 6000000000ull);
 }
 

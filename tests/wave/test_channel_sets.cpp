@@ -128,7 +128,7 @@ TEST_F(ChannelSetTest, HeaderStatesThePositionsAndTheSamplesFormat)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         PutMembers(6, c.tag, c.bits, 1000);
-        m_writer.m_headerStyle = c.style;
+        m_writer.m_options.headerStyle = c.style;
         ASSERT_EQ(m_writer.Write(Sources(), SetLayout(c.mask), Output(), Replace::Yes, m_observer),
                   WriteResult::Written);
         const QByteArray bytes = ReadBytes(Output());

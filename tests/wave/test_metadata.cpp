@@ -78,7 +78,7 @@ protected:
     {
         m_left.SetFileName(left);
         m_right.SetFileName(right);
-        m_writer.m_headerStyle = style;
+        m_writer.m_options.headerStyle = style;
         NoObserver observer;
         const QString output = Path(QStringLiteral("out.wav"));
         EXPECT_EQ(m_writer.Write(m_left, m_right, output, Replace::Yes, observer, largestRiffSize),
@@ -192,7 +192,7 @@ TEST_F(MetadataTest, KeepsTheLeftHalfsChunksAndItsTimeReference)
     EXPECT_TRUE(BodyOf(chunks, "data") == InterleavedFrames(leftSamples, rightSamples, 3, 0));
     // What the run sums for the free space is what is written.
     EXPECT_EQ(std::uint64_t(written.size()),
-              OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{}, HeaderStyle::KeepMetadata));
+              OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{}, OutputOptions{}));
 
     const std::optional<BroadcastView> bext = ReadBroadcastWithSndfile(Path(QStringLiteral("out.wav")));
     ASSERT_TRUE(bext.has_value());
@@ -215,7 +215,7 @@ TEST_F(MetadataTest, KeepsTheLeftHalfsChunksAndItsTimeReference)
     EXPECT_EQ(plain.size(), 44 + 2 * leftSamples.size());
     EXPECT_EQ(plain.mid(36, 4), "data");
     EXPECT_EQ(std::uint64_t(plain.size()),
-              OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{}, HeaderStyle::Plain));
+              OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{}, OutputOptions{HeaderStyle::Plain}));
 }
 
 // Halves written by ffmpeg's Broadcast WAV writer (extensible 24-bit, "bext", a LIST of tags).
@@ -413,7 +413,7 @@ TEST_F(MetadataTest, TheIxmlOfTheStereoFileNamesBothChannels)
     EXPECT_EQ(count, 2);
     EXPECT_TRUE(text.startsWith("<BWFXML><SCENE>7</SCENE><TAKE>1</TAKE><TRACK_LIST>"));
     EXPECT_EQ(std::uint64_t(written.size()),
-              OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{}, HeaderStyle::KeepMetadata));
+              OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{}, OutputOptions{}));
 }
 
 // Halves that libsndfile wrote with its own "bext".

@@ -118,7 +118,7 @@ protected:
 TEST_F(WriterTest, JoinsEveryFormatIntoAStereoFileOthersRead)
 {
     for (const HeaderStyle style : {HeaderStyle::Plain, HeaderStyle::KeepMetadata}) {
-        m_writer.m_headerStyle = style;
+        m_writer.m_options.headerStyle = style;
         for (const WriterCase& c : kWriterCases) {
             SCOPED_TRACE(std::string(c.name) + (style == HeaderStyle::Plain ? ", plain" : ", metadata kept"));
             const int frameSize = (c.bits + 7) / 8;

@@ -1,0 +1,27 @@
+#include "pairs/RowResult.h"
+
+#include "platform/NumberText.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+struct RowResultText {
+    Q_DECLARE_TR_FUNCTIONS(RowResultText)
+};
+
+}  // namespace
+
+QString ClippedSamplesText(std::uint64_t count)
+{
+    if (count == 1)
+        return RowResultText::tr("1 sample clipped");
+    return RowResultText::tr("%1 samples clipped").arg(FormatNumber(std::int64_t(count)));
+}
+
+QString WithClippedSamples(const QString& text, const RowResult& result)
+{
+    if (result.clippedSamples == 0)
+        return text;
+    return RowResultText::tr("%1, %2").arg(text, ClippedSamplesText(result.clippedSamples));
+}
