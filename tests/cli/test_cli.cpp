@@ -15,7 +15,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <cmath>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <functional>
 #include <optional>
@@ -745,27 +747,115 @@ TEST_F(CliTest, KeepsTheRecordingsMetadataUnlessToldPlain)
     }
 }
 
+// What sox writes of a file as raw samples to standard output, with these arguments after "-V1 path".
+QByteArray SoxRaw(const QString& path, const QStringList& arguments)
+{
+    const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+    EXPECT_FALSE(sox.isEmpty()) << "the set-up script installs sox";
+    QProcess process;
+    process.start(sox, QStringList{QStringLiteral("-V1"), path} + arguments);
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return process.readAllStandardOutput();
+}
+
 // Each channel of a joined file as sox extracts it, against the member sox reads alone.
 void ExpectChannelsAre(const QString& joined, const QStringList& members)
 {
-    const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
-    ASSERT_FALSE(sox.isEmpty()) << "the set-up script installs sox";
-    auto raw = [&](const QStringList& arguments) {
-        QProcess process;
-        process.start(sox, arguments);
-        EXPECT_TRUE(process.waitForFinished(60000));
-        EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
-        return process.readAllStandardOutput();
-    };
+    const QStringList toRaw{QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-")};
     for (int channel = 1; channel <= members.size(); ++channel) {
         SCOPED_TRACE(members.at(channel - 1).toStdString());
-        const QByteArray extracted = raw({QStringLiteral("-V1"), joined, QStringLiteral("-t"), QStringLiteral("raw"),
-                                          QStringLiteral("-"), QStringLiteral("remix"), QString::number(channel)});
-        const QByteArray member = raw({QStringLiteral("-V1"), members.at(channel - 1), QStringLiteral("-t"),
-                                       QStringLiteral("raw"), QStringLiteral("-")});
+        const QByteArray extracted =
+            SoxRaw(joined, toRaw + QStringList{QStringLiteral("remix"), QString::number(channel)});
+        const QByteArray member = SoxRaw(members.at(channel - 1), toRaw);
         EXPECT_FALSE(member.isEmpty());
         EXPECT_TRUE(extracted == member);
     }
+}
+
+// One channel of a file as sox reads it, in 24-bit steps.
+std::vector<std::int32_t> Pcm24StepsBySox(const QString& path, int channel)
+{
+    const QByteArray raw = SoxRaw(path, {QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-e"),
+                                         QStringLiteral("signed"), QStringLiteral("-b"), QStringLiteral("32"),
+                                         QStringLiteral("-"), QStringLiteral("remix"), QString::number(channel)});
+    std::vector<std::int32_t> steps(size_t(raw.size()) / 4);
+    std::memcpy(steps.data(), raw.constData(), steps.size() * 4);
+    for (std::int32_t& step : steps)
+        step >>= 8;
+    return steps;
+}
+
+// A mono file's float samples as sox reads them.
+std::vector<float> FloatsBySox(const QString& path)
+{
+    const QByteArray raw = SoxRaw(
+        path, {QStringLiteral("-t"), QStringLiteral("raw"), QStringLiteral("-e"), QStringLiteral("floating-point"),
+               QStringLiteral("-b"), QStringLiteral("32"), QStringLiteral("-")});
+    std::vector<float> samples(size_t(raw.size()) / 4);
+    std::memcpy(samples.data(), raw.constData(), samples.size() * 4);
+    return samples;
+}
+
+TEST_F(CliTest, ToPcm24WritesFloatAsDithered24BitPcmAsSoxReadsIt)
+{
+    const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+    ASSERT_FALSE(sox.isEmpty()) << "the set-up script installs sox";
+    // A second of sine in each half, written by sox as 32-bit float.
+    for (const auto& [half, frequency] : {std::pair{"L", "997"}, std::pair{"R", "440"}}) {
+        ASSERT_EQ(QProcess::execute(sox, {QStringLiteral("-V1"), QStringLiteral("-n"), QStringLiteral("-r"),
+                                          QStringLiteral("48000"), QStringLiteral("-b"), QStringLiteral("32"),
+                                          QStringLiteral("-e"), QStringLiteral("floating-point"),
+                                          In(QStringLiteral("Sine %1.wav").arg(QLatin1String(half))),
+                                          QStringLiteral("synth"), QStringLiteral("1"), QStringLiteral("sine"),
+                                          QLatin1String(frequency), QStringLiteral("vol"), QStringLiteral("0.5")}),
+                  0);
+    }
+    // A pair that goes beyond full scale: two samples of the left, one of the right.
+    const std::vector<float> hot{0.25f, 1.5f, -1.5f, 1.0f, -0.5f};
+    const std::vector<float> hotRight{1.25f, 0.0f, 0.0f, 0.0f, 0.0f};
+    QByteArray hotLeft(reinterpret_cast<const char*>(hot.data()), qsizetype(hot.size() * 4));
+    QByteArray hotRightBytes(reinterpret_cast<const char*>(hotRight.data()), qsizetype(hotRight.size() * 4));
+    PutPair(QStringLiteral("Hot"), MonoWav(32, hotLeft, 48000, 3), MonoWav(32, hotRightBytes, 48000, 3));
+
+    const QStringList arguments{QStringLiteral("--to-pcm24"), QStringLiteral("-d"), QStringLiteral("out"),
+                                In(QStringLiteral("Sine L.wav")), In(QStringLiteral("Hot L.wav"))};
+    const Result dry = Cli(QStringList{QStringLiteral("-n")} + arguments);
+    ASSERT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    const Result run = Cli(arguments);
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Hot.wav: Processed, 3 samples clipped\n"))) << run.out.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Sine.wav: Processed\n"))) << run.out.toStdString();
+
+    // The dry run counted what the run wrote: two 24-bit files with 44-byte headers.
+    const qint64 written =
+        QFileInfo(Out(QStringLiteral("Sine.wav"))).size() + QFileInfo(Out(QStringLiteral("Hot.wav"))).size();
+    EXPECT_EQ(written, 44 + 48000 * 6 + 44 + 5 * 6);
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("Required:  %1 bytes\n").arg(FormatNumber(written))))
+        << dry.out.toStdString();
+
+    // Each channel within one step of the sine's nearest 24-bit value, without offset.
+    for (const auto& [channel, half] : {std::pair{1, "L"}, std::pair{2, "R"}}) {
+        SCOPED_TRACE(half);
+        const std::vector<float> source = FloatsBySox(In(QStringLiteral("Sine %1.wav").arg(QLatin1String(half))));
+        const std::vector<std::int32_t> steps = Pcm24StepsBySox(Out(QStringLiteral("Sine.wav")), channel);
+        ASSERT_EQ(steps.size(), size_t(48000));
+        ASSERT_EQ(source.size(), steps.size());
+        double errorSum = 0;
+        for (size_t i = 0; i < steps.size(); ++i) {
+            const double exact = double(source[i]) * 8388608.0;
+            ASSERT_LE(std::abs(double(steps[i]) - std::nearbyint(exact)), 1.0) << "sample " << i;
+            errorSum += double(steps[i]) - exact;
+        }
+        EXPECT_LT(std::abs(errorSum / double(steps.size())), 0.05);
+    }
+    // The clipped samples sit at full scale.
+    const std::vector<std::int32_t> hotSteps = Pcm24StepsBySox(Out(QStringLiteral("Hot.wav")), 1);
+    ASSERT_EQ(hotSteps.size(), hot.size());
+    EXPECT_EQ(hotSteps[1], 8388607);
+    EXPECT_EQ(hotSteps[2], -8388608);
+    EXPECT_EQ(hotSteps[3], 8388607) << "1.0 is full scale";
+    EXPECT_EQ(Pcm24StepsBySox(Out(QStringLiteral("Hot.wav")), 2).front(), 8388607);
 }
 
 // ffprobe's channel count and layout of a file's first stream: "6 5.1".

@@ -33,6 +33,7 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+#include <sndfile.h>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -1150,6 +1151,72 @@ TEST_F(MainDlgJobsTest, ConventionCheckBoxesTurnSetsOnAndOffAndAreKept)
     EXPECT_EQ(joined.channels, 4);
     EXPECT_EQ(joined.frames, 500);
     EXPECT_TRUE(conventions->isEnabled());
+}
+
+TEST_F(MainDlgJobsTest, TheFloatCheckBoxWritesFloatAs24BitPcmAndIsKept)
+{
+    QCheckBox* convert = nullptr;
+    for (QCheckBox* box : m_dialog->findChildren<QCheckBox*>()) {
+        if (box->text() == QLatin1String("Convert IEEE Floating Point to PCM"))
+            convert = box;
+    }
+    ASSERT_NE(convert, nullptr);
+    EXPECT_FALSE(convert->isChecked());
+    // Only a valid float row makes it a choice.
+    m_dialog->OnDropFiles({PutPair(QStringLiteral("P"), 1, 3000)});
+    EXPECT_FALSE(convert->isEnabled());
+    std::vector<float> samples(1000, 0.25f);
+    samples[10] = 1.5f;
+    samples[20] = -2.0f;
+    const QByteArray hot(reinterpret_cast<const char*>(samples.data()), qsizetype(samples.size() * 4));
+    WriteBytes(In(QStringLiteral("F L.wav")), MonoWav(32, hot, 48000, 3));
+    WriteBytes(In(QStringLiteral("F R.wav")), MonoWav(32, FloatSampleBytes(1000, 2), 48000, 3));
+    m_dialog->OnDropFiles({In(QStringLiteral("F L.wav"))});
+    ASSERT_TRUE(convert->isEnabled());
+    // As float: 16-byte "fmt " plus its extension and "fact"; as 24-bit PCM: the 44-byte header.
+    const qint64 pcmPair = 44 + 6000;
+    EXPECT_EQ(RequiredLabel(*m_dialog)->text(), FormatNumber(pcmPair + 58 + 8000) + QStringLiteral(" bytes"));
+    QTest::mouseClick(convert, Qt::LeftButton, {}, QPoint(5, convert->height() / 2));
+    ASSERT_TRUE(convert->isChecked());
+    EXPECT_TRUE(RawValue(QStringLiteral("Settings/ConvertFloatToPcm")).toBool());
+    EXPECT_EQ(RequiredLabel(*m_dialog)->text(), FormatNumber(pcmPair + 44 + 6000) + QStringLiteral(" bytes"));
+
+    // Not a choice while the run reads it.
+    WriteBytes(Out(QStringLiteral("F.wav")), kEarlier);
+    bool enabledWhileAsked = true;
+    ModalAnswerer answerer;
+    answerer.Then([&](QWidget* dialog) {
+        enabledWhileAsked = convert->isEnabled();
+        Press(dialog, QStringLiteral("Yes"));
+    });
+    ProcessAndWait();
+    EXPECT_TRUE(answerer.Done());
+    EXPECT_FALSE(enabledWhileAsked);
+    EXPECT_TRUE(convert->isEnabled());
+    const int floatRow = m_list->CellText(0, 0).contains(QLatin1String("F")) ? 0 : 1;
+    EXPECT_EQ(m_list->CellText(floatRow, kStatus), QStringLiteral("Processed, 2 samples clipped"));
+    EXPECT_EQ(m_list->CellText(1 - floatRow, kStatus), QStringLiteral("Processed"));
+    const SndfileView written = ReadWithSndfile(Out(QStringLiteral("F.wav")));
+    EXPECT_EQ(written.format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
+    EXPECT_EQ(QFileInfo(Out(QStringLiteral("F.wav"))).size(), 44 + 6000);
+
+    // A new window starts with the choice the user left; it waits for a float row.
+    CMainDlg second;
+    QCheckBox* secondConvert = nullptr;
+    for (QCheckBox* box : second.findChildren<QCheckBox*>()) {
+        if (box->text() == QLatin1String("Convert IEEE Floating Point to PCM"))
+            secondConvert = box;
+    }
+    ASSERT_NE(secondConvert, nullptr);
+    EXPECT_TRUE(secondConvert->isChecked());
+    EXPECT_FALSE(secondConvert->isEnabled());
+
+    // Without the float row it is no choice again.
+    m_list->SelectRow(floatRow);
+    PressDelete();
+    ASSERT_EQ(m_list->GetItemCount(), 1);
+    EXPECT_FALSE(convert->isEnabled());
+    EXPECT_TRUE(m_messages.messages.isEmpty());
 }
 
 }  // namespace
