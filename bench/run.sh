@@ -183,6 +183,18 @@ measure '"$CLI" -q -y -d "$OUT" "$STEMS.C.wav"'; ours=$wall
 measure 'cat "$STEMS".*.wav | dd of="$OUT/dd.raw" bs=1M iflag=fullblock conv=fdatasync'; dd_sync=$wall
 printf 'braidwell %.3fs, dd+fdatasync %.3fs: %sx (target <= 1.2x)\n' "$ours" "$dd_sync" "$(ratio "$ours" "$dd_sync")"
 
+echo "== one 32-bit float pair (~50 MB halves) written as 24-bit PCM vs joined as float, median wall of $runs runs"
+[ -f "$work/in/float R.wav" ] || {
+  sox -V1 -n -r 48000 -b 32 -e floating-point -c 1 "$work/in/float L.wav" synth 260 pinknoise vol 0.5
+  sox -V1 -n -r 48000 -b 32 -e floating-point -c 1 "$work/in/float R.wav" synth 260 pinknoise vol 0.4
+}
+export FLOAT_LEFT="$work/in/float L.wav"
+cat "$FLOAT_LEFT" "$work/in/float R.wav" >/dev/null
+measure '"$CLI" -q -y -d "$OUT" "$FLOAT_LEFT"'; as_float=$wall; as_float_cpu=$cpu
+measure '"$CLI" -q -y --to-pcm24 -d "$OUT" "$FLOAT_LEFT"'; as_pcm=$wall; as_pcm_cpu=$cpu
+printf 'as float %.3fs (cpu %.3fs), as 24-bit PCM %.3fs (cpu %.3fs): %sx (target <= 1.5x)\n' \
+  "$as_float" "$as_float_cpu" "$as_pcm" "$as_pcm_cpu" "$(ratio "$as_pcm" "$as_float")"
+
 echo "== intake of 10,000 small files (5,000 pairs), --dry-run (median of $runs runs)"
 mkdir -p "$work/many"
 if [ ! -f "$work/many/take4999 R.wav" ]; then

@@ -10,8 +10,11 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
+#include <future>
 #include <memory>
 #include <new>
+#include <system_error>
 #include <utility>
 
 namespace {
@@ -212,12 +215,54 @@ bool RefusedByFolder(int error)
 enum class CopyResult { Complete, Cancelled, ReadFailed, WriteFailed };
 
 // How each source's block becomes the output's samples: copied as they are, or converted from
-// float to 24-bit PCM in place, one converter per source so that each channel has its own dither.
+// float to 24-bit PCM, one converter per source so that each channel has its own dither.
 struct SampleStep {
     qint64 sourceWidth = 0;                  // bytes of one source sample
     qint64 outputWidth = 0;                  // bytes of it in the output
     std::vector<Pcm24Converter> converters;  // one per source; none when the samples are copied
+    std::uint64_t clipped = 0;               // samples beyond full scale so far
 };
+
+// Fewer frames than this are converted on one thread: a second one would cost more than it saves.
+constexpr qint64 kFramesWorthASecondThread = 16384;
+
+// Converts frames [from, to) of each source's block into their places in the interleaved
+// block, whose first frame is the first-th of the file; returns the samples clipped.
+std::uint64_t ConvertFrames(const SampleStep& step, const std::vector<char*>& blocks, char* interleaved,
+                            std::uint64_t first, qint64 from, qint64 to)
+{
+    const auto channels = qint64(blocks.size());
+    const qint64 frameSize = channels * step.outputWidth;
+    std::uint64_t clipped = 0;
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        clipped += step.converters[i].Convert(blocks[i] + from * step.sourceWidth, to - from, int(step.sourceWidth),
+                                              interleaved + from * frameSize + qint64(i) * step.outputWidth, frameSize,
+                                              first + std::uint64_t(from));
+    }
+    return clipped;
+}
+
+// Converts a block's frames, the later half on a thread of its own where the block is large:
+// each half writes its own part of the block, and every sample's dither is fixed by its place.
+void ConvertBlock(SampleStep& step, const std::vector<char*>& blocks, char* interleaved, std::uint64_t first,
+                  qint64 frames)
+{
+    qint64 split = frames;
+    std::future<std::uint64_t> later;
+    if (frames >= kFramesWorthASecondThread) {
+        try {
+            split = frames / 2;
+            later = std::async(std::launch::async, ConvertFrames, std::cref(step), std::cref(blocks), interleaved,
+                               first, split, frames);
+        } catch (const std::system_error&) {
+            // No thread to be had: this one converts every frame.
+            split = frames;
+        }
+    }
+    step.clipped += ConvertFrames(step, blocks, interleaved, first, 0, split);
+    if (later.valid())
+        step.clipped += later.get();
+}
 
 // Copies total bytes of each source into interleaved frames, block by block, from offset at
 // of the output on, pumping before each block so that a cancel request is seen within one block.
@@ -239,10 +284,11 @@ CopyResult CopyFrames(std::vector<SourceStream>& sources, const std::vector<char
                 return CopyResult::ReadFailed;
         }
         const qint64 samples = block / step.sourceWidth;
-        for (size_t i = 0; i < step.converters.size(); ++i)
-            step.converters[i].Convert(blocks[i], samples, int(step.sourceWidth), blocks[i]);
         const qint64 written = channels * samples * step.outputWidth;
-        Interleave(inputs, interleaved, samples * step.outputWidth, step.outputWidth);
+        if (step.converters.empty())
+            Interleave(inputs, interleaved, block, step.sourceWidth);
+        else
+            ConvertBlock(step, blocks, interleaved, done / std::uint64_t(step.sourceWidth), samples);
         if (!output.Write(interleaved, written)) {
             ReportWriteFailure(outputPath, output);
             return CopyResult::WriteFailed;
@@ -419,8 +465,7 @@ WriteResult CInterleaveWriter::Write(const std::vector<CWaveFile*>& sources, con
     const CopyResult result = CopyFrames(streams, blocks, m_buffers.interleaved.get(), blockSize, step, total,
                                          outputPath, m_output, header.size(), m_bCancelRequested, observer);
     observer.HideBar();
-    for (const Pcm24Converter& converter : step.converters)
-        m_clippedSamples += converter.ClippedCount();
+    m_clippedSamples = step.clipped;
     if (result == CopyResult::Complete)
         return Commit(outputPath, replace);
     m_output.Discard();

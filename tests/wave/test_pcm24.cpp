@@ -48,11 +48,24 @@ std::vector<std::int32_t> Pcm24Values(const QByteArray& bytes)
     return values;
 }
 
-std::vector<std::int32_t> Converted(Pcm24Converter& converter, const QByteArray& in, int sampleBytes)
+std::vector<std::int32_t> Converted(const Pcm24Converter& converter, const QByteArray& in, int sampleBytes,
+                                    std::uint64_t* clipped = nullptr)
 {
     QByteArray out(in.size() / sampleBytes * 3, '\0');
-    converter.Convert(in.constData(), in.size() / sampleBytes, sampleBytes, out.data());
+    const std::uint64_t beyond = converter.Convert(in.constData(), in.size() / sampleBytes, sampleBytes, out.data());
+    if (clipped)
+        *clipped = beyond;
     return Pcm24Values(out);
+}
+
+// The values of one channel of interleaved 3-byte samples.
+std::vector<std::int32_t> Channel(const QByteArray& data, int channel, int channels)
+{
+    const std::vector<std::int32_t> all = Pcm24Values(data);
+    std::vector<std::int32_t> values;
+    for (size_t i = size_t(channel); i < all.size(); i += size_t(channels))
+        values.push_back(all[i]);
+    return values;
 }
 
 constexpr double kStep = 1.0 / 8388608.0;  // one LSB of 24-bit PCM
@@ -72,10 +85,11 @@ TEST(Pcm24Converter, WithoutDitherGivesTheNearestStepAndClipsAtFullScale)
 {
     for (const int width : {4, 8}) {
         SCOPED_TRACE(width);
-        Pcm24Converter converter(false);
-        EXPECT_EQ(Converted(converter, FloatBytesOfWidth(kSamples, width), width), kExpected);
+        const Pcm24Converter converter(false);
+        std::uint64_t clipped = 0;
+        EXPECT_EQ(Converted(converter, FloatBytesOfWidth(kSamples, width), width, &clipped), kExpected);
         // Only what lies beyond 1.0 is clipped; 1.0 itself is full scale.
-        EXPECT_EQ(converter.ClippedCount(), 2u);
+        EXPECT_EQ(clipped, 2u);
     }
 }
 
@@ -95,7 +109,8 @@ TEST(Pcm24Converter, DitherStaysWithinOneStepAndAddsNoOffsetToASine)
     Pcm24Converter plain(false);
     Pcm24Converter dithered(true, 12345);
     const std::vector<std::int32_t> undithered = Converted(plain, in, 4);
-    const std::vector<std::int32_t> values = Converted(dithered, in, 4);
+    std::uint64_t clipped = 1;
+    const std::vector<std::int32_t> values = Converted(dithered, in, 4, &clipped);
     double errorSum = 0;
     int changed = 0;
     for (size_t i = 0; i < values.size(); ++i) {
@@ -105,7 +120,7 @@ TEST(Pcm24Converter, DitherStaysWithinOneStepAndAddsNoOffsetToASine)
     }
     EXPECT_LT(std::abs(errorSum / double(values.size())), 0.05);
     EXPECT_GT(changed, 4800) << "the dither moves a good share of the samples";
-    EXPECT_EQ(dithered.ClippedCount(), 0u);
+    EXPECT_EQ(clipped, 0u);
 
     // The same seed gives the same bytes; another seed other ones.
     Pcm24Converter again(true, 12345);
@@ -116,27 +131,30 @@ TEST(Pcm24Converter, DitherStaysWithinOneStepAndAddsNoOffsetToASine)
     EXPECT_NE(Converted(next, in, 4), values);
 }
 
-TEST(Pcm24Converter, ConvertsInPlaceAsIntoAnotherBuffer)
+TEST(Pcm24Converter, GivesEachSampleItsDitherByItsPlaceInBlocksOfAnySizeAndInFrames)
 {
     for (const int width : {4, 8}) {
         SCOPED_TRACE(width);
-        QByteArray buffer = FloatBytesOfWidth(kSamples, width);
-        Pcm24Converter separate(true, 7);
-        const std::vector<std::int32_t> expected = Converted(separate, buffer, width);
-        Pcm24Converter inPlace(true, 7);
-        inPlace.Convert(buffer.constData(), qsizetype(kSamples.size()), width, buffer.data());
-        EXPECT_EQ(Pcm24Values(buffer.left(qsizetype(kSamples.size()) * 3)), expected);
+        const QByteArray in = FloatBytesOfWidth(kSamples, width);
+        const auto count = qsizetype(kSamples.size());
+        const Pcm24Converter converter(true, 7);
+        const std::vector<std::int32_t> expected = Converted(converter, in, width);
+        // Cut into blocks of 5, 1 and the rest, each told where it starts.
+        QByteArray blocks(count * 3, '\0');
+        qsizetype done = 0;
+        for (const qsizetype size : {qsizetype(5), qsizetype(1), count - 6}) {
+            converter.Convert(in.constData() + done * width, size, width, blocks.data() + done * 3, 3,
+                              std::uint64_t(done));
+            done += size;
+        }
+        EXPECT_EQ(Pcm24Values(blocks), expected);
+        // Into every second place of interleaved frames, the other places left alone.
+        QByteArray frames(count * 6, '\x55');
+        converter.Convert(in.constData(), count, width, frames.data() + 3, 6);
+        EXPECT_EQ(Channel(frames, 1, 2), expected);
+        for (const std::int32_t untouched : Channel(frames, 0, 2))
+            ASSERT_EQ(untouched, 0x555555);
     }
-}
-
-// The values of one channel of interleaved 3-byte samples.
-std::vector<std::int32_t> Channel(const QByteArray& data, int channel, int channels)
-{
-    const std::vector<std::int32_t> all = Pcm24Values(data);
-    std::vector<std::int32_t> values;
-    for (size_t i = size_t(channel); i < all.size(); i += size_t(channels))
-        values.push_back(all[i]);
-    return values;
 }
 
 class FloatToPcm24Test : public ::testing::Test {
