@@ -53,6 +53,9 @@ void CProgramStyle::drawControl(ControlElement element, const QStyleOption* opti
         return;
     if (element == CE_PushButton)
         DrawFocusFrame(painter, option->rect.adjusted(4, 4, -4, -4), option->palette);
+    // A check box's own focus tint all but vanishes on a dark palette: its label is framed too.
+    if (element == CE_CheckBox)
+        DrawFocusFrame(painter, subElementRect(SE_CheckBoxFocusRect, option, widget), option->palette);
     // A list without a current row shows no focus of its own: its frame takes the highlight,
     // as a focused text box's does.
     if (element == CE_ShapedFrame && qobject_cast<const QAbstractItemView*>(widget))

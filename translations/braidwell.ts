@@ -253,7 +253,8 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Write float sources as 24-bit PCM with TPDF dither. It can be chosen while the list holds a float file.</source>
+        <source>Write float sources as 24-bit PCM with TPDF dither.
+It can be chosen while the list holds a float pair or set that can be joined.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1005,6 +1006,10 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

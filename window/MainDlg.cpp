@@ -198,8 +198,8 @@ void CMainDlg::CreateControls()
     frame(new QGroupBox(this), 158, 253, 149, 20);
     m_convertToPcm = new QCheckBox(tr("Convert IEEE Floating Point to PCM"), this);
     m_convertToPcm->setToolTip(
-        tr("Write float sources as 24-bit PCM with TPDF dither. It can be chosen while "
-           "the list holds a float file."));
+        tr("Write float sources as 24-bit PCM with TPDF dither.\n"
+           "It can be chosen while the list holds a float pair or set that can be joined."));
     m_convertToPcm->setEnabled(false);
     place(m_convertToPcm, 54, 17, 155, 10);
     // The last run's outcome, beside the buttons, for as long as its results stand.

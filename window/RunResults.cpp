@@ -26,11 +26,16 @@ QString StatusText(const PairEntry& row, const RowResult& result)
         return RunResults::tr("Source invalid");
     switch (result.kind) {
     case RowResult::Kind::None: break;
-    case RowResult::Kind::Processed:
-        return WithClippedSamples(result.writtenPath.isEmpty()
-                                      ? RunResults::tr("Processed")
-                                      : RunResults::tr("Processed: %1").arg(QFileInfo(result.writtenPath).fileName()),
-                                  result);
+    case RowResult::Kind::Processed: {
+        const QString name = QFileInfo(result.writtenPath).fileName();
+        // The count alone where there is one: the narrow column would cut a longer text, and
+        // the card has the whole line.
+        if (result.clippedSamples > 0) {
+            const QString clipped = ClippedSamplesText(result.clippedSamples);
+            return name.isEmpty() ? clipped : RunResults::tr("%1: %2").arg(name, clipped);
+        }
+        return name.isEmpty() ? RunResults::tr("Processed") : RunResults::tr("Processed: %1").arg(name);
+    }
     case RowResult::Kind::Failed: return RunResults::tr("Failed: %1").arg(result.reason);
     case RowResult::Kind::Cancelled: return RunResults::tr("Cancelled");
     case RowResult::Kind::NotWritten: return RunResults::tr("Not written");

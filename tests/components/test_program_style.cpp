@@ -1,5 +1,6 @@
 #include "components/ProgramStyle.h"
 
+#include <QCheckBox>
 #include <QPainter>
 #include <QPushButton>
 #include <QSlider>
@@ -74,6 +75,45 @@ TEST(ProgramStyle, AFocusedDefaultButtonSliderAndEmptyListLookFocused)
     }
 }
 
+// The largest difference in grey between two pictures of one size.
+int LargestGreyDifference(const QImage& one, const QImage& other)
+{
+    int most = 0;
+    for (int y = 0; y < one.height(); ++y) {
+        for (int x = 0; x < one.width(); ++x)
+            most = std::max(most, std::abs(qGray(one.pixel(x, y)) - qGray(other.pixel(x, y))));
+    }
+    return most;
+}
+
+QPalette DarkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
+    dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
+    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    dark.setColor(QPalette::Text, Qt::white);
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Highlight, QColor(0x2A, 0x3A, 0x4A));
+    return dark;
+}
+
+TEST(ProgramStyle, AFocusedCheckBoxStandsOutOnLightAndDarkPalettes)
+{
+    CProgramStyle ours(QStyleFactory::create(QStringLiteral("Fusion")));
+    for (const QPalette& palette : {QPalette(Qt::white), DarkPalette()}) {
+        SCOPED_TRACE(palette.color(QPalette::Window).name().toStdString());
+        const auto make = [&](QWidget* parent) {
+            auto* box = new QCheckBox(QStringLiteral("Convert"), parent);
+            box->setPalette(palette);
+            box->resize(150, 24);
+            return box;
+        };
+        EXPECT_GE(LargestGreyDifference(Drawn(&ours, make, true), Drawn(&ours, make, false)), 100);
+    }
+}
+
 // The largest difference in grey between an unchecked box, drawn on the list's base colour,
 // and that colour.
 int UncheckedBoxContrast(QStyle& style, const QPalette& palette)
@@ -98,12 +138,7 @@ int UncheckedBoxContrast(QStyle& style, const QPalette& palette)
 
 TEST(ProgramStyle, AnUncheckedBoxShowsOnLightAndDarkPalettes)
 {
-    QPalette dark;
-    dark.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
-    dark.setColor(QPalette::Base, QColor(0x24, 0x24, 0x24));
-    dark.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    dark.setColor(QPalette::Text, Qt::white);
-    dark.setColor(QPalette::WindowText, Qt::white);
+    const QPalette dark = DarkPalette();
     std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     CProgramStyle ours(QStyleFactory::create(QStringLiteral("Fusion")));
     // Fusion alone: a box barely apart from the dark list behind it.

@@ -1194,7 +1194,7 @@ TEST_F(MainDlgJobsTest, TheFloatCheckBoxWritesFloatAs24BitPcmAndIsKept)
     EXPECT_FALSE(enabledWhileAsked);
     EXPECT_TRUE(convert->isEnabled());
     const int floatRow = m_list->CellText(0, 0).contains(QLatin1String("F")) ? 0 : 1;
-    EXPECT_EQ(m_list->CellText(floatRow, kStatus), QStringLiteral("Processed, 2 samples clipped"));
+    EXPECT_EQ(m_list->CellText(floatRow, kStatus), QStringLiteral("2 samples clipped"));
     EXPECT_EQ(m_list->CellText(1 - floatRow, kStatus), QStringLiteral("Processed"));
     const SndfileView written = ReadWithSndfile(Out(QStringLiteral("F.wav")));
     EXPECT_EQ(written.format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
