@@ -215,7 +215,7 @@ bool RefusedByFolder(int error)
 enum class CopyResult { Complete, Cancelled, ReadFailed, WriteFailed };
 
 // How each source's block becomes the output's samples: copied as they are, or converted from
-// float to 24-bit PCM, one converter per source so that each channel has its own dither.
+// float to 24-bit PCM in place, one converter per source so that each channel has its own dither.
 struct SampleStep {
     qint64 sourceWidth = 0;                  // bytes of one source sample
     qint64 outputWidth = 0;                  // bytes of it in the output
@@ -223,43 +223,37 @@ struct SampleStep {
     std::uint64_t clipped = 0;               // samples beyond full scale so far
 };
 
-// Fewer frames than this are converted on one thread: a second one would cost more than it saves.
-constexpr qint64 kFramesWorthASecondThread = 16384;
+// Fewer samples than this are converted on one thread: a second one would cost more than it saves.
+constexpr qint64 kSamplesWorthASecondThread = 16384;
 
-// Converts frames [from, to) of each source's block into their places in the interleaved
-// block, whose first frame is the first-th of the file; returns the samples clipped.
-std::uint64_t ConvertFrames(const SampleStep& step, const std::vector<char*>& blocks, char* interleaved,
-                            std::uint64_t first, qint64 from, qint64 to)
+// Converts the blocks of sources [from, to) in place; their first samples are the first-th of
+// their channels. Returns the samples clipped.
+std::uint64_t ConvertSources(const SampleStep& step, const std::vector<char*>& blocks, size_t from, size_t to,
+                             qint64 samples, std::uint64_t first)
 {
-    const auto channels = qint64(blocks.size());
-    const qint64 frameSize = channels * step.outputWidth;
     std::uint64_t clipped = 0;
-    for (size_t i = 0; i < blocks.size(); ++i) {
-        clipped += step.converters[i].Convert(blocks[i] + from * step.sourceWidth, to - from, int(step.sourceWidth),
-                                              interleaved + from * frameSize + qint64(i) * step.outputWidth, frameSize,
-                                              first + std::uint64_t(from));
-    }
+    for (size_t i = from; i < to; ++i)
+        clipped += step.converters[i].Convert(blocks[i], samples, int(step.sourceWidth), blocks[i], first);
     return clipped;
 }
 
-// Converts a block's frames, the later half on a thread of its own where the block is large:
-// each half writes its own part of the block, and every sample's dither is fixed by its place.
-void ConvertBlock(SampleStep& step, const std::vector<char*>& blocks, char* interleaved, std::uint64_t first,
-                  qint64 frames)
+// Converts each source's block in place, the later half of the sources on a thread of their
+// own where the blocks are large.
+void ConvertBlocks(SampleStep& step, const std::vector<char*>& blocks, qint64 samples, std::uint64_t first)
 {
-    qint64 split = frames;
+    size_t split = blocks.size();
     std::future<std::uint64_t> later;
-    if (frames >= kFramesWorthASecondThread) {
+    if (samples >= kSamplesWorthASecondThread) {
         try {
-            split = frames / 2;
-            later = std::async(std::launch::async, ConvertFrames, std::cref(step), std::cref(blocks), interleaved,
-                               first, split, frames);
+            split = blocks.size() / 2;
+            later = std::async(std::launch::async, ConvertSources, std::cref(step), std::cref(blocks), split,
+                               blocks.size(), samples, first);
         } catch (const std::system_error&) {
-            // No thread to be had: this one converts every frame.
-            split = frames;
+            // No thread to be had: this one converts every block.
+            split = blocks.size();
         }
     }
-    step.clipped += ConvertFrames(step, blocks, interleaved, first, 0, split);
+    step.clipped += ConvertSources(step, blocks, 0, split, samples, first);
     if (later.valid())
         step.clipped += later.get();
 }
@@ -285,10 +279,9 @@ CopyResult CopyFrames(std::vector<SourceStream>& sources, const std::vector<char
         }
         const qint64 samples = block / step.sourceWidth;
         const qint64 written = channels * samples * step.outputWidth;
-        if (step.converters.empty())
-            Interleave(inputs, interleaved, block, step.sourceWidth);
-        else
-            ConvertBlock(step, blocks, interleaved, done / std::uint64_t(step.sourceWidth), samples);
+        if (!step.converters.empty())
+            ConvertBlocks(step, blocks, samples, done / std::uint64_t(step.sourceWidth));
+        Interleave(inputs, interleaved, samples * step.outputWidth, step.outputWidth);
         if (!output.Write(interleaved, written)) {
             ReportWriteFailure(outputPath, output);
             return CopyResult::WriteFailed;

@@ -1,19 +1,29 @@
 #include "wave/Pcm24Conversion.h"
 
-#include "wave/LittleEndian.h"
-
-#include <bit>
-#include <cmath>
 #include <cstring>
 
 namespace {
 
-constexpr double kScale = 8388608.0;  // 2^23: full scale of 24-bit PCM
-constexpr double kHighest = 8388607.0;
-constexpr double kLowest = -8388608.0;
-// Added to a double under 2^51 in magnitude, it leaves the value rounded to the nearest
-// integer (ties to even) in the low bits of the mantissa, in two's complement.
-constexpr double kRoundingBias = 6755399441055744.0;  // 1.5 * 2^52
+// Four samples at a time, in the compiler's vectors of 16 bytes: the processor's vector
+// registers where it has them, plain arithmetic where not.
+constexpr int kLanes = 4;
+using Floats = float __attribute__((vector_size(16)));
+using Ints = std::int32_t __attribute__((vector_size(16)));
+using Words = std::uint32_t __attribute__((vector_size(16)));
+using Bytes = std::uint8_t __attribute__((vector_size(16)));
+using Doubles = double __attribute__((vector_size(16)));
+using Longs = std::int64_t __attribute__((vector_size(16)));
+using IntPair = std::int32_t __attribute__((vector_size(8)));
+using FloatPair = float __attribute__((vector_size(8)));
+
+constexpr float kScale = 8388608.0f;  // 2^23: full scale of 24-bit PCM
+constexpr std::int32_t kHighest = 8388607;
+constexpr std::int32_t kLowest = -8388608;
+// Beyond full scale, where every sample is clipped alike; within it the scaled samples fit
+// whole numbers of 32 bits.
+constexpr float kBeyondFullScale = 2.0f;
+// The dither's and the rounding's unit: 2^-16 of a step.
+constexpr float kFine = 65536.0f;
 
 // splitmix64's step: spreads a seed's bits over a word, so that seeds one apart (one per
 // channel) give unrelated dither.
@@ -25,9 +35,9 @@ std::uint32_t MixedSeed(std::uint64_t seed)
     return std::uint32_t(z ^ (z >> 31));
 }
 
-// A 32-bit hash with full avalanche (lowbias32): of a sample's number it is the sample's
-// random word, so no draw waits for the one before it.
-std::uint32_t Hashed(std::uint32_t x)
+// A 32-bit hash with full avalanche (lowbias32): of a sample's place it is the sample's random
+// word, so no draw waits for another and four are made at once.
+[[gnu::always_inline]] inline Words Hashed(Words x)
 {
     x ^= x >> 16;
     x *= 0x7FEB352Du;
@@ -36,70 +46,152 @@ std::uint32_t Hashed(std::uint32_t x)
     return x ^ (x >> 16);
 }
 
-// TPDF dither in LSB from a random word: the difference of its two 16-bit halves, each
-// uniform, is triangular on (-1, 1).
-double DitherOf(std::uint32_t random)
+// Where mask is set, replacement; elsewhere value.
+template <typename Vector, typename Mask>
+[[gnu::always_inline]] inline Vector Select(Mask mask, Vector replacement, Vector value)
 {
-    return double(std::int32_t(random & 0xFFFFu) - std::int32_t(random >> 16)) * (1.0 / 65536.0);
+    return Vector((Mask(replacement) & mask) | (Mask(value) & ~mask));
 }
 
-// The 24-bit step nearest to scaled, within full scale, as the low 32 bits of a word.
-std::uint32_t NearestStep(double scaled)
+// Four samples scaled to steps: the whole steps toward zero, and the rest, under one step.
+struct Scaled {
+    Ints whole;
+    Floats fraction;
+    Ints over;  // -1 where a sample lies beyond full scale
+};
+
+[[gnu::always_inline]] inline Scaled ScaledSamples(const float* in)
 {
-    scaled = scaled < kHighest ? scaled : kHighest;
-    scaled = scaled > kLowest ? scaled : kLowest;
-    const double biased = scaled + kRoundingBias;
-    std::uint64_t bits;
-    std::memcpy(&bits, &biased, sizeof bits);
-    return std::uint32_t(bits);
+    Floats samples;
+    std::memcpy(&samples, in, sizeof samples);
+    // Not a number is no sound: silence, not a full-scale click.
+    samples = Floats(Ints(samples) & (samples == samples));
+    const Ints over = (samples > 1.0f) | (samples < -1.0f);
+    samples = Select(samples > kBeyondFullScale, Floats{} + kBeyondFullScale, samples);
+    samples = Select(samples < -kBeyondFullScale, Floats{} - kBeyondFullScale, samples);
+    // Exact: a power of two.
+    const Floats scaled = samples * kScale;
+    const Ints whole = __builtin_convertvector(scaled, Ints);
+    return {whole, scaled - __builtin_convertvector(whole, Floats), over};
 }
 
-// A sample's three bytes, little-endian: two stores, not three.
-void PutLE24(unsigned char* p, std::uint32_t step)
+// Two 64-bit samples, split as above in double precision; the rest of a step fits a float.
+[[gnu::always_inline]] inline void ScalePair(const double* in, IntPair& whole, FloatPair& fraction, IntPair& over)
 {
-    const auto low = std::uint16_t(step);
-    if constexpr (std::endian::native == std::endian::little)
-        std::memcpy(p, &low, sizeof low);
-    else
-        PutLE16(p, low);
-    p[2] = std::uint8_t(step >> 16);
+    Doubles samples;
+    std::memcpy(&samples, in, sizeof samples);
+    samples = Doubles(Longs(samples) & (samples == samples));
+    over = __builtin_convertvector((samples > 1.0) | (samples < -1.0), IntPair);
+    samples = Select(samples > double(kBeyondFullScale), Doubles{} + double(kBeyondFullScale), samples);
+    samples = Select(samples < -double(kBeyondFullScale), Doubles{} - double(kBeyondFullScale), samples);
+    const Doubles scaled = samples * double(kScale);
+    whole = __builtin_convertvector(scaled, IntPair);
+    fraction = __builtin_convertvector(scaled - __builtin_convertvector(whole, Doubles), FloatPair);
 }
+
+[[gnu::always_inline]] inline Scaled ScaledSamples(const double* in)
+{
+    IntPair wholeA, wholeB, overA, overB;
+    FloatPair fractionA, fractionB;
+    ScalePair(in, wholeA, fractionA, overA);
+    ScalePair(in + 2, wholeB, fractionB, overB);
+    return {__builtin_shufflevector(wholeA, wholeB, 0, 1, 2, 3),
+            __builtin_shufflevector(fractionA, fractionB, 0, 1, 2, 3),
+            __builtin_shufflevector(overA, overB, 0, 1, 2, 3)};
+}
+
+// Four samples as 3-byte little-endian steps in the first 12 bytes, with their dither when
+// Dither; counts in clipped those beyond full scale.
+template <typename Float, bool Dither>
+[[gnu::always_inline]] inline Bytes PackedSteps(const Float* samples, Words places, std::uint32_t key, Ints& clipped)
+{
+    const Scaled scaled = ScaledSamples(samples);
+    clipped -= scaled.over;
+    // The rest in fine units, half a step up, so that the floor below rounds to the nearest step.
+    Floats rest = scaled.fraction * kFine + kFine / 2;
+    if constexpr (Dither) {
+        // TPDF: the difference of the random word's two 16-bit halves, each uniform.
+        const Words random = Hashed(places ^ key);
+        rest += __builtin_convertvector(Ints(random & 0xFFFFu) - Ints(random >> 16), Floats);
+    }
+    // The floor in whole steps: made positive first, as the conversion cuts toward zero.
+    const Ints carry = __builtin_convertvector((rest + 2 * kFine) * (1 / kFine), Ints) - 2;
+    Ints steps = scaled.whole + carry;
+    steps = steps < kHighest ? steps : kHighest;
+    steps = steps > kLowest ? steps : kLowest;
+    static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the steps' low bytes come first");
+    return __builtin_shufflevector(Bytes(steps), Bytes(steps), 0, 1, 2, 4, 5, 6, 8, 9, 10, 12, 13, 14, 3, 7, 11, 15);
+}
+
+// Converts count samples at in into 3-byte steps at out, which may be in.
+template <typename Float, bool Dither>
+[[gnu::always_inline]] inline std::uint64_t ConvertGroups(const char* in, qint64 count, char* out, std::uint64_t first,
+                                                          std::uint32_t key)
+{
+    const Words lanes = Words{0, 1, 2, 3} + std::uint32_t(first);
+    Ints clipped = {};
+    qint64 i = 0;
+    // Sixteen bytes stored for twelve: the next group overwrites the rest, and in place they
+    // never reach a sample not yet read.
+    for (; i + kLanes < count; i += kLanes) {
+        Float samples[kLanes];
+        std::memcpy(samples, in + i * qint64(sizeof(Float)), sizeof samples);
+        const Bytes packed = PackedSteps<Float, Dither>(samples, lanes + std::uint32_t(i), key, clipped);
+        std::memcpy(out + 3 * i, &packed, sizeof packed);
+    }
+    if (i < count) {
+        // The last few, with silence after them, store their own bytes alone.
+        Float samples[kLanes] = {};
+        std::memcpy(samples, in + i * qint64(sizeof(Float)), size_t(count - i) * sizeof(Float));
+        const Bytes packed = PackedSteps<Float, Dither>(samples, lanes + std::uint32_t(i), key, clipped);
+        std::memcpy(out + 3 * i, &packed, size_t(3 * (count - i)));
+    }
+    return std::uint64_t(std::int64_t(clipped[0]) + clipped[1] + clipped[2] + clipped[3]);
+}
+
+using ConvertFunction = std::uint64_t (*)(const char*, qint64, char*, std::uint64_t, std::uint32_t);
+
+template <typename Float, bool Dither>
+std::uint64_t ConvertPlain(const char* in, qint64 count, char* out, std::uint64_t first, std::uint32_t key)
+{
+    return ConvertGroups<Float, Dither>(in, count, out, first, key);
+}
+
+#if defined(__x86_64__) || defined(__i386__)
+// The same, where the processor has SSE4.1: the packing is one byte shuffle and the hash's
+// multiplies whole instructions, twice as fast as the plain SSE2 of the baseline.
+template <typename Float, bool Dither>
+__attribute__((target("sse4.1"))) std::uint64_t ConvertSse41(const char* in, qint64 count, char* out,
+                                                             std::uint64_t first, std::uint32_t key)
+{
+    return ConvertGroups<Float, Dither>(in, count, out, first, key);
+}
+
+template <typename Float, bool Dither>
+ConvertFunction Chosen()
+{
+    static const bool sse41 = __builtin_cpu_supports("sse4.1");
+    return sse41 ? ConvertSse41<Float, Dither> : ConvertPlain<Float, Dither>;
+}
+#else
+template <typename Float, bool Dither>
+ConvertFunction Chosen()
+{
+    return ConvertPlain<Float, Dither>;
+}
+#endif
 
 }  // namespace
 
 Pcm24Converter::Pcm24Converter(bool dither, std::uint64_t seed) : m_key(MixedSeed(seed)), m_dither(dither) {}
 
-template <typename Float, bool Dither>
-std::uint64_t Pcm24Converter::ConvertSamples(const char* in, qint64 count, char* out, qint64 outStride,
-                                             std::uint64_t first) const
-{
-    // Locals: the stores through out could otherwise touch the members, which would then be
-    // read again for every sample.
-    const std::uint32_t key = m_key;
-    const auto place = std::uint32_t(first);
-    std::uint64_t clipped = 0;
-    auto* bytes = reinterpret_cast<unsigned char*>(out);
-    for (qint64 i = 0; i < count; ++i) {
-        Float value;
-        std::memcpy(&value, in + i * qint64(sizeof(Float)), sizeof value);
-        // Not a number is no sound: silence, not a full-scale click.
-        const double sample = value == value ? double(value) : 0.0;
-        clipped += std::fabs(sample) > 1.0;
-        double scaled = sample * kScale;
-        if constexpr (Dither)
-            scaled += DitherOf(Hashed((place + std::uint32_t(i)) ^ key));
-        PutLE24(bytes + i * outStride, NearestStep(scaled));
-    }
-    return clipped;
-}
-
-std::uint64_t Pcm24Converter::Convert(const char* in, qint64 count, int sampleBytes, char* out, qint64 outStride,
+std::uint64_t Pcm24Converter::Convert(const char* in, qint64 count, int sampleBytes, char* out,
                                       std::uint64_t first) const
 {
-    if (sampleBytes == 8) {
-        return m_dither ? ConvertSamples<double, true>(in, count, out, outStride, first)
-                        : ConvertSamples<double, false>(in, count, out, outStride, first);
-    }
-    return m_dither ? ConvertSamples<float, true>(in, count, out, outStride, first)
-                    : ConvertSamples<float, false>(in, count, out, outStride, first);
+    ConvertFunction convert;
+    if (sampleBytes == 8)
+        convert = m_dither ? Chosen<double, true>() : Chosen<double, false>();
+    else
+        convert = m_dither ? Chosen<float, true>() : Chosen<float, false>();
+    return convert(in, count, out, first, m_key);
 }

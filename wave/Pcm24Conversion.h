@@ -6,11 +6,12 @@
 
 // Turns IEEE float samples (32 or 64 bits) into 24-bit PCM as a mastering engineer expects:
 // scaled by 2^23, with TPDF dither of one LSB peak (the difference of two uniform sources of
-// one LSB each), rounded to the nearest step and clipped at full scale. Samples beyond full
-// scale (magnitudes over 1.0) are counted. A sample's dither follows from the seed and the
-// sample's place in its channel alone: one input always gives the same output, however it is
-// cut into blocks and whichever thread converts each; neighbouring seeds give unrelated
-// dither. The dither repeats after 2^32 samples (a day of a channel at 48 kHz).
+// one LSB each, in steps of 2^-16 LSB), rounded to the nearest step (halves up) and clipped at
+// full scale. Samples beyond full scale (magnitudes over 1.0) are counted. A sample's dither
+// follows from the seed and the sample's place in its channel alone: one input always gives
+// the same output, however it is cut into blocks and whichever thread converts it;
+// neighbouring seeds give unrelated dither. The dither repeats after 2^32 samples (a day of a
+// channel at 48 kHz).
 class Pcm24Converter {
 public:
     static constexpr std::uint64_t kDefaultSeed = 0x9E3779B97F4A7C15ull;
@@ -18,16 +19,11 @@ public:
     explicit Pcm24Converter(bool dither = true, std::uint64_t seed = kDefaultSeed);
 
     // Converts count samples of sampleBytes (4 or 8) each, little-endian, the first of them the
-    // first-th of its channel, into as many 3-byte little-endian samples, outStride bytes apart
-    // from out on: one channel's places in interleaved frames. Returns how many lay beyond
-    // full scale.
-    std::uint64_t Convert(const char* in, qint64 count, int sampleBytes, char* out, qint64 outStride = 3,
-                          std::uint64_t first = 0) const;
+    // first-th of its channel, into as many 3-byte little-endian samples at out. out may be in:
+    // no sample is written over one not yet read. Returns how many lay beyond full scale.
+    std::uint64_t Convert(const char* in, qint64 count, int sampleBytes, char* out, std::uint64_t first = 0) const;
 
 private:
-    template <typename Float, bool Dither>
-    std::uint64_t ConvertSamples(const char* in, qint64 count, char* out, qint64 outStride, std::uint64_t first) const;
-
     // Mixed into each sample's place for its random word.
     std::uint32_t m_key;
     bool m_dither;

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <memory>
@@ -93,6 +94,30 @@ TEST(Pcm24Converter, WithoutDitherGivesTheNearestStepAndClipsAtFullScale)
     }
 }
 
+TEST(Pcm24Converter, WithoutDitherEveryValueGoesToItsNearestStep)
+{
+    // Values of every magnitude, from below one step to beyond full scale, none half way.
+    std::vector<double> samples;
+    std::uint32_t state = 12345;
+    for (int i = 0; i < 100000; ++i) {
+        state = state * 1664525u + 1013904223u;
+        const double unit = double(state) / 4294967296.0 - 0.5;
+        samples.push_back(unit * 2.5 * std::pow(2.0, -double(i % 30)));
+    }
+    for (const int width : {4, 8}) {
+        SCOPED_TRACE(width);
+        const QByteArray in = FloatBytesOfWidth(samples, width);
+        const std::vector<std::int32_t> values = Converted(Pcm24Converter(false), in, width);
+        for (size_t i = 0; i < samples.size(); ++i) {
+            const double exact = (width == 4 ? double(float(samples[i])) : samples[i]) / kStep;
+            if (std::abs(exact - std::floor(exact) - 0.5) < 1e-6)
+                continue;
+            const double nearest = std::clamp(std::round(exact), -8388608.0, 8388607.0);
+            ASSERT_EQ(values[i], std::int32_t(nearest)) << "sample " << i << " = " << samples[i];
+        }
+    }
+}
+
 TEST(Pcm24Converter, DitherStaysWithinOneStepAndAddsNoOffsetToASine)
 {
     std::vector<double> sine;
@@ -131,29 +156,32 @@ TEST(Pcm24Converter, DitherStaysWithinOneStepAndAddsNoOffsetToASine)
     EXPECT_NE(Converted(next, in, 4), values);
 }
 
-TEST(Pcm24Converter, GivesEachSampleItsDitherByItsPlaceInBlocksOfAnySizeAndInFrames)
+TEST(Pcm24Converter, GivesEachSampleItsDitherByItsPlaceInBlocksOfAnySizeAndInPlace)
 {
+    // Long enough for whole groups of samples and a tail.
+    std::vector<double> samples;
+    for (int i = 0; i < 203; ++i)
+        samples.push_back(kSamples[size_t(i) % kSamples.size()] * (i % 3 == 0 ? -0.7 : 1.0));
     for (const int width : {4, 8}) {
         SCOPED_TRACE(width);
-        const QByteArray in = FloatBytesOfWidth(kSamples, width);
-        const auto count = qsizetype(kSamples.size());
+        const QByteArray in = FloatBytesOfWidth(samples, width);
+        const auto count = qsizetype(samples.size());
         const Pcm24Converter converter(true, 7);
         const std::vector<std::int32_t> expected = Converted(converter, in, width);
-        // Cut into blocks of 5, 1 and the rest, each told where it starts.
+        // Cut into blocks of 5, 1, 6 and the rest, each told where it starts.
         QByteArray blocks(count * 3, '\0');
         qsizetype done = 0;
-        for (const qsizetype size : {qsizetype(5), qsizetype(1), count - 6}) {
-            converter.Convert(in.constData() + done * width, size, width, blocks.data() + done * 3, 3,
+        for (const qsizetype size : {qsizetype(5), qsizetype(1), qsizetype(6), count - 12}) {
+            converter.Convert(in.constData() + done * width, size, width, blocks.data() + done * 3,
                               std::uint64_t(done));
             done += size;
         }
         EXPECT_EQ(Pcm24Values(blocks), expected);
-        // Into every second place of interleaved frames, the other places left alone.
-        QByteArray frames(count * 6, '\x55');
-        converter.Convert(in.constData(), count, width, frames.data() + 3, 6);
-        EXPECT_EQ(Channel(frames, 1, 2), expected);
-        for (const std::int32_t untouched : Channel(frames, 0, 2))
-            ASSERT_EQ(untouched, 0x555555);
+        // In place, the bytes after the converted samples left alone.
+        QByteArray buffer = in + QByteArray(8, '\x55');
+        converter.Convert(buffer.constData(), count, width, buffer.data());
+        EXPECT_EQ(Pcm24Values(buffer.left(count * 3)), expected);
+        EXPECT_EQ(buffer.right(8), QByteArray(8, '\x55'));
     }
 }
 
