@@ -115,8 +115,13 @@ template <typename Float, bool Dither>
         rest += __builtin_convertvector(Ints(random & 0xFFFFu) - Ints(random >> 16), Floats);
     }
     // The floor in whole steps: made positive first, as the conversion cuts toward zero.
-    const Ints carry = __builtin_convertvector((rest + 2 * kFine) * (1 / kFine), Ints) - 2;
-    Ints steps = scaled.whole + carry;
+    const Floats quotient = (rest + 2 * kFine) * (1 / kFine);
+    const Ints floor = __builtin_convertvector(quotient, Ints);
+    Ints steps = scaled.whole + floor - 2;
+    // Exactly half way between two steps goes to the even one, as IEEE rounding does: a sample
+    // of float is often a quarter or a half of a step.
+    const Ints halfWay = __builtin_convertvector(floor, Floats) == quotient;
+    steps -= halfWay & steps & 1;
     steps = steps < kHighest ? steps : kHighest;
     steps = steps > kLowest ? steps : kLowest;
     static_assert(__BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__, "the steps' low bytes come first");

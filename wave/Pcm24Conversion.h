@@ -6,7 +6,7 @@
 
 // Turns IEEE float samples (32 or 64 bits) into 24-bit PCM as a mastering engineer expects:
 // scaled by 2^23, with TPDF dither of one LSB peak (the difference of two uniform sources of
-// one LSB each, in steps of 2^-16 LSB), rounded to the nearest step (halves up) and clipped at
+// one LSB each, in steps of 2^-16 LSB), rounded to the nearest step (halves to the even one) and clipped at
 // full scale. Samples beyond full scale (magnitudes over 1.0) are counted. A sample's dither
 // follows from the seed and the sample's place in its channel alone: one input always gives
 // the same output, however it is cut into blocks and whichever thread converts it;

@@ -72,10 +72,11 @@ std::vector<std::int32_t> Channel(const QByteArray& data, int channel, int chann
 constexpr double kStep = 1.0 / 8388608.0;  // one LSB of 24-bit PCM
 
 // Samples and the 24-bit values they must become without dither; two lie beyond full scale.
-const std::vector<double> kSamples{0.0, 0.5,  -0.5, kStep, -kStep,       0.4 * kStep,       0.6 * kStep,
-                                   1.0, -1.0, 1.5,  -1.5,  std::nan(""), 0.25 + 3.7 * kStep};
-const std::vector<std::int32_t> kExpected{0,       4194304,  -4194304, 1,        -1, 0,      1,
-                                          8388607, -8388608, 8388607,  -8388608, 0,  2097156};
+const std::vector<double> kSamples{
+    0.0,         0.5,          -0.5, kStep, -kStep, 0.4 * kStep, 0.6 * kStep,  0.5 * kStep,
+    1.5 * kStep, -2.5 * kStep, 1.0,  -1.0,  1.5,    -1.5,        std::nan(""), 0.25 + 3.7 * kStep};
+const std::vector<std::int32_t> kExpected{0, 4194304, -4194304, 1,        -1,      0,        1, 0,
+                                          2, -2,      8388607,  -8388608, 8388607, -8388608, 0, 2097156};
 
 QByteArray FloatBytesOfWidth(const std::vector<double>& samples, int width)
 {
@@ -96,7 +97,8 @@ TEST(Pcm24Converter, WithoutDitherGivesTheNearestStepAndClipsAtFullScale)
 
 TEST(Pcm24Converter, WithoutDitherEveryValueGoesToItsNearestStep)
 {
-    // Values of every magnitude, from below one step to beyond full scale, none half way.
+    // Values of every magnitude, from below one step to beyond full scale; a loud float is often
+    // half way between two steps, which goes to the even one.
     std::vector<double> samples;
     std::uint32_t state = 12345;
     for (int i = 0; i < 100000; ++i) {
@@ -110,9 +112,7 @@ TEST(Pcm24Converter, WithoutDitherEveryValueGoesToItsNearestStep)
         const std::vector<std::int32_t> values = Converted(Pcm24Converter(false), in, width);
         for (size_t i = 0; i < samples.size(); ++i) {
             const double exact = (width == 4 ? double(float(samples[i])) : samples[i]) / kStep;
-            if (std::abs(exact - std::floor(exact) - 0.5) < 1e-6)
-                continue;
-            const double nearest = std::clamp(std::round(exact), -8388608.0, 8388607.0);
+            const double nearest = std::clamp(std::nearbyint(exact), -8388608.0, 8388607.0);
             ASSERT_EQ(values[i], std::int32_t(nearest)) << "sample " << i << " = " << samples[i];
         }
     }
