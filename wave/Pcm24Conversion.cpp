@@ -172,19 +172,19 @@ __attribute__((target("sse4.1"))) std::uint64_t ConvertSse41(const char* in, qin
     return ConvertGroups<Float, Dither>(in, count, out, first, key);
 }
 
+#endif
+
+// The fastest form this processor runs.
 template <typename Float, bool Dither>
 ConvertFunction Chosen()
 {
+#if defined(__x86_64__) || defined(__i386__)
     static const bool sse41 = __builtin_cpu_supports("sse4.1");
-    return sse41 ? ConvertSse41<Float, Dither> : ConvertPlain<Float, Dither>;
-}
-#else
-template <typename Float, bool Dither>
-ConvertFunction Chosen()
-{
+    if (sse41)
+        return ConvertSse41<Float, Dither>;
+#endif
     return ConvertPlain<Float, Dither>;
 }
-#endif
 
 }  // namespace
 
