@@ -26,25 +26,33 @@ struct CommandLineText {
     Q_DECLARE_TR_FUNCTIONS(CommandLineText)
 };
 
-enum ExitCode { kAllWritten = 0, kNotAllWritten = 1, kUsageError = 2, kInterrupted = 130 };
+enum ExitCode { kAllWritten = 0, kNotAllWritten = 1, kUsageError = 2 };
+
+// A process ended by a signal exits with 128 + its number, as the shell reports one.
+int InterruptedExitCode(int signal)
+{
+    return 128 + signal;
+}
 
 void PrintError(const QString& text)
 {
     std::fprintf(stderr, "braidwell-cli: %s\n", text.toLocal8Bit().constData());
 }
 
-void OnInterrupt(int)
+void OnInterrupt(int signal)
 {
-    ConsoleView::s_interrupted = 1;
+    ConsoleView::s_interrupted = signal;
 }
 
-// No SA_RESTART: Ctrl-C must also break a read from the terminal.
+// Ctrl-C, a kill and a closed terminal alike end the run between blocks, the unfinished file
+// discarded. No SA_RESTART: they must also break a read from the terminal.
 void CatchInterrupt()
 {
     struct sigaction action {};
     action.sa_handler = OnInterrupt;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signal, &action, nullptr);
 }
 
 // What the run will do with a row, in the listing's words.
@@ -296,9 +304,14 @@ int main(int argc, char* argv[])
     run.SetOutputOptions(outputOptions);
     ConsoleView view(jobs, run, {parser.isSet(options.yes), quiet});
     const RunReport report = run.Run(jobs, destination, view);
+    if (report.removedLeftovers > 0)
+        PrintError(report.removedLeftovers == 1
+                       ? CommandLineText::tr("removed 1 unfinished file left by an earlier run")
+                       : CommandLineText::tr("removed %1 unfinished files left by an earlier run")
+                             .arg(report.removedLeftovers));
     if (ConsoleView::s_interrupted) {
         ReportInterruption(report);
-        return kInterrupted;
+        return InterruptedExitCode(ConsoleView::s_interrupted);
     }
     return report.AllWritten() && everyItemTaken ? kAllWritten : kNotAllWritten;
 }

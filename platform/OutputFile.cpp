@@ -1,13 +1,17 @@
 #include "platform/OutputFile.h"
 
+#include "platform/HiddenName.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
+#include <QHash>
+#include <QMutex>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,17 +24,85 @@ QByteArray DescriptorPath(int fd)
     return "/proc/self/fd/" + QByteArray::number(fd);
 }
 
-QByteArray HiddenNameIn(const QByteArray& folder)
-{
-    return folder + "/.braidwell-" + QByteArray::number(QRandomGenerator::global()->generate(), 16) + ".tmp";
-}
-
 // A replacing commit keeps what the user set on the file it replaces.
 void TakePermissionsOf(const QByteArray& path, int fd)
 {
     struct stat existing {};
     if (::stat(path.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
         ::fchmod(fd, existing.st_mode & 07777);
+}
+
+int SyncData(int fd)
+{
+    int synced;
+    do
+        synced = ::fdatasync(fd);
+    while (synced != 0 && errno == EINTR);
+    return synced;
+}
+
+// The means each destination folder has shown so far, for the life of the program: a batch
+// of thousands tries the ones that fail there once, not for every file.
+class MeansMemory {
+public:
+    struct Known {
+        CommitMeans means = CommitMeans::UnnamedLink;  // the strongest not yet seen to fail
+        bool proven = false;                           // seen to work
+    };
+
+    Known Of(const QByteArray& folder)
+    {
+        const QMutexLocker lock(&m_mutex);
+        return m_folders.value(folder);
+    }
+    void Failed(const QByteArray& folder, CommitMeans means)
+    {
+        const QMutexLocker lock(&m_mutex);
+        Known& known = m_folders[folder];
+        if (known.means <= means)
+            known = {CommitMeans(int(means) + 1), false};
+    }
+    void Worked(const QByteArray& folder, CommitMeans means)
+    {
+        const QMutexLocker lock(&m_mutex);
+        Known& known = m_folders[folder];
+        if (known.means == means)
+            known.proven = true;
+    }
+
+private:
+    QMutex m_mutex;
+    QHash<QByteArray, Known> m_folders;
+};
+
+MeansMemory& Memory()
+{
+    static MeansMemory memory;
+    return memory;
+}
+
+// The errors of a file system that has no unnamed files (old kernels say EISDIR).
+bool NoUnnamedFiles(int error)
+{
+    return error == EOPNOTSUPP || error == EISDIR || error == EINVAL;
+}
+
+// The errors of a file system without the no-replace rename (NFS, FUSE, SMB).
+bool NoNoReplaceRename(int error)
+{
+    return error == EINVAL || error == ENOSYS || error == EOPNOTSUPP;
+}
+
+// The errors of a file system without hard links (FAT, exFAT, many FUSE mounts and shares).
+bool NoHardLinks(int error)
+{
+    return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
+}
+
+// The errors of a file system whose folders cannot be synced on their own: nothing more to do there.
+bool NoFolderSync(int error)
+{
+    return error == EINVAL || error == EROFS || error == EOPNOTSUPP || error == ENOSYS || error == EBADF;
 }
 
 }  // namespace
@@ -42,9 +114,33 @@ OutputFile::~OutputFile()
 
 bool OutputFile::Fail()
 {
-    m_errorNumber = errno;
-    m_error = QString::fromLocal8Bit(std::strerror(errno));
+    return FailWith(errno);
+}
+
+bool OutputFile::FailWith(int error)
+{
+    m_errorNumber = error;
+    m_error = QString::fromLocal8Bit(std::strerror(error));
     return false;
+}
+
+bool OutputFile::MayClaimNames(const QString& folder)
+{
+    const QByteArray name = QFile::encodeName(folder);
+    MeansMemory::Known known = Memory().Of(name);
+    if (!known.proven && known.means == CommitMeans::UnnamedLink) {
+        // A file system with unnamed files links them in: an unnamed file made and dropped
+        // leaves no trace.
+        const int probe = ::open(name.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+        if (probe >= 0) {
+            ::close(probe);
+            Memory().Worked(name, CommitMeans::UnnamedLink);
+        } else if (NoUnnamedFiles(errno)) {
+            Memory().Failed(name, CommitMeans::UnnamedLink);
+        }
+        known = Memory().Of(name);
+    }
+    return !(known.proven && known.means < CommitMeans::Claim);
 }
 
 bool OutputFile::Open(const QString& path, Temporary temporary)
@@ -52,30 +148,42 @@ bool OutputFile::Open(const QString& path, Temporary temporary)
     Discard();
     m_bSynced = false;
     m_folder = QFile::encodeName(QFileInfo(path).path());
-    if (temporary == Temporary::Automatic && ::access("/proc/self/fd", X_OK) == 0) {
+    m_stem = hidden::NewStem(m_folder);
+    m_folderFd = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (m_folderFd < 0)
+        return Fail();
+    const bool unnamed = temporary == Temporary::Automatic && Memory().Of(m_folder).means == CommitMeans::UnnamedLink
+                         && ::access("/proc/self/fd", X_OK) == 0;
+    if (unnamed) {
         m_fd = ::open(m_folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
-        if (m_fd >= 0)
+        if (m_fd >= 0) {
+            // Its hidden name in a replacing commit is then in use for all to see.
+            ::flock(m_fd, LOCK_EX | LOCK_NB);
+            m_means = CommitMeans::UnnamedLink;
             return true;
-        // The file system or the kernel has no unnamed files (old kernels say EISDIR).
-        if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+        }
+        if (!NoUnnamedFiles(errno))
             return Fail();
+        Memory().Failed(m_folder, CommitMeans::UnnamedLink);
     }
-    return TakeHiddenName([this](const char* candidate) {
-        m_fd = ::open(candidate, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        return m_fd >= 0;
-    });
+    return OpenNamed();
 }
 
-bool OutputFile::TakeHiddenName(const std::function<bool(const char* candidate)>& make)
+bool OutputFile::OpenNamed()
 {
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray candidate = HiddenNameIn(m_folder);
-        if (make(candidate.constData())) {
+        const QByteArray candidate = m_stem + hidden::kTemporarySuffix;
+        m_fd = ::open(candidate.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        if (m_fd >= 0) {
             m_temporaryPath = candidate;
+            // A later run removes the file only when no process holds this lock (where the
+            // file system keeps locks) and the process that made it is gone.
+            ::flock(m_fd, LOCK_EX | LOCK_NB);
             return true;
         }
         if (errno != EEXIST)
             return Fail();
+        m_stem = hidden::NewStem(m_folder);
     }
     return Fail();
 }
@@ -97,11 +205,7 @@ bool OutputFile::Write(const char* data, qint64 size)
 OutputFile::CommitResult OutputFile::Commit(const QString& path, bool replace)
 {
     if (!m_bSynced) {
-        int synced;
-        do
-            synced = ::fdatasync(m_fd);
-        while (synced != 0 && errno == EINTR);
-        if (synced != 0) {
+        if (SyncData(m_fd) != 0) {
             Fail();
             return CommitResult::Failed;
         }
@@ -110,12 +214,17 @@ OutputFile::CommitResult OutputFile::Commit(const QString& path, bool replace)
     const QByteArray name = QFile::encodeName(path);
     if (replace)
         TakePermissionsOf(name, m_fd);
-    const CommitResult result = m_temporaryPath.isEmpty() ? CommitUnnamed(name, replace) : CommitNamed(name, replace);
-    if (result == CommitResult::Committed) {
-        m_temporaryPath.clear();
-        Close();
-    }
-    return result;
+    const bool unnamed = m_temporaryPath.isEmpty();
+    const CommitResult result = unnamed ? CommitUnnamed(name, replace) : CommitNamed(name, replace);
+    if (result != CommitResult::Committed)
+        return result;
+    // A replacing rename shows nothing of how a name is taken without replacing.
+    if (unnamed || !replace)
+        Memory().Worked(m_folder, m_means);
+    m_temporaryPath.clear();
+    Close();
+    // Only a name on the device survives a power cut: the file is not written until then.
+    return SyncFolder() ? CommitResult::Committed : CommitResult::Failed;
 }
 
 OutputFile::CommitResult OutputFile::CommitUnnamed(const QByteArray& path, bool replace)
@@ -130,40 +239,124 @@ OutputFile::CommitResult OutputFile::CommitUnnamed(const QByteArray& path, bool 
         return CommitResult::Failed;
     }
     // Replacing in one step needs a name to rename from.
-    const bool named = TakeHiddenName([this](const char* candidate) {
-        return ::linkat(AT_FDCWD, DescriptorPath(m_fd).constData(), AT_FDCWD, candidate, AT_SYMLINK_FOLLOW) == 0;
-    });
-    return named ? CommitNamed(path, true) : CommitResult::Failed;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        const QByteArray candidate = m_stem + hidden::kTemporarySuffix;
+        if (::linkat(AT_FDCWD, DescriptorPath(m_fd).constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW)
+            == 0) {
+            m_temporaryPath = candidate;
+            return CommitNamed(path, true);
+        }
+        if (errno != EEXIST)
+            break;
+        m_stem = hidden::NewStem(m_folder);
+    }
+    Fail();
+    return CommitResult::Failed;
 }
 
 OutputFile::CommitResult OutputFile::CommitNamed(const QByteArray& path, bool replace)
 {
     const char* from = m_temporaryPath.constData();
+    // The user's word: a plain rename, which every file system has.
     if (replace) {
         if (::rename(from, path.constData()) == 0)
             return CommitResult::Committed;
         Fail();
         return CommitResult::Failed;
     }
-    if (::renameat2(AT_FDCWD, from, AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0)
-        return CommitResult::Committed;
-    if (errno == EEXIST)
-        return CommitResult::NameTaken;
-    if (errno != EINVAL && errno != ENOSYS) {
+    if (Memory().Of(m_folder).means <= CommitMeans::NoReplaceRename) {
+        m_means = CommitMeans::NoReplaceRename;
+        if (::renameat2(AT_FDCWD, from, AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0)
+            return CommitResult::Committed;
+        if (errno == EEXIST)
+            return CommitResult::NameTaken;
+        if (!NoNoReplaceRename(errno)) {
+            Fail();
+            return CommitResult::Failed;
+        }
+        Memory().Failed(m_folder, CommitMeans::NoReplaceRename);
+    }
+    if (Memory().Of(m_folder).means <= CommitMeans::HardLink) {
+        // A second hard link never replaces either.
+        m_means = CommitMeans::HardLink;
+        if (::link(from, path.constData()) == 0) {
+            ::unlink(from);
+            return CommitResult::Committed;
+        }
+        if (errno == EEXIST)
+            return CommitResult::NameTaken;
+        if (!NoHardLinks(errno)) {
+            Fail();
+            return CommitResult::Failed;
+        }
+        Memory().Failed(m_folder, CommitMeans::HardLink);
+    }
+    m_means = CommitMeans::Claim;
+    return CommitByClaim(path);
+}
+
+// Without a rename that refuses to replace and without hard links, the name is taken first by a
+// new empty file, which fails when the name is in use, and the finished file is renamed over
+// that claim. A note beside it names the claim, so that the next run can remove it when this
+// run is killed in between.
+OutputFile::CommitResult OutputFile::CommitByClaim(const QByteArray& path)
+{
+    const QByteArray notePath = m_stem + hidden::kNoteSuffix;
+    const int note = ::open(notePath.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
+    if (note < 0) {
         Fail();
         return CommitResult::Failed;
     }
-    // A file system without the no-replace rename (NFS): a second hard link never replaces either.
-    if (::link(from, path.constData()) == 0) {
-        ::unlink(from);
-        return CommitResult::Committed;
+    ::flock(note, LOCK_EX | LOCK_NB);
+    const QByteArray fileName = path.mid(path.lastIndexOf('/') + 1);
+    struct EndNote {
+        int fd;
+        const QByteArray& path;
+        ~EndNote()
+        {
+            ::unlink(path.constData());
+            ::close(fd);
+        }
+    } endNote{note, notePath};
+    // The note is on the device before the claim can be.
+    if (::write(note, fileName.constData(), size_t(fileName.size())) != fileName.size() || SyncData(note) != 0
+        || !SyncFolder()) {
+        Fail();
+        return CommitResult::Failed;
     }
-    if (errno == EEXIST)
+
+    const int claim = ::open(path.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+    if (claim < 0) {
+        if (errno == EEXIST)
+            return CommitResult::NameTaken;
+        Fail();
+        return CommitResult::Failed;
+    }
+    struct stat claimed {};
+    const bool known = ::fstat(claim, &claimed) == 0;
+    ::close(claim);
+    // Still the empty file this run made: a file another program put there since is never replaced.
+    auto stillOurs = [&] {
+        struct stat now {};
+        return known && ::lstat(path.constData(), &now) == 0 && S_ISREG(now.st_mode) && now.st_size == 0
+               && now.st_dev == claimed.st_dev && now.st_ino == claimed.st_ino;
+    };
+    if (!stillOurs())
         return CommitResult::NameTaken;
-    // Without hard links too, only a replacing rename is left: never without the user's word.
-    m_errorNumber = EOPNOTSUPP;
-    m_error = tr("the file system can add a file only at the risk of replacing one of the same name");
+    if (::rename(m_temporaryPath.constData(), path.constData()) == 0)
+        return CommitResult::Committed;
+    const int error = errno;
+    if (stillOurs())
+        ::unlink(path.constData());
+    FailWith(error);
     return CommitResult::Failed;
+}
+
+bool OutputFile::SyncFolder()
+{
+    if (::fsync(m_folderFd) == 0 || NoFolderSync(errno))
+        return true;
+    return Fail();
 }
 
 void OutputFile::Close()
@@ -179,6 +372,9 @@ void OutputFile::Discard()
     if (!m_temporaryPath.isEmpty())
         ::unlink(m_temporaryPath.constData());
     m_temporaryPath.clear();
+    if (m_folderFd >= 0)
+        ::close(m_folderFd);
+    m_folderFd = -1;
 }
 
 }  // namespace platform

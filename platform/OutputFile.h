@@ -4,13 +4,20 @@
 #include <QString>
 #include <QtGlobal>
 
-#include <functional>
-
 namespace platform {
+
+// How a finished file takes its name without replacing a file it may not, strongest first.
+enum class CommitMeans {
+    UnnamedLink,      // written with no name (O_TMPFILE), then linked in by name
+    NoReplaceRename,  // written under a hidden name, renamed with RENAME_NOREPLACE
+    HardLink,         // written under a hidden name, a second link made, the hidden one removed
+    Claim,            // the name claimed by a new empty file (O_EXCL), the hidden file renamed over it
+};
 
 // A new file written under no name of its own (or a hidden temporary one) in the folder
 // of its final name, which it takes only when it is complete. Until then no other file is
-// touched; a file that is never committed leaves nothing behind.
+// touched; a file that is never committed leaves nothing behind, and one left by a process
+// that was killed is found by the next run (Leftovers.h).
 class OutputFile {
     Q_DECLARE_TR_FUNCTIONS(OutputFile)
 
@@ -34,10 +41,10 @@ public:
     // part of a write without an error, and the next try at the rest says why.
     bool Write(const char* data, qint64 size);
 
-    // Puts the data on the device, then gives the file the name path. replace: an existing
-    // file of that name is replaced in one step, keeping its permissions; otherwise an
-    // existing file is left as it is and the result is NameTaken, with this file kept
-    // open for another commit or a discard.
+    // Puts the data on the device, then gives the file the name path, and puts the name on
+    // the device too. replace: an existing file of that name is replaced in one step, keeping
+    // its permissions; otherwise an existing file is left as it is and the result is
+    // NameTaken, with this file kept open for another commit or a discard.
     CommitResult Commit(const QString& path, bool replace);
     // Removes the file unless it was committed.
     void Discard();
@@ -46,20 +53,31 @@ public:
     QString ErrorString() const { return m_error; }
     // Its errno.
     int ErrorNumber() const { return m_errorNumber; }
+    // How the last commit took its name.
+    CommitMeans LastMeans() const { return m_means; }
+
+    // Whether a run into folder may need a claim for a name, which takes a second file entry
+    // for a moment: unless the folder is known to take names by a stronger means.
+    static bool MayClaimNames(const QString& folder);
 
 private:
     bool Fail();
-    // Gives the file a new hidden name in its folder: make creates or links a candidate,
-    // failing with EEXIST when the name is in use.
-    bool TakeHiddenName(const std::function<bool(const char* candidate)>& make);
+    bool FailWith(int error);
+    // Creates the hidden temporary file, locked for as long as this process writes it.
+    bool OpenNamed();
     CommitResult CommitUnnamed(const QByteArray& path, bool replace);
     CommitResult CommitNamed(const QByteArray& path, bool replace);
+    CommitResult CommitByClaim(const QByteArray& path);
+    bool SyncFolder();
     void Close();
 
     int m_fd = -1;
+    int m_folderFd = -1;
     QByteArray m_folder;
+    QByteArray m_stem;           // the hidden names' stem, without a suffix
     QByteArray m_temporaryPath;  // empty for an unnamed file
     bool m_bSynced = false;
+    CommitMeans m_means = CommitMeans::UnnamedLink;
     QString m_error;
     int m_errorNumber = 0;
 };

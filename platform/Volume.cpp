@@ -2,9 +2,11 @@
 
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace platform {
@@ -30,7 +32,40 @@ std::optional<FreeSpace> FreeSpaceOf(const QString& folder)
         return std::nullopt;
     // The fragment size is the unit of allocation; some file systems leave it 0.
     const std::uint64_t unit = volume.f_frsize ? volume.f_frsize : volume.f_bsize;
-    return FreeSpace{std::uint64_t(volume.f_bavail) * unit, unit ? unit : 1};
+    FreeSpace space{std::uint64_t(volume.f_bavail) * unit, unit ? unit : 1, std::nullopt};
+    // A file system without a table of files says it has none.
+    if (volume.f_files != 0)
+        space.filesAvailable = std::uint64_t(volume.f_favail);
+    return space;
+}
+
+std::optional<FileSizeLimit> FileSizeLimitOfType(const QByteArray& type)
+{
+    // FAT keeps a file's size in 32 bits; the kernel's drivers and FUSE's alike.
+    static const QByteArray fat[] = {"vfat", "msdos", "fuse.fusefat"};
+    if (std::find(std::begin(fat), std::end(fat), type) != std::end(fat))
+        return FileSizeLimit{0xFFFFFFFFu, QStringLiteral("FAT32")};
+    return std::nullopt;
+}
+
+std::optional<FileSizeLimit> FileSizeLimitOf(const QString& folder)
+{
+    struct stat info {};
+    if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
+        return std::nullopt;
+    // The mount table's line of the folder's device: "ID PARENT MAJOR:MINOR ROOT POINT OPTIONS... - TYPE SOURCE ...".
+    QFile table(QStringLiteral("/proc/self/mountinfo"));
+    if (!table.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray device = QByteArray::number(major(info.st_dev)) + ':' + QByteArray::number(minor(info.st_dev));
+    for (const QByteArray& line : table.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.split(' ');
+        const qsizetype separator = fields.indexOf("-");
+        if (fields.size() < 3 || fields.at(2) != device || separator < 0 || separator + 1 >= fields.size())
+            continue;
+        return FileSizeLimitOfType(fields.at(separator + 1));
+    }
+    return std::nullopt;
 }
 
 }  // namespace platform

@@ -103,6 +103,7 @@ RunReport ProcessingRun::Run(JobList& jobs, const QString& destination, RunView&
         view.ShowProblem(problem);
         report.refusedToStart = true;
     } else {
+        report.removedLeftovers = platform::RemoveLeftovers(plan.leftovers);
         WalkRows(jobs, plan, guard, said, view, report);
     }
 
@@ -155,6 +156,9 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
         return ItemOutcome::Invalid;
     if (m_bRunCancelled)
         return ItemOutcome::NotReached;
+    // What the plan refused, the dry run said: the run refuses it alike.
+    if (planned.action == RowAction::Refused)
+        return Fail(item, {RefusalMessage(planned.outputPath, planned.reason), {}}, false, walk);
 
     // Planned again: earlier rows and other programs may have changed the destination meanwhile.
     const RowPlan now = PlanRow(jobs, planned.row, walk.destination, walk.guard, walk.yesToAll);

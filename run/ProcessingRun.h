@@ -63,6 +63,7 @@ struct RunReport {
     bool cancelled = false;
     bool outputFailed = false;          // an output broke mid-way (disk full): the run ended there
     QString discardedOutput;            // the file being written when Cancel came
+    qsizetype removedLeftovers = 0;     // unfinished files of killed runs removed from the destination
     std::vector<ItemOutcome> outcomes;  // one per item
 
     bool AllWritten() const;

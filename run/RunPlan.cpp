@@ -2,6 +2,7 @@
 
 #include "pairs/InvalidReason.h"
 #include "pairs/PathText.h"
+#include "platform/OutputFile.h"
 #include "platform/PathBytes.h"
 #include "run/Sizes.h"
 
@@ -94,9 +95,33 @@ DestinationState CheckDestination(const QString& folder)
         if (const std::optional<platform::FreeSpace> space = platform::FreeSpaceOf(folder)) {
             state.freeBytes = space->bytesAvailable;
             state.blockSize = space->blockSize;
+            state.freeFiles = space->filesAvailable;
         }
+        state.mayClaimNames = platform::OutputFile::MayClaimNames(folder);
+        state.sizeLimit = platform::FileSizeLimitOf(folder);
     }
     return state;
+}
+
+namespace {
+
+// "5.2 GB (5,583,457,484 bytes)": in GB of 2^30 bytes, as FAT's limit is known.
+QString SizeText(std::uint64_t bytes)
+{
+    QString gigabytes = QString::number(double(bytes) / double(1ULL << 30), 'f', 1);
+    if (gigabytes.endsWith(QStringLiteral(".0")))
+        gigabytes.chop(2);
+    return RunPlan::tr("%1 GB (%2 bytes)").arg(gigabytes, FormatNumber(std::int64_t(bytes)));
+}
+
+}  // namespace
+
+QString FileSizeRefusal(std::uint64_t bytes, const DestinationState& state)
+{
+    if (!state.sizeLimit || bytes <= state.sizeLimit->largestFile)
+        return {};
+    return RunPlan::tr("it would hold %1; the destination's file system (%2) holds files up to %3")
+        .arg(SizeText(bytes), state.sizeLimit->fileSystem, SizeText(state.sizeLimit->largestFile));
 }
 
 QString DestinationProblem(const DestinationState& state, const QString& folder)
@@ -125,6 +150,11 @@ platform::Message RunPlan::StartProblem() const
                     .arg(FormatNumber(std::int64_t(state.freeBytes))),
                 tr("The files take %1 bytes there, in blocks of %2 bytes.")
                     .arg(FormatNumber(std::int64_t(requiredOnDisk)), FormatNumber(std::int64_t(state.blockSize)))};
+    // Each file takes an entry of the file system's table too, which runs out on its own.
+    if (state.freeFiles && requiredFiles > *state.freeFiles)
+        return {
+            tr("The destination drive can take only %1 more files.").arg(FormatNumber(std::int64_t(*state.freeFiles))),
+            tr("The run makes %1 files there.").arg(FormatNumber(std::int64_t(requiredFiles)))};
     return {};
 }
 
@@ -141,14 +171,30 @@ RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& gu
     RunPlan plan;
     plan.destination = destination;
     plan.state = CheckDestination(destination);
+    if (plan.state.access == platform::FolderAccess::Writable)
+        plan.leftovers = platform::FindLeftovers(destination);
     for (const int row : jobs.DisplayOrder()) {
-        plan.rows.push_back(PlanRow(jobs, row, destination, guard, replaceAll));
+        RowPlan planned = PlanRow(jobs, row, destination, guard, replaceAll);
+        // The run removes such a claim before it writes.
+        if ((planned.action == RowAction::Ask || planned.action == RowAction::Replace)
+            && plan.leftovers.claimedNames.contains(FileNameOf(planned.outputPath)))
+            planned.action = RowAction::Write;
         const PairEntry& pair = jobs.Rows().at(size_t(row));
-        if (pair.m_bValid) {
+        if (planned.action != RowAction::Invalid && planned.action != RowAction::Refused) {
             const std::uint64_t size = OutputSizeOf(pair, jobs.Cache(), options);
-            plan.requiredBytes += size;
-            plan.requiredOnDisk += SpaceOnDisk(size, plan.state.blockSize);
+            planned.reason = FileSizeRefusal(size, plan.state);
+            if (planned.reason.isEmpty()) {
+                plan.requiredBytes += size;
+                plan.requiredOnDisk += SpaceOnDisk(size, plan.state.blockSize);
+                ++plan.requiredFiles;
+            } else {
+                planned.action = RowAction::Refused;
+            }
         }
+        plan.rows.push_back(planned);
     }
+    // A claim and its note stand beside the file being written.
+    if (plan.requiredFiles > 0 && plan.state.mayClaimNames)
+        plan.requiredFiles += 2;
     return plan;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "pairs/JobList.h"
+#include "platform/Leftovers.h"
 #include "platform/MessageBox.h"
 #include "platform/SourceFile.h"
 #include "platform/Volume.h"
@@ -72,6 +73,9 @@ struct DestinationState {
     platform::FolderAccess access = platform::FolderAccess::Missing;
     std::uint64_t freeBytes = 0;  // 0 when it cannot be asked
     std::uint64_t blockSize = 1;
+    std::optional<std::uint64_t> freeFiles;  // the new files it takes, where its file system counts them
+    bool mayClaimNames = true;               // a name may take a second file for a moment (OutputFile)
+    std::optional<platform::FileSizeLimit> sizeLimit;
 };
 
 DestinationState CheckDestination(const QString& folder);
@@ -79,8 +83,12 @@ DestinationState CheckDestination(const QString& folder);
 // Why nothing can be written into folder, as the user is told it; empty when it can.
 QString DestinationProblem(const DestinationState& state, const QString& folder);
 
+// Why an output of bytes cannot be written into a destination whose file system holds
+// files only up to a size; empty when it can.
+QString FileSizeRefusal(std::uint64_t bytes, const DestinationState& state);
+
 // The plan of a whole run: the destination, every row in the order the list shows
-// them, and the room the outputs take.
+// them, and the room the outputs take. A row refused here is never written.
 struct RunPlan {
     Q_DECLARE_TR_FUNCTIONS(RunPlan)
 
@@ -90,6 +98,10 @@ public:
     std::vector<RowPlan> rows;
     std::uint64_t requiredBytes = 0;   // what the files hold, as "Required" shows it
     std::uint64_t requiredOnDisk = 0;  // the same in whole blocks of the destination
+    std::uint64_t requiredFiles = 0;   // the new files the run makes there at most
+    // What killed runs left in the destination; the run removes it first, and a name held
+    // only by such a claim counts as free.
+    platform::Leftovers leftovers;
 
     // What keeps the run from starting, as the user is told it; an empty text when nothing does.
     platform::Message StartProblem() const;

@@ -511,6 +511,14 @@ file of as many channels.</source>
         <source>Write IEEE float sources as 24-bit PCM, with TPDF dither; PCM sources are written as they are.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>removed 1 unfinished file left by an earlier run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>removed %1 unfinished files left by an earlier run</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConsoleView</name>
@@ -836,13 +844,6 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
     </message>
 </context>
 <context>
-    <name>OutputFile</name>
-    <message>
-        <source>the file system can add a file only at the risk of replacing one of the same name</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>ProcessingRun</name>
     <message>
         <source>Couldn&apos;t write %1</source>
@@ -924,6 +925,22 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
     </message>
     <message>
         <source>it is the %1 stem of %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 GB (%2 bytes)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it would hold %1; the destination&apos;s file system (%2) holds files up to %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The destination drive can take only %1 more files.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The run makes %1 files there.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

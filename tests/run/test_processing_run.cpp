@@ -452,14 +452,15 @@ TEST_F(ProcessingRunTest, RenameOntoASourceOfAnotherPairStopsTheRun)
 TEST_F(ProcessingRunTest, RefusesToStartWithoutRoom)
 {
     PutPair(QStringLiteral("A"), 1);
-    // A sparse half whose data, doubled, is more than the disk has free.
+    // A sparse half whose data, doubled, is more than the disk has free, by more than other
+    // tests running beside this one free meanwhile.
     std::uint64_t freeBytes = 0;
     ASSERT_TRUE(GetFreeSpace(Out(QString()), freeBytes));
     // Both halves made sparse: a copy would read through every hole.
     for (const char* name : {"Big L.wav", "Big R.wav"}) {
         const QString half = In(QLatin1String(name));
         ASSERT_TRUE(WriteBytes(half, WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField({}, 0xFFFFFFFF).Build()));
-        if (!QFile(half).resize(qint64(44 + freeBytes / 2 + (1 << 20)))) {
+        if (!QFile(half).resize(qint64(44 + freeBytes / 2 + (std::uint64_t(8) << 30)))) {
             GTEST_SKIP() << "this file system takes no sparse file of " << freeBytes / 2 << " bytes";
         }
     }

@@ -125,8 +125,18 @@ TEST_F(Translation, CoreMessagesComeThroughTheTranslator)
     ambiguous.m_arrRightSpellings = QStringList{QStringLiteral("/rec/Take R.wav"), QStringLiteral("/rec/Take r.wav")};
     RunPlan noRoom;
     noRoom.destination = QStringLiteral("/out");
-    noRoom.state = {platform::FolderAccess::Writable, 1000, 4096};
+    noRoom.state.access = platform::FolderAccess::Writable;
+    noRoom.state.freeBytes = 1000;
+    noRoom.state.blockSize = 4096;
     noRoom.requiredOnDisk = 8192;
+    RunPlan fewFiles;
+    fewFiles.destination = QStringLiteral("/out");
+    fewFiles.state.access = platform::FolderAccess::Writable;
+    fewFiles.state.freeBytes = 1 << 20;
+    fewFiles.state.freeFiles = 3;
+    fewFiles.requiredFiles = 5;
+    DestinationState fat;
+    fat.sizeLimit = platform::FileSizeLimit{0xFFFFFFFFu, QStringLiteral("FAT32")};
 
     const struct Case {
         const char* what;
@@ -147,6 +157,10 @@ TEST_F(Translation, CoreMessagesComeThroughTheTranslator)
          "[The destination folder does not exist:\n/out]"},
         {"too little room", noRoom.StartProblem().text,
          "[There's not enough disk space on the destination drive\n\r - it only has 1,000 bytes available.]"},
+        {"too few files", fewFiles.StartProblem().text, "[The destination drive can take only 3 more files.]"},
+        {"a file too large", FileSizeRefusal(5583457484, fat),
+         "[it would hold [5.2 GB (5,583,457,484 bytes)]; the destination's file system (FAT32) holds files up to "
+         "[4 GB (4,294,967,295 bytes)]]"},
         {"a refusal", RefusalMessage(QStringLiteral("/out/Take.wav"), QStringLiteral("it is a folder")),
          "[/out/Take.wav was not written: it is a folder.]"},
         {"the overwrite question", OverwriteMessage(QStringLiteral("/out/Take.wav")),

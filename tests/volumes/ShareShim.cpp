@@ -1,0 +1,181 @@
+// Loaded with LD_PRELOAD into braidwell-cli, it makes a folder behave as a network share or a
+// FUSE mount would, and kills the process at chosen calls, as a power cut or kill -9 would:
+//   BRAIDWELL_SHIM_SHARE=1       no unnamed files (O_TMPFILE: EOPNOTSUPP), no no-replace rename
+//                                (renameat2 with flags: EINVAL), no hard links (link, linkat: EPERM)
+//   BRAIDWELL_SHIM_KILL=POINT[:N]  SIGKILL at the Nth (default first) time the program reaches POINT:
+//                                claimed (a visible name just made with O_EXCL), written (the sync
+//                                of a finished file), renaming (a rename about to be made)
+//   BRAIDWELL_SHIM_LOG=FILE      appends "name PATH" for each name taken by a rename or link, and
+//                                "fsync PATH" for each folder synced
+
+#include <cerrno>
+#include <csignal>
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+template <typename Function>
+Function Real(const char* name)
+{
+    return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
+}
+
+bool Share()
+{
+    const char* share = std::getenv("BRAIDWELL_SHIM_SHARE");
+    return share && std::strcmp(share, "1") == 0;
+}
+
+// Whether the program has now reached the kill point named point the chosen number of times.
+void MaybeKill(const char* point)
+{
+    const char* wanted = std::getenv("BRAIDWELL_SHIM_KILL");
+    if (!wanted)
+        return;
+    const size_t length = std::strlen(point);
+    if (std::strncmp(wanted, point, length) != 0 || (wanted[length] != 0 && wanted[length] != ':'))
+        return;
+    static int reached = 0;
+    const int times = wanted[length] == ':' ? std::atoi(wanted + length + 1) : 1;
+    if (++reached == times)
+        ::raise(SIGKILL);
+}
+
+void Log(const char* what, const char* path)
+{
+    const char* log = std::getenv("BRAIDWELL_SHIM_LOG");
+    if (!log)
+        return;
+    char line[4200];
+    const int length = std::snprintf(line, sizeof line, "%s %s\n", what, path);
+    const int fd = Real<int (*)(const char*, int, ...)>("open")(log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return;
+    if (length > 0 && ::write(fd, line, size_t(length)) < 0)
+        std::perror("shim log");
+    ::close(fd);
+}
+
+bool IsHidden(const char* path)
+{
+    const char* name = std::strrchr(path, '/');
+    return std::strncmp(name ? name + 1 : path, ".braidwell-", 11) == 0;
+}
+
+int AfterOpen(int fd, const char* path, int flags)
+{
+    if (fd >= 0 && (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL) && !IsHidden(path))
+        MaybeKill("claimed");
+    return fd;
+}
+
+mode_t ModeOf(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int)) : 0;
+}
+
+}  // namespace
+
+extern "C" {
+
+int open(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = ModeOf(flags, arguments);
+    va_end(arguments);
+    if (Share() && (flags & O_TMPFILE) == O_TMPFILE) {
+        errno = EOPNOTSUPP;
+        return -1;
+    }
+    return AfterOpen(Real<int (*)(const char*, int, ...)>("open")(path, flags, mode), path, flags);
+}
+
+int open64(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = ModeOf(flags, arguments);
+    va_end(arguments);
+    return open(path, flags, mode);
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags)
+{
+    if (Share() && flags != 0) {
+        errno = EINVAL;
+        return -1;
+    }
+    MaybeKill("renaming");
+    const int result = Real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(
+        fromFolder, from, toFolder, to, flags);
+    if (result == 0)
+        Log("name", to);
+    return result;
+}
+
+int rename(const char* from, const char* to)
+{
+    MaybeKill("renaming");
+    const int result = Real<int (*)(const char*, const char*)>("rename")(from, to);
+    if (result == 0)
+        Log("name", to);
+    return result;
+}
+
+int link(const char* from, const char* to)
+{
+    if (Share()) {
+        errno = EPERM;
+        return -1;
+    }
+    const int result = Real<int (*)(const char*, const char*)>("link")(from, to);
+    if (result == 0)
+        Log("name", to);
+    return result;
+}
+
+int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
+{
+    if (Share()) {
+        errno = EPERM;
+        return -1;
+    }
+    const int result =
+        Real<int (*)(int, const char*, int, const char*, int)>("linkat")(fromFolder, from, toFolder, to, flags);
+    if (result == 0)
+        Log("name", to);
+    return result;
+}
+
+int fdatasync(int fd)
+{
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0)
+        MaybeKill("written");
+    return Real<int (*)(int)>("fdatasync")(fd);
+}
+
+int fsync(int fd)
+{
+    const int result = Real<int (*)(int)>("fsync")(fd);
+    struct stat info {};
+    if (result == 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
+        char link[64];
+        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+        char path[4096] = {};
+        const ssize_t length = ::readlink(link, path, sizeof path - 1);
+        if (length > 0)
+            Log("fsync", path);
+    }
+    return result;
+}
+
+}  // extern "C"
