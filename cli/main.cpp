@@ -92,9 +92,11 @@ void PrintJobList(const JobList& jobs, const RunPlan& plan)
             std::printf("%s\n", platform::VisibleText(memberLine).toLocal8Bit().constData());
         }
     }
-    const QString sizes =
-        CommandLineText::tr("Required:  %1 bytes\nAvailable: %2 bytes\n")
-            .arg(FormatNumber(std::int64_t(plan.requiredBytes)), FormatNumber(std::int64_t(plan.state.freeBytes)));
+    const QString available =
+        plan.state.roomCounted ? CommandLineText::tr("%1 bytes").arg(FormatNumber(std::int64_t(plan.state.freeBytes)))
+                               : CommandLineText::tr("not told by the file system");
+    const QString sizes = CommandLineText::tr("Required:  %1 bytes\nAvailable: %2\n")
+                              .arg(FormatNumber(std::int64_t(plan.requiredBytes)), available);
     std::fputs(sizes.toLocal8Bit().constData(), stdout);
     std::fflush(stdout);
 }

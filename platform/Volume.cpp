@@ -32,7 +32,7 @@ std::optional<FreeSpace> FreeSpaceOf(const QString& folder)
         return std::nullopt;
     // The fragment size is the unit of allocation; some file systems leave it 0.
     const std::uint64_t unit = volume.f_frsize ? volume.f_frsize : volume.f_bsize;
-    FreeSpace space{std::uint64_t(volume.f_bavail) * unit, unit ? unit : 1, std::nullopt};
+    FreeSpace space{std::uint64_t(volume.f_bavail) * unit, unit ? unit : 1, volume.f_blocks != 0, std::nullopt};
     // A file system without a table of files says it has none.
     if (volume.f_files != 0)
         space.filesAvailable = std::uint64_t(volume.f_favail);

@@ -15,6 +15,8 @@ FolderAccess CheckFolderAccess(const QString& folder);
 struct FreeSpace {
     std::uint64_t bytesAvailable = 0;  // what this user may write
     std::uint64_t blockSize = 1;       // the unit files take room in
+    // False where the file system tells nothing of its size (some FUSE mounts say 0 blocks in all).
+    bool roomCounted = true;
     // The new files this user may make; nothing on file systems that keep no count (FAT, many shares).
     std::optional<std::uint64_t> filesAvailable;
 };

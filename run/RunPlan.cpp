@@ -95,6 +95,7 @@ DestinationState CheckDestination(const QString& folder)
         if (const std::optional<platform::FreeSpace> space = platform::FreeSpaceOf(folder)) {
             state.freeBytes = space->bytesAvailable;
             state.blockSize = space->blockSize;
+            state.roomCounted = space->roomCounted;
             state.freeFiles = space->filesAvailable;
         }
         state.mayClaimNames = platform::OutputFile::MayClaimNames(folder);
@@ -144,17 +145,22 @@ platform::Message RunPlan::StartProblem() const
     if (const QString problem = DestinationProblem(state, destination); !problem.isEmpty())
         return {problem, {}};
     // Files take whole blocks: counted in bytes, a thousand small files overfill a disk.
-    if (requiredOnDisk > state.freeBytes)
+    // Where the file system does not tell, a full disk is met by the writer, which leaves nothing behind.
+    if (state.roomCounted && requiredOnDisk > state.freeBytes)
         return {tr("There's not enough disk space on the destination drive\n\r"
                    " - it only has %1 bytes available.")
                     .arg(FormatNumber(std::int64_t(state.freeBytes))),
                 tr("The files take %1 bytes there, in blocks of %2 bytes.")
                     .arg(FormatNumber(std::int64_t(requiredOnDisk)), FormatNumber(std::int64_t(state.blockSize)))};
     // Each file takes an entry of the file system's table too, which runs out on its own.
-    if (state.freeFiles && requiredFiles > *state.freeFiles)
-        return {
-            tr("The destination drive can take only %1 more files.").arg(FormatNumber(std::int64_t(*state.freeFiles))),
-            tr("The run makes %1 files there.").arg(FormatNumber(std::int64_t(requiredFiles)))};
+    if (state.freeFiles && requiredFiles > *state.freeFiles) {
+        const auto freeFiles = std::int64_t(*state.freeFiles);
+        return {freeFiles == 1 ? tr("The destination drive can take only 1 more file.")
+                               : tr("The destination drive can take only %1 more files.").arg(FormatNumber(freeFiles)),
+                requiredFiles == 1
+                    ? tr("The run makes 1 file there.")
+                    : tr("The run makes %1 files there.").arg(FormatNumber(std::int64_t(requiredFiles)))};
+    }
     return {};
 }
 

@@ -73,6 +73,7 @@ struct DestinationState {
     platform::FolderAccess access = platform::FolderAccess::Missing;
     std::uint64_t freeBytes = 0;  // 0 when it cannot be asked
     std::uint64_t blockSize = 1;
+    bool roomCounted = true;                 // false: the file system tells nothing of its size
     std::optional<std::uint64_t> freeFiles;  // the new files it takes, where its file system counts them
     bool mayClaimNames = true;               // a name may take a second file for a moment (OutputFile)
     std::optional<platform::FileSizeLimit> sizeLimit;

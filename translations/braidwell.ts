@@ -411,12 +411,6 @@ with the given filename extension.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Required:  %1 bytes
-Available: %2 bytes
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>interrupted</source>
         <translation type="unfinished"></translation>
     </message>
@@ -517,6 +511,20 @@ file of as many channels.</source>
     </message>
     <message>
         <source>removed %1 unfinished files left by an earlier run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>not told by the file system</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Required:  %1 bytes
+Available: %2
+</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -941,6 +949,14 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
     </message>
     <message>
         <source>The run makes %1 files there.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The destination drive can take only 1 more file.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The run makes 1 file there.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

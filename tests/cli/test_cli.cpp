@@ -1,5 +1,6 @@
 #include "platform/NumberText.h"
 #include "tests/common/IxmlTracks.h"
+#include "tests/common/ProcessFiles.h"
 #include "tests/common/QtPrinting.h"
 #include "tests/common/SndfileReader.h"
 #include "tests/common/WavBuilder.h"
@@ -30,20 +31,6 @@ struct Result {
     QString out;
     QString err;
 };
-
-// Whether the process has a file of folder open.
-bool HoldsFileIn(qint64 pid, const QString& folder)
-{
-    const QString descriptors = QStringLiteral("/proc/%1/fd").arg(pid);
-    for (const QString& name : QDir(descriptors).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
-        char target[4096];
-        const ssize_t length =
-            ::readlink(QFile::encodeName(descriptors + u'/' + name).constData(), target, sizeof target);
-        if (length > 0 && QString::fromLocal8Bit(target, length).startsWith(folder))
-            return true;
-    }
-    return false;
-}
 
 class CliTest : public ::testing::Test {
 protected:
@@ -684,7 +671,9 @@ TEST_F(CliTest, AMissingDestinationIsAnError)
     EXPECT_FALSE(QFileInfo::exists(m_folder.filePath(QStringLiteral("nowhere"))));
 }
 
-TEST_F(CliTest, CtrlCDiscardsTheUnfinishedFile)
+// Ctrl-C, a kill and a closed terminal end the run alike: the unfinished file discarded, the
+// message, and the status of a process ended by that signal.
+TEST_F(CliTest, SignalsDiscardTheUnfinishedFile)
 {
     // Sparse 500 MB halves: long enough a write to interrupt.
     constexpr qint64 kData = 500000000;
@@ -693,26 +682,30 @@ TEST_F(CliTest, CtrlCDiscardsTheUnfinishedFile)
         ASSERT_TRUE(WriteBytes(path, WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField({}, kData).Build()));
         ASSERT_TRUE(QFile(path).resize(44 + kData));
     }
-    QProcess process;
-    process.setStandardInputFile(QProcess::nullDevice());
-    process.start(Program(),
-                  {QStringLiteral("-q"), QStringLiteral("-d"), Out(QString()), In(QStringLiteral("Long L.wav"))});
-    ASSERT_TRUE(process.waitForStarted());
-    QElapsedTimer clock;
-    clock.start();
-    // The unfinished output has no name yet; interrupt once the program holds it open.
-    while (!HoldsFileIn(process.processId(), Out(QString())) && clock.elapsed() < 30000)
-        QThread::msleep(2);
-    ASSERT_TRUE(HoldsFileIn(process.processId(), Out(QString())));
-    ::kill(pid_t(process.processId()), SIGINT);
-    ASSERT_TRUE(process.waitForFinished(60000));
-    EXPECT_EQ(process.exitCode(), 130);
-    EXPECT_EQ(
-        QString::fromLocal8Bit(process.readAllStandardError()),
-        QStringLiteral("braidwell-cli: interrupted: the unfinished %1 was discarded; 0 more files were not written\n")
-            .arg(Out(QStringLiteral("Long.wav"))));
-    EXPECT_TRUE(QDir(Out(QString())).isEmpty())
-        << QDir(Out(QString())).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(strsignal(signal));
+        QProcess process;
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(Program(),
+                      {QStringLiteral("-q"), QStringLiteral("-d"), Out(QString()), In(QStringLiteral("Long L.wav"))});
+        ASSERT_TRUE(process.waitForStarted());
+        QElapsedTimer clock;
+        clock.start();
+        // The unfinished output has no name yet; interrupt once the program holds it open.
+        while (!HoldsFileIn(process.processId(), Out(QString())) && clock.elapsed() < 30000)
+            QThread::msleep(2);
+        ASSERT_TRUE(HoldsFileIn(process.processId(), Out(QString())));
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 128 + signal);
+        EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()),
+                  QStringLiteral(
+                      "braidwell-cli: interrupted: the unfinished %1 was discarded; 0 more files were not written\n")
+                      .arg(Out(QStringLiteral("Long.wav"))));
+        EXPECT_TRUE(QDir(Out(QString())).isEmpty())
+            << QDir(Out(QString())).entryList(QDir::Files | QDir::Hidden).join(u' ').toStdString();
+    }
 }
 
 // The listing says when the take starts; the dry run's sum is what the run writes, with the

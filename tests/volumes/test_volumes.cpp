@@ -2,6 +2,7 @@
 // mounted with FUSE, an ext4 image with few file entries, and shares without hard links or a
 // no-replace rename (a shim loaded into the program), with runs killed at chosen calls.
 
+#include "tests/common/QtPrinting.h"
 #include "tests/common/SndfileReader.h"
 #include "tests/common/WavBuilder.h"
 
@@ -293,6 +294,177 @@ TEST_F(VolumeTest, WhatAKilledRunLeftIsRemovedByTheNextRun)
         EXPECT_EQ(run.err, QString::fromUtf8(c.said));
         ExpectJoined(Out(QString()));
     }
+}
+
+// Why no image can be mounted here; empty when the tools are at hand.
+QString WhyNoMount(const QStringList& tools)
+{
+    if (::geteuid() != 0)
+        return QStringLiteral("mounting an image takes root");
+    if (!QFileInfo::exists(QStringLiteral("/dev/fuse")))
+        return QStringLiteral("no /dev/fuse");
+    for (const QString& tool : tools) {
+        if (QStandardPaths::findExecutable(tool).isEmpty()
+            && QStandardPaths::findExecutable(tool, {QStringLiteral("/sbin"), QStringLiteral("/usr/sbin")}).isEmpty())
+            return tool + QStringLiteral(" is missing (scripts/setup.sh test installs it)");
+    }
+    return {};
+}
+
+// A volume of 64 MB made by the script ($1: the image, $2: the folder it is mounted on).
+struct VolumeKind {
+    const char* name;
+    QStringList tools;
+    const char* script;
+    bool hardLinks;  // false: names are claimed
+};
+
+const VolumeKind kVolumes[] = {
+    {"exFAT",
+     {QStringLiteral("mkfs.exfat"), QStringLiteral("mount.exfat-fuse"), QStringLiteral("losetup")},
+     "truncate -s 64M \"$1\" && mkfs.exfat \"$1\" >/dev/null && loop=$(losetup -f --show \"$1\") && "
+     "{ mount.exfat-fuse \"$loop\" \"$2\" >/dev/null || { losetup -d \"$loop\"; exit 1; }; } && echo \"$loop\"",
+     false},
+    {"NTFS",
+     {QStringLiteral("mkfs.ntfs"), QStringLiteral("ntfs-3g")},
+     "truncate -s 64M \"$1\" && mkfs.ntfs -F -f -q \"$1\" >/dev/null 2>&1 && ntfs-3g \"$1\" \"$2\"",
+     true},
+    {"FAT32",
+     {QStringLiteral("mkfs.vfat"), QStringLiteral("fusefat")},
+     "truncate -s 64M \"$1\" && mkfs.vfat -F 32 \"$1\" >/dev/null && fusefat -o rw+ \"$1\" \"$2\" >/dev/null",
+     false},
+};
+
+class MountedVolumeTest : public VolumeTest {
+protected:
+    // Mounts a new volume of kind on out/; false when that cannot be done here, with the reason.
+    bool MountOut(const VolumeKind& kind, QString& why)
+    {
+        why = WhyNoMount(kind.tools);
+        if (!why.isEmpty())
+            return false;
+        if (!m_volume.Mount(QString::fromUtf8(kind.script), m_folder.filePath(QStringLiteral("volume.img")),
+                            Out(QString()))) {
+            why = QStringLiteral("the %1 image could not be mounted: %2").arg(kind.name, m_volume.Said());
+            return false;
+        }
+        return true;
+    }
+    void TearDown() override { m_volume.Unmount(); }
+
+    Mounted m_volume;
+};
+
+// exFAT, NTFS and FAT32 through FUSE, as a recordist's card or external drive: the outputs
+// exact, the dry run the run, no file replaced unasked, --yes replaces, nothing hidden left,
+// and what a killed run left removed by the next.
+TEST_F(MountedVolumeTest, JoinsOntoEachVolumeAsOntoALocalDisk)
+{
+    for (const VolumeKind& kind : kVolumes) {
+        SCOPED_TRACE(kind.name);
+        QString why;
+        if (!MountOut(kind, why)) {
+            std::printf("skipped %s: %s\n", kind.name, qPrintable(why));
+            continue;
+        }
+        const Result dry = Join(Out(QString()), {QStringLiteral("-n")});
+        EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+        EXPECT_EQ(dry.out.count(QStringLiteral("Pending\n")), 2) << dry.out.toStdString();
+        const Result run = Join(Out(QString()), {QStringLiteral("-q")});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        ExpectJoined(Out(QString()));
+
+        const QByteArray mine("the user's file");
+        // Made anew: fusefat keeps what a file held past a shorter rewrite.
+        ASSERT_TRUE(QFile::remove(Out(QStringLiteral("Scene 2.wav"))));
+        ASSERT_TRUE(WriteBytes(Out(QStringLiteral("Scene 2.wav")), mine));
+        const Result asked = Join(Out(QString()), {QStringLiteral("-q")});
+        EXPECT_EQ(asked.exitCode, 1);
+        EXPECT_EQ(ReadBytes(Out(QStringLiteral("Scene 2.wav"))), mine);
+        const Result replaced = Join(Out(QString()), {QStringLiteral("-q"), QStringLiteral("-y")});
+        EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+        ExpectJoined(Out(QString()));
+
+        // Killed while the first file takes its name: a claim where there are no hard links.
+        for (const Take& take : kTakes)
+            ASSERT_TRUE(QFile::remove(Out(take.stem + QStringLiteral(".wav"))));
+        const QString kill = kind.hardLinks ? QStringLiteral("written") : QStringLiteral("claimed");
+        const Result killed = Join(Out(QString()), {QStringLiteral("-q")}, Shim(QStringLiteral("0"), kill));
+        ASSERT_TRUE(killed.killed) << killed.err.toStdString();
+        EXPECT_EQ(Entries(Out(QString())).size(), kind.hardLinks ? 1 : 3)
+            << Entries(Out(QString())).join(u' ').toStdString();
+        const Result after = Join(Out(QString()), {QStringLiteral("-q")});
+        EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
+        EXPECT_EQ(after.err,
+                  kind.hardLinks
+                      ? QStringLiteral("braidwell-cli: removed 1 unfinished file left by an earlier run\n")
+                      : QStringLiteral("braidwell-cli: removed 2 unfinished files left by an earlier run\n"));
+        ExpectJoined(Out(QString()));
+        m_volume.Unmount();
+    }
+}
+
+// FAT32 holds files up to 4 GiB - 1: a larger output is refused by the plan, said by the dry
+// run and the run alike, and never written; the other takes are.
+TEST_F(MountedVolumeTest, AnOutputLargerThanFat32HoldsIsRefusedBeforeItIsWritten)
+{
+    QString why;
+    if (!MountOut(kVolumes[2], why))
+        GTEST_SKIP() << why.toStdString();
+    // Sparse halves of 2.2 GB of data each.
+    for (const QString& side : {QStringLiteral(" L.wav"), QStringLiteral(" R.wav")}) {
+        const QString path = In(QStringLiteral("Long") + side);
+        ASSERT_TRUE(WriteBytes(path, WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField({}, 2200000000u).Build()));
+        ASSERT_TRUE(QFile(path).resize(44 + 2200000000LL));
+    }
+    const QString refusal = QStringLiteral(
+        "Refused: it would hold 4.1 GB (4,400,000,080 bytes); the destination's file system (FAT32) "
+        "holds files up to 4 GB (4,294,967,295 bytes)");
+    const Result dry = Join(Out(QString()), {QStringLiteral("-n")});
+    EXPECT_EQ(dry.exitCode, 1);
+    EXPECT_TRUE(dry.out.startsWith(QStringLiteral("Long.wav ")) && dry.out.contains(QStringLiteral(" 2  ") + refusal))
+        << dry.out.toStdString();
+    const Result run = Join(Out(QString()), {QStringLiteral("-q")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("braidwell-cli: %1 was not written: %2.\n")
+                           .arg(QDir::cleanPath(Out(QStringLiteral("Long.wav"))), refusal.mid(9)));
+    ExpectJoined(Out(QString()));
+}
+
+// An ext4 volume made with few file entries: when fewer are free than the run makes, the dry
+// run and the run refuse alike, and nothing is written; with enough, the run writes.
+TEST_F(MountedVolumeTest, AVolumeOutOfFileEntriesIsRefusedByTheDryRunAsByTheRun)
+{
+    const QString why = WhyNoMount({QStringLiteral("mkfs.ext4")});
+    if (!why.isEmpty())
+        GTEST_SKIP() << why.toStdString();
+    if (!m_volume.Mount(
+            QStringLiteral("truncate -s 16M \"$1\" && mkfs.ext4 -q -N 16 \"$1\" && mount -o loop \"$1\" \"$2\""),
+            m_folder.filePath(QStringLiteral("volume.img")), Out(QString())))
+        GTEST_SKIP() << "no ext4 image could be mounted here: " << m_volume.Said().toStdString();
+    // Every entry taken, then one given back: the two takes need two.
+    ASSERT_TRUE(QDir().mkdir(Out(QStringLiteral("fill"))));
+    int filled = 0;
+    while (filled < 100000 && QFile(Out(QStringLiteral("fill/%1").arg(filled))).open(QIODevice::WriteOnly))
+        ++filled;
+    ASSERT_GT(filled, 0);
+    ASSERT_TRUE(QFile::remove(Out(QStringLiteral("fill/0"))));
+    const QString said = QStringLiteral(
+        "braidwell-cli: The destination drive can take only 1 more file. The run "
+        "makes 2 files there.\n");
+    const Result dry = Join(Out(QString()), {QStringLiteral("-n")});
+    EXPECT_EQ(dry.exitCode, 1);
+    EXPECT_EQ(dry.err, said);
+    const Result run = Join(Out(QString()), {QStringLiteral("-q")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, said);
+    EXPECT_EQ(Entries(Out(QString())), QStringList{QStringLiteral("fill")});
+
+    ASSERT_TRUE(QFile::remove(Out(QStringLiteral("fill/1"))));
+    const Result fits = Join(Out(QString()), {QStringLiteral("-q")});
+    EXPECT_EQ(fits.exitCode, 0) << fits.err.toStdString();
+    ASSERT_TRUE(QDir(Out(QStringLiteral("fill"))).removeRecursively());
+    ExpectJoined(Out(QString()));
 }
 
 }  // namespace

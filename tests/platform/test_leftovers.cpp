@@ -1,0 +1,166 @@
+// What a killed run left in a folder is removed by the next run only when it is provably
+// out of use; a user's file, a live run's file and a file of another machine are never touched.
+
+#include "platform/HiddenName.h"
+#include "platform/Leftovers.h"
+#include "platform/Volume.h"
+#include "tests/common/QtPrinting.h"
+#include "tests/common/WavBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utime.h>
+
+namespace {
+
+// The id of a process that has ended.
+qint64 GonePid()
+{
+    QProcess process;
+    process.start(QStringLiteral("true"), {});
+    EXPECT_TRUE(process.waitForFinished());
+    return process.processId() > 0 ? process.processId() : 999999;
+}
+
+QByteArray NameOf(const QByteArray& host, qint64 pid, const char* suffix)
+{
+    return platform::hidden::kPrefix + host + '-' + QByteArray::number(pid) + "-0badf00d" + suffix;
+}
+
+class LeftoversTest : public ::testing::Test {
+protected:
+    QString Path(const QByteArray& name) const { return m_folder.filePath(QString::fromUtf8(name)); }
+    void Put(const QByteArray& name, const QByteArray& bytes = "unfinished") const
+    {
+        ASSERT_TRUE(WriteBytes(Path(name), bytes));
+    }
+    QStringList Entries() const { return QDir(m_folder.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
+
+    QTemporaryDir m_folder;
+};
+
+TEST(HiddenName, ReadsTheHostAndProcessFromTheRight)
+{
+    const struct Case {
+        const char* name;
+        bool parsed;
+        const char* host;
+        qint64 pid;
+        bool note;
+    } cases[] = {
+        {".braidwell-studio-mac-2.local-4242-0badf00d.tmp", true, "studio-mac-2.local", 4242, false},
+        {".braidwell-host-7-00000001.claim", true, "host", 7, true},
+        {".braidwell-1a2b3c4d.tmp", false, "", 0, false},  // made by an earlier version: no host, no process
+        {".braidwell-host-x-0badf00d.tmp", false, "", 0, false},
+        {".braidwell-host-7-zz.tmp", false, "", 0, false},
+        {".braidwell-host-7-0badf00d.wav", false, "", 0, false},
+        {"Take.wav", false, "", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<platform::hidden::Parsed> parsed = platform::hidden::Parse(c.name);
+        ASSERT_EQ(parsed.has_value(), c.parsed);
+        if (!parsed)
+            continue;
+        EXPECT_EQ(parsed->host, QByteArray(c.host));
+        EXPECT_EQ(parsed->pid, c.pid);
+        EXPECT_EQ(parsed->note, c.note);
+    }
+    // What this process makes, it reads back as its own.
+    const QByteArray stem = platform::hidden::NewStem("/folder");
+    const std::optional<platform::hidden::Parsed> own = platform::hidden::Parse(stem.mid(8) + ".tmp");
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->host, platform::hidden::HostTag());
+    EXPECT_EQ(own->pid, qint64(::getpid()));
+}
+
+TEST_F(LeftoversTest, RemovesOnlyWhatNoLiveRunCanUse)
+{
+    const QByteArray host = platform::hidden::HostTag();
+    const qint64 gone = GonePid();
+    const QByteArray removable = NameOf(host, gone, ".tmp");
+    const QByteArray ofLiveProcess = NameOf(host, ::getppid(), ".tmp");
+    const QByteArray ofThisProcess = NameOf(host, ::getpid(), ".tmp");
+    const QByteArray ofOtherHost = NameOf(host + "-other", gone, ".tmp");
+    const QByteArray oldForm = ".braidwell-1a2b3c4d.tmp";
+    const QByteArray locked = NameOf(host, gone, ".tmp").replace("0badf00d", "1badf00d");
+    for (const QByteArray& name : {removable, ofLiveProcess, ofThisProcess, ofOtherHost, oldForm, locked})
+        Put(name);
+    // A live run on another machine of the same name, or in a container, holds its lock.
+    const int holder = ::open(QFile::encodeName(Path(locked)).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+
+    const platform::Leftovers found = platform::FindLeftovers(m_folder.path());
+    EXPECT_EQ(found.Count(), 1);
+    EXPECT_EQ(platform::RemoveLeftovers(found), 1);
+    ::close(holder);
+    QStringList kept{QString::fromUtf8(ofLiveProcess), QString::fromUtf8(ofThisProcess), QString::fromUtf8(ofOtherHost),
+                     QString::fromUtf8(oldForm), QString::fromUtf8(locked)};
+    kept.sort();
+    EXPECT_EQ(Entries(), kept);
+}
+
+// A claim is the empty file a killed run made under an output's name after its note: removed
+// with the note. A user's file is never taken for one: one with content, or one that was
+// there before the note was written.
+TEST_F(LeftoversTest, RemovesAClaimOnlyWhenItIsTheEmptyFileItsNoteNamed)
+{
+    const QByteArray host = platform::hidden::HostTag();
+    const qint64 gone = GonePid();
+    const struct Case {
+        const char* what;
+        QByteArray claimed;  // what the output's name holds
+        qint64 age;          // seconds the file is older than the note
+        bool removed;
+    } cases[] = {
+        {"an empty claim made after the note", "", 0, true},
+        {"a file with content", "the user's take", 0, false},
+        {"an empty file from before the note", "", 3600, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray note = NameOf(host, gone, ".claim");
+        Put("Take.wav", c.claimed);
+        Put(note, "Take.wav");
+        if (c.age > 0) {
+            struct stat info {};
+            ASSERT_EQ(::stat(QFile::encodeName(Path(note)).constData(), &info), 0);
+            const utimbuf earlier{info.st_mtime - c.age, info.st_mtime - c.age};
+            ASSERT_EQ(::utime(QFile::encodeName(Path("Take.wav")).constData(), &earlier), 0);
+        }
+        const platform::Leftovers found = platform::FindLeftovers(m_folder.path());
+        EXPECT_EQ(found.claimedNames, c.removed ? QStringList{QStringLiteral("Take.wav")} : QStringList{});
+        EXPECT_EQ(platform::RemoveLeftovers(found), c.removed ? 1 : 0);
+        // The note goes whatever it named.
+        EXPECT_EQ(Entries(), c.removed ? QStringList{} : QStringList{QStringLiteral("Take.wav")});
+        if (!c.removed) {
+            EXPECT_EQ(ReadBytes(Path("Take.wav")), c.claimed);
+        }
+        QFile::remove(Path("Take.wav"));
+    }
+}
+
+TEST(FileSizeLimit, FatHoldsFilesUpToFourGigabytesLessOneByte)
+{
+    for (const char* type : {"vfat", "msdos", "fuse.fusefat"}) {
+        const std::optional<platform::FileSizeLimit> limit = platform::FileSizeLimitOfType(type);
+        ASSERT_TRUE(limit) << type;
+        EXPECT_EQ(limit->largestFile, 4294967295u);
+        EXPECT_EQ(limit->fileSystem, QStringLiteral("FAT32"));
+    }
+    for (const char* type : {"ext4", "fuseblk", "exfat", "ntfs3", "tmpfs", "nfs4", "cifs"})
+        EXPECT_FALSE(platform::FileSizeLimitOfType(type)) << type;
+    EXPECT_FALSE(platform::FileSizeLimitOf(QDir::tempPath()));
+}
+
+}  // namespace
