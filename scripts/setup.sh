@@ -8,7 +8,8 @@ set -euo pipefail
 build=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libxcb1-dev qt6-wayland)
 package=(dpkg-dev file)
 test=(libgtest-dev libsndfile1-dev clang libclang-rt-14-dev clang-format clang-tidy sox sndfile-programs ffmpeg
-      xvfb xauth xdotool imagemagick xcompmgr openbox desktop-file-utils appstream lintian qt6-tools-dev qt6-l10n-tools)
+      xvfb xauth xdotool imagemagick xcompmgr openbox desktop-file-utils appstream lintian qt6-tools-dev qt6-l10n-tools
+      fuse3 exfatprogs exfat-fuse ntfs-3g dosfstools fusefat e2fsprogs mount)
 
 case "${1:-}" in
   build) packages=("${build[@]}") ;;
