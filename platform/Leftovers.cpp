@@ -57,7 +57,7 @@ QByteArray ClaimedName(int note)
     const ssize_t length = ::pread(note, text, sizeof text, 0);
     if (length <= 0 || length > NAME_MAX)
         return {};
-    const QByteArray name(text, length);
+    QByteArray name(text, length);
     if (name.contains('/') || name.contains('\0') || name == "." || name == "..")
         return {};
     return name;

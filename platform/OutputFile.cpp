@@ -99,7 +99,8 @@ bool NoHardLinks(int error)
     return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
 }
 
-// The errors of a file system whose folders cannot be synced on their own: nothing more to do there.
+// The errors of a folder that cannot be synced on its own (EBADF: opened without the right to list it):
+// nothing more to do there.
 bool NoFolderSync(int error)
 {
     return error == EINVAL || error == EROFS || error == EOPNOTSUPP || error == ENOSYS || error == EBADF;
@@ -150,6 +151,9 @@ bool OutputFile::Open(const QString& path, Temporary temporary)
     m_folder = QFile::encodeName(QFileInfo(path).path());
     m_stem = hidden::NewStem(m_folder);
     m_folderFd = ::open(m_folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A folder the user may write in but not list still takes files; it cannot be synced then.
+    if (m_folderFd < 0 && errno == EACCES)
+        m_folderFd = ::open(m_folder.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
     if (m_folderFd < 0)
         return Fail();
     const bool unnamed = temporary == Temporary::Automatic && Memory().Of(m_folder).means == CommitMeans::UnnamedLink
