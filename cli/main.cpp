@@ -113,6 +113,18 @@ void ReportInterruption(const RunReport& report)
     PrintError(text);
 }
 
+// What became, or would become, of the unfinished files that killed runs left in the destination.
+void ReportLeftovers(qsizetype count, bool removed)
+{
+    if (count == 1)
+        PrintError(removed ? CommandLineText::tr("removed 1 unfinished file left by an earlier run")
+                           : CommandLineText::tr("would remove 1 unfinished file left by an earlier run"));
+    else if (count > 1)
+        PrintError((removed ? CommandLineText::tr("removed %1 unfinished files left by an earlier run")
+                            : CommandLineText::tr("would remove %1 unfinished files left by an earlier run"))
+                       .arg(count));
+}
+
 struct Options {
     QCommandLineOption destination;
     QCommandLineOption yes;
@@ -298,19 +310,17 @@ int main(int argc, char* argv[])
         return kNotAllWritten;
     }
     // The status that a run without a terminal would end with.
-    if (parser.isSet(options.dryRun))
+    if (parser.isSet(options.dryRun)) {
+        ReportLeftovers(plan.leftovers.Count(), false);
         return plan.RunsThrough() && everyItemTaken ? kAllWritten : kNotAllWritten;
+    }
 
     CatchInterrupt();
     ProcessingRun run;
     run.SetOutputOptions(outputOptions);
     ConsoleView view(jobs, run, {parser.isSet(options.yes), quiet});
     const RunReport report = run.Run(jobs, destination, view);
-    if (report.removedLeftovers > 0)
-        PrintError(report.removedLeftovers == 1
-                       ? CommandLineText::tr("removed 1 unfinished file left by an earlier run")
-                       : CommandLineText::tr("removed %1 unfinished files left by an earlier run")
-                             .arg(report.removedLeftovers));
+    ReportLeftovers(report.removedLeftovers, true);
     if (ConsoleView::s_interrupted) {
         ReportInterruption(report);
         return InterruptedExitCode(ConsoleView::s_interrupted);

@@ -99,6 +99,33 @@ bool NoHardLinks(int error)
     return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK;
 }
 
+bool RenameWithoutReplacing(const char* from, const char* to)
+{
+    return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) == 0;
+}
+
+// A second hard link never replaces either; the hidden one goes once the name is taken.
+bool LinkThenUnlink(const char* from, const char* to)
+{
+    if (::link(from, to) != 0)
+        return false;
+    ::unlink(from);
+    return true;
+}
+
+// The means of taking a hidden file's name without replacing, tried in this order where the
+// folder has not shown them to fail; each fails with EEXIST when the name is in use.
+struct NoReplaceStep {
+    CommitMeans means;
+    bool (*take)(const char* from, const char* to);
+    bool (*unsupported)(int error);  // the errors of a file system without it
+};
+
+constexpr NoReplaceStep kNoReplaceSteps[] = {
+    {CommitMeans::NoReplaceRename, RenameWithoutReplacing, NoNoReplaceRename},
+    {CommitMeans::HardLink, LinkThenUnlink, NoHardLinks},
+};
+
 // The errors of a folder that cannot be synced on its own (EBADF: opened without the right to list it):
 // nothing more to do there.
 bool NoFolderSync(int error)
@@ -268,32 +295,19 @@ OutputFile::CommitResult OutputFile::CommitNamed(const QByteArray& path, bool re
         Fail();
         return CommitResult::Failed;
     }
-    if (Memory().Of(m_folder).means <= CommitMeans::NoReplaceRename) {
-        m_means = CommitMeans::NoReplaceRename;
-        if (::renameat2(AT_FDCWD, from, AT_FDCWD, path.constData(), RENAME_NOREPLACE) == 0)
+    for (const NoReplaceStep& step : kNoReplaceSteps) {
+        if (Memory().Of(m_folder).means > step.means)
+            continue;
+        m_means = step.means;
+        if (step.take(from, path.constData()))
             return CommitResult::Committed;
         if (errno == EEXIST)
             return CommitResult::NameTaken;
-        if (!NoNoReplaceRename(errno)) {
+        if (!step.unsupported(errno)) {
             Fail();
             return CommitResult::Failed;
         }
-        Memory().Failed(m_folder, CommitMeans::NoReplaceRename);
-    }
-    if (Memory().Of(m_folder).means <= CommitMeans::HardLink) {
-        // A second hard link never replaces either.
-        m_means = CommitMeans::HardLink;
-        if (::link(from, path.constData()) == 0) {
-            ::unlink(from);
-            return CommitResult::Committed;
-        }
-        if (errno == EEXIST)
-            return CommitResult::NameTaken;
-        if (!NoHardLinks(errno)) {
-            Fail();
-            return CommitResult::Failed;
-        }
-        Memory().Failed(m_folder, CommitMeans::HardLink);
+        Memory().Failed(m_folder, step.means);
     }
     m_means = CommitMeans::Claim;
     return CommitByClaim(path);

@@ -53,8 +53,6 @@ public:
     QString ErrorString() const { return m_error; }
     // Its errno.
     int ErrorNumber() const { return m_errorNumber; }
-    // How the last commit took its name.
-    CommitMeans LastMeans() const { return m_means; }
 
     // Whether a run into folder may need a claim for a name, which takes a second file entry
     // for a moment: unless the folder is known to take names by a stronger means.

@@ -527,6 +527,14 @@ Available: %2
 </source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>would remove 1 unfinished file left by an earlier run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>would remove %1 unfinished files left by an earlier run</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConsoleView</name>

@@ -284,6 +284,8 @@ TEST_F(VolumeTest, WhatAKilledRunLeftIsRemovedByTheNextRun)
         const Environment share = Shim(QString::fromUtf8(c.share));
         const Result dry = Join(Out(QString()), QStringList{QStringLiteral("-n")} + options.mid(1), share);
         EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+        EXPECT_EQ(dry.err,
+                  QString::fromUtf8(c.said).replace(QStringLiteral("removed"), QStringLiteral("would remove")));
         EXPECT_EQ(dry.out.count(c.replacing ? QStringLiteral("Pending, exists: would replace\n")
                                             : QStringLiteral("Pending\n")),
                   2)
