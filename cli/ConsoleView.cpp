@@ -119,7 +119,8 @@ std::optional<QString> ConsoleView::AskNewName(const QString& outputPath)
             return std::nullopt;
         // A bare name stays in the destination folder.
         const QString path = QFileInfo(*answer).isAbsolute() ? *answer : JoinPath(FolderOf(outputPath), *answer);
-        if (!QFileInfo::exists(path))
+        // A link that leads nowhere is a file there too: replacing it is asked about.
+        if (!NameIsTaken(path))
             return path;
         const std::optional<QString> replace = ReadAnswer(tr("%1 already exists. Replace it? [y/N]: ").arg(path));
         if (!replace)

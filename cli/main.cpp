@@ -101,6 +101,17 @@ void PrintJobList(const JobList& jobs, const RunPlan& plan)
     std::fflush(stdout);
 }
 
+// Without the listing (--quiet), the rows that will not be written are said all the same: each
+// invalid one, and each the plan refuses where no run will say it.
+void SayRowsNotWritten(const JobList& jobs, const RunPlan& plan, bool dryRun)
+{
+    for (const RowPlan& planned : plan.rows) {
+        if (planned.action == RowAction::Invalid || (dryRun && planned.action == RowAction::Refused))
+            PrintError(platform::VisibleText(
+                QStringLiteral("%1: %2").arg(jobs.Rows().at(size_t(planned.row)).m_strOutputName, StatusOf(planned))));
+    }
+}
+
 // Says what Ctrl-C left undone.
 void ReportInterruption(const RunReport& report)
 {
@@ -305,6 +316,8 @@ int main(int argc, char* argv[])
     const RunPlan plan = PlanRun(jobs, destination, OutputGuard(jobs), parser.isSet(options.yes), outputOptions);
     if (!quiet)
         PrintJobList(jobs, plan);
+    else
+        SayRowsNotWritten(jobs, plan, parser.isSet(options.dryRun));
     if (const platform::Message problem = plan.StartProblem(); !problem.text.isEmpty()) {
         platform::ShowMessage(problem.text, problem.detail);
         return kNotAllWritten;

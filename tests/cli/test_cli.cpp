@@ -659,6 +659,66 @@ TEST_F(CliTest, AsksOnATerminal)
     EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("Take.wav"))).channels, 2);
 }
 
+// A name the user gives that a link leading nowhere already has is asked about, as any file
+// there: "no", then no other name, keeps the link and stops the run.
+TEST_F(CliTest, RenamingToADanglingLinksNameAsksFirst)
+{
+    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+    ASSERT_FALSE(script.isEmpty()) << "util-linux's script gives the program a terminal";
+    PutPair(QStringLiteral("Mix"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+    WriteBytes(Out(QStringLiteral("Mix.wav")), "keep me");
+    ASSERT_TRUE(QFile::link(Out(QStringLiteral("nowhere")), Out(QStringLiteral("Dangling.wav"))));
+    QProcess process;
+    process.start(script,
+                  {QStringLiteral("-qec"),
+                   QStringLiteral("'%1' -d '%2' '%3'").arg(Program(), Out(QString()), In(QStringLiteral("Mix L.wav"))),
+                   QStringLiteral("/dev/null")});
+    process.write("r\nDangling.wav\nn\n\n");
+    ASSERT_TRUE(process.waitForFinished(60000));
+    const QString shown = QString::fromLocal8Bit(process.readAllStandardOutput());
+    EXPECT_EQ(process.exitCode(), 1) << shown.toStdString();
+    EXPECT_TRUE(shown.contains(
+        QStringLiteral("%1 already exists. Replace it? [y/N]:").arg(Out(QStringLiteral("Dangling.wav")))))
+        << shown.toStdString();
+    EXPECT_TRUE(QFileInfo(Out(QStringLiteral("Dangling.wav"))).isSymLink());
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("Mix.wav"))), "keep me");
+}
+
+// --quiet silences the listing and the progress, never a reason: each row that will not be
+// written is said on standard error, by the dry run and by the run.
+TEST_F(CliTest, QuietSaysEveryRowThatIsNotWritten)
+{
+    PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+    WriteBytes(In(QStringLiteral("Alone L.wav")), MonoWav(16, SampleBytes(100, 3)));
+    PutPair(QStringLiteral("Rates"), MonoWav(16, SampleBytes(100, 4), 44100), MonoWav(16, SampleBytes(100, 5)));
+    const QStringList said{
+        QStringLiteral("braidwell-cli: Alone.wav: Source invalid: right half Alone R.wav not found"),
+        QStringLiteral(
+            "braidwell-cli: Rates.wav: Source invalid: sample rates differ (left 44100 Hz, right 48000 Hz)")};
+    for (const bool dryRun : {true, false}) {
+        SCOPED_TRACE(dryRun ? "dry run" : "run");
+        QStringList arguments{QStringLiteral("-q"), QStringLiteral("-d"), Out(QString()), In(QString())};
+        if (dryRun)
+            arguments.prepend(QStringLiteral("-n"));
+        const Result result = Cli(arguments);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.out.isEmpty()) << result.out.toStdString();
+        EXPECT_EQ(result.err.split(u'\n', Qt::SkipEmptyParts), said);
+    }
+    EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("Take.wav"))).channels, 2);
+
+    // An output the plan refuses: the dry run says it, as the run does.
+    PutPair(QStringLiteral("X"), MonoWav(16, SampleBytes(100, 6)), MonoWav(16, SampleBytes(100, 7)));
+    WriteBytes(In(QStringLiteral("X L.L.wav")), MonoWav(16, SampleBytes(100, 8)));
+    WriteBytes(In(QStringLiteral("X L.R.wav")), MonoWav(16, SampleBytes(100, 9)));
+    const Result refused = Cli({QStringLiteral("-n"), QStringLiteral("-q"), QStringLiteral("-d"), In(QString()),
+                                In(QStringLiteral("X L.L.wav")), In(QStringLiteral("X R.wav"))});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(
+        QStringLiteral("X L.wav: Refused: it is the source file %1").arg(In(QStringLiteral("X L.wav")))))
+        << refused.err.toStdString();
+}
+
 TEST_F(CliTest, AMissingDestinationIsAnError)
 {
     PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
