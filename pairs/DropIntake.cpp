@@ -37,7 +37,9 @@ QString FollowSymLinks(QString path)
 QString DesktopLinkTarget(const QString& path)
 {
     QFile file(path);
-    if (file.size() > kLargestDesktopFile || !file.open(QIODevice::ReadOnly | QIODevice::Text))
+    // A pipe or a device of that name would hold the read for ever.
+    if (!QFileInfo(path).isFile() || file.size() > kLargestDesktopFile
+        || !file.open(QIODevice::ReadOnly | QIODevice::Text))
         return {};
     bool inEntry = false;
     bool isLink = false;
@@ -102,6 +104,8 @@ QString WhyRefused(const QString& item, const QString& target)
         return DropIntakeText::tr("does not exist");
     if (!QFileInfo::exists(target))
         return DropIntakeText::tr("leads to %1, which does not exist").arg(target);
+    if (!QFileInfo(target).isFile() && !QFileInfo(target).isDir())
+        return DropIntakeText::tr("is not a file but a pipe, a socket or a device");
     return DropIntakeText::tr("is not a WAV file, a folder or a link to one");
 }
 

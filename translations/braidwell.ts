@@ -586,6 +586,10 @@ Available: %2
         <source>cannot be read: its name is not valid UTF-8; rename it</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>is not a file but a pipe, a socket or a device</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>FileCards</name>

@@ -22,6 +22,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -394,6 +395,23 @@ TEST_F(CliTest, EveryNamedFileIsFoundOrRefusedWithTheRightReason)
                   .exitCode,
               0);
     EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("-x.wav"))).channels, 2);
+
+    // A pipe named as a link file or a WAV file is never opened, and said for what it is.
+    const struct {
+        const char* name;
+        const char* said;
+    } pipes[] = {
+        {"pipe.desktop", "pipe.desktop is not a file but a pipe, a socket or a device\n"},
+        {"pipe L.wav", "pipe L.wav could not be opened - not a regular file\n"},
+    };
+    for (const auto& pipe : pipes) {
+        SCOPED_TRACE(pipe.name);
+        ASSERT_EQ(::mkfifo(QFile::encodeName(In(QString::fromUtf8(pipe.name))).constData(), 0644), 0);
+        const Result piped =
+            Cli({QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("out"), In(QString::fromUtf8(pipe.name))});
+        EXPECT_EQ(piped.exitCode, 1);
+        EXPECT_TRUE(piped.err.endsWith(QString::fromUtf8(pipe.said))) << piped.err.toStdString();
+    }
 
     // A line break in a name shows as a mark; the listing keeps one line a row.
     PutPair(QStringLiteral("Line\nBreak"), MonoWav(16, track1), MonoWav(16, track2));
