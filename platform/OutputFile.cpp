@@ -202,14 +202,23 @@ bool OutputFile::Open(const QString& path, Temporary temporary)
 
 bool OutputFile::OpenNamed()
 {
+    const bool made = TakeHiddenName([this](const char* candidate) {
+        m_fd = ::open(candidate, O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+        return m_fd >= 0;
+    });
+    // A later run removes the file only when no process holds this lock (where the file
+    // system keeps locks) and the process that made it is gone.
+    if (made)
+        ::flock(m_fd, LOCK_EX | LOCK_NB);
+    return made;
+}
+
+bool OutputFile::TakeHiddenName(const std::function<bool(const char* candidate)>& make)
+{
     for (int attempt = 0; attempt < 100; ++attempt) {
         const QByteArray candidate = m_stem + hidden::kTemporarySuffix;
-        m_fd = ::open(candidate.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
-        if (m_fd >= 0) {
+        if (make(candidate.constData())) {
             m_temporaryPath = candidate;
-            // A later run removes the file only when no process holds this lock (where the
-            // file system keeps locks) and the process that made it is gone.
-            ::flock(m_fd, LOCK_EX | LOCK_NB);
             return true;
         }
         if (errno != EEXIST)
@@ -270,19 +279,10 @@ OutputFile::CommitResult OutputFile::CommitUnnamed(const QByteArray& path, bool 
         return CommitResult::Failed;
     }
     // Replacing in one step needs a name to rename from.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        const QByteArray candidate = m_stem + hidden::kTemporarySuffix;
-        if (::linkat(AT_FDCWD, DescriptorPath(m_fd).constData(), AT_FDCWD, candidate.constData(), AT_SYMLINK_FOLLOW)
-            == 0) {
-            m_temporaryPath = candidate;
-            return CommitNamed(path, true);
-        }
-        if (errno != EEXIST)
-            break;
-        m_stem = hidden::NewStem(m_folder);
-    }
-    Fail();
-    return CommitResult::Failed;
+    const bool named = TakeHiddenName([this](const char* candidate) {
+        return ::linkat(AT_FDCWD, DescriptorPath(m_fd).constData(), AT_FDCWD, candidate, AT_SYMLINK_FOLLOW) == 0;
+    });
+    return named ? CommitNamed(path, true) : CommitResult::Failed;
 }
 
 OutputFile::CommitResult OutputFile::CommitNamed(const QByteArray& path, bool replace)

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
+
+#include <functional>
 
 namespace platform {
 
@@ -19,8 +20,6 @@ enum class CommitMeans {
 // touched; a file that is never committed leaves nothing behind, and one left by a process
 // that was killed is found by the next run (Leftovers.h).
 class OutputFile {
-    Q_DECLARE_TR_FUNCTIONS(OutputFile)
-
 public:
     // Unnamed: O_TMPFILE, linked in by name at the end. Named: a hidden temporary file,
     // for file systems without O_TMPFILE. Automatic tries the first, then the second.
@@ -63,6 +62,9 @@ private:
     bool FailWith(int error);
     // Creates the hidden temporary file, locked for as long as this process writes it.
     bool OpenNamed();
+    // Gives the file a hidden name in its folder: make creates or links a candidate, failing
+    // with EEXIST when the name is in use.
+    bool TakeHiddenName(const std::function<bool(const char* candidate)>& make);
     CommitResult CommitUnnamed(const QByteArray& path, bool replace);
     CommitResult CommitNamed(const QByteArray& path, bool replace);
     CommitResult CommitByClaim(const QByteArray& path);

@@ -47,6 +47,23 @@ protected:
 
     Result Cli(const QStringList& arguments) { return Run(Program(), arguments); }
 
+    // The program run on a terminal of its own (util-linux's script); typed is what the user
+    // types, out what the terminal showed.
+    Result CliOnTerminal(const QStringList& arguments, const QByteArray& typed)
+    {
+        const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
+        EXPECT_FALSE(script.isEmpty()) << "util-linux's script gives the program a terminal";
+        QStringList quoted{Program()};
+        quoted += arguments;
+        for (QString& argument : quoted)
+            argument = u'\'' + argument + u'\'';
+        QProcess process;
+        process.start(script, {QStringLiteral("-qec"), quoted.join(u' '), QStringLiteral("/dev/null")});
+        process.write(typed);
+        EXPECT_TRUE(process.waitForFinished(60000));
+        return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()), {}};
+    }
+
     void PutPair(const QString& stem, const QByteArray& left, const QByteArray& right)
     {
         WriteBytes(In(stem + QStringLiteral(" L.wav")), left);
@@ -650,23 +667,16 @@ TEST_F(CliTest, AnExistingFileIsReplacedOnlyWhenAskedTo)
 
 TEST_F(CliTest, AsksOnATerminal)
 {
-    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
-    ASSERT_FALSE(script.isEmpty()) << "util-linux's script gives the program a terminal";
     PutPair(QStringLiteral("Mix"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
     PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(100, 3)), MonoWav(16, SampleBytes(100, 4)));
     WriteBytes(Out(QStringLiteral("Mix.wav")), "keep me");
     WriteBytes(Out(QStringLiteral("Take.wav")), "replace me");
-    QProcess process;
-    process.start(
-        script, {QStringLiteral("-qec"),
-                 QStringLiteral("'%1' -d '%2' '%3' '%4'")
-                     .arg(Program(), Out(QString()), In(QStringLiteral("Mix L.wav")), In(QStringLiteral("Take L.wav"))),
-                 QStringLiteral("/dev/null")});
     // Rename Mix.wav to New.wav, then replace Take.wav.
-    process.write("r\nNew.wav\ny\n");
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const QString shown = QString::fromLocal8Bit(process.readAllStandardOutput());
-    EXPECT_EQ(process.exitCode(), 0) << shown.toStdString();
+    const Result result = CliOnTerminal(
+        {QStringLiteral("-d"), Out(QString()), In(QStringLiteral("Mix L.wav")), In(QStringLiteral("Take L.wav"))},
+        "r\nNew.wav\ny\n");
+    const QString& shown = result.out;
+    EXPECT_EQ(result.exitCode, 0) << shown.toStdString();
     EXPECT_TRUE(shown.contains(
         Out(QStringLiteral("Mix.wav"))
         + QStringLiteral(" already exists! Overwrite this file? [y]es, [a]ll, [n]o, [r]ename, [c]ancel:")));
@@ -681,20 +691,13 @@ TEST_F(CliTest, AsksOnATerminal)
 // there: "no", then no other name, keeps the link and stops the run.
 TEST_F(CliTest, RenamingToADanglingLinksNameAsksFirst)
 {
-    const QString script = QStandardPaths::findExecutable(QStringLiteral("script"));
-    ASSERT_FALSE(script.isEmpty()) << "util-linux's script gives the program a terminal";
     PutPair(QStringLiteral("Mix"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
     WriteBytes(Out(QStringLiteral("Mix.wav")), "keep me");
     ASSERT_TRUE(QFile::link(Out(QStringLiteral("nowhere")), Out(QStringLiteral("Dangling.wav"))));
-    QProcess process;
-    process.start(script,
-                  {QStringLiteral("-qec"),
-                   QStringLiteral("'%1' -d '%2' '%3'").arg(Program(), Out(QString()), In(QStringLiteral("Mix L.wav"))),
-                   QStringLiteral("/dev/null")});
-    process.write("r\nDangling.wav\nn\n\n");
-    ASSERT_TRUE(process.waitForFinished(60000));
-    const QString shown = QString::fromLocal8Bit(process.readAllStandardOutput());
-    EXPECT_EQ(process.exitCode(), 1) << shown.toStdString();
+    const Result result = CliOnTerminal({QStringLiteral("-d"), Out(QString()), In(QStringLiteral("Mix L.wav"))},
+                                        "r\nDangling.wav\nn\n\n");
+    const QString& shown = result.out;
+    EXPECT_EQ(result.exitCode, 1) << shown.toStdString();
     EXPECT_TRUE(shown.contains(
         QStringLiteral("%1 already exists. Replace it? [y/N]:").arg(Out(QStringLiteral("Dangling.wav")))))
         << shown.toStdString();
