@@ -1,6 +1,7 @@
 #include "cli/ConsoleView.h"
 
 #include "pairs/PathText.h"
+#include "platform/PathBytes.h"
 
 #include <QFileInfo>
 
@@ -51,19 +52,30 @@ QString ConsoleView::NameOf(int item) const
 
 void ConsoleView::ItemDone(int item, const RowResult& result)
 {
-    // Failures are said by their message; a stop by the run's end.
-    if (m_options.quiet || result.kind != RowResult::Kind::Processed)
+    // Failures are said by their message, on standard error even with --quiet.
+    if (m_options.quiet)
         return;
-    const QString status = WithClippedSamples(
-        result.writtenPath.isEmpty() ? tr("Processed") : tr("Processed as %1").arg(result.writtenPath), result);
-    std::printf("%s: %s\n", NameOf(item).toLocal8Bit().constData(), status.toLocal8Bit().constData());
+    QString status;
+    switch (result.kind) {
+    case RowResult::Kind::Processed:
+        status = WithClippedSamples(
+            result.writtenPath.isEmpty() ? tr("Processed") : tr("Processed as %1").arg(result.writtenPath), result);
+        break;
+    case RowResult::Kind::NotWritten: status = tr("Not written: %1").arg(result.reason); break;
+    case RowResult::Kind::None:
+    case RowResult::Kind::Failed:
+    case RowResult::Kind::Cancelled: return;
+    }
+    // A line break in a name must not break the result's line.
+    const QString line = platform::VisibleText(QStringLiteral("%1: %2").arg(NameOf(item), status));
+    std::printf("%s\n", line.toLocal8Bit().constData());
     std::fflush(stdout);
 }
 
 void ConsoleView::DrawProgress(int item, int percent)
 {
     if (m_progressShown)
-        PrintError(QStringLiteral("\r%1 %2%").arg(NameOf(item)).arg(percent, 3));
+        PrintError(QStringLiteral("\r%1 %2%").arg(platform::VisibleText(NameOf(item))).arg(percent, 3));
 }
 
 void ConsoleView::ShowItemBar(int item)
@@ -85,16 +97,18 @@ void ConsoleView::HideItemBar(int)
 
 OverwriteChoice ConsoleView::AskOverwrite(const QString& outputPath)
 {
-    const QString messageText = tr("%1 already exists!").arg(outputPath);
+    const QString messageText = tr("%1 already exists!").arg(platform::VisibleText(outputPath));
     if (m_options.yes)
         return OverwriteChoice::YesToAll;
     if (!m_interactive) {
-        PrintError(tr("braidwell-cli: %1 Not replaced: use --yes to replace existing files.\n").arg(messageText));
+        PrintError(tr("braidwell-cli: %1 Kept: use --yes to replace existing files, --skip-existing to keep "
+                      "them without this message.\n")
+                       .arg(messageText));
         return OverwriteChoice::No;
     }
     for (;;) {
-        const std::optional<QString> answer =
-            ReadAnswer(tr("%1 Overwrite this file? [y]es, [a]ll, [n]o, [r]ename, [c]ancel: ").arg(messageText));
+        const std::optional<QString> answer = ReadAnswer(
+            tr("%1 Overwrite this file? [y]es, [a]ll, [n]o, [k]eep all, [r]ename, [c]ancel: ").arg(messageText));
         if (!answer)
             return OverwriteChoice::Cancel;
         const QString word = answer->toLower();
@@ -104,6 +118,8 @@ OverwriteChoice ConsoleView::AskOverwrite(const QString& outputPath)
             return OverwriteChoice::YesToAll;
         if (word == u"n" || word == u"no" || word.isEmpty())
             return OverwriteChoice::No;
+        if (word == u"k" || word == u"keep all" || word == u"no to all")
+            return OverwriteChoice::NoToAll;
         if (word == u"r" || word == u"rename")
             return OverwriteChoice::Rename;
         if (word == u"c" || word == u"cancel")
@@ -114,7 +130,8 @@ OverwriteChoice ConsoleView::AskOverwrite(const QString& outputPath)
 std::optional<QString> ConsoleView::AskNewName(const QString& outputPath)
 {
     for (;;) {
-        const std::optional<QString> answer = ReadAnswer(tr("New name for %1: ").arg(outputPath));
+        const std::optional<QString> answer =
+            ReadAnswer(tr("New name for %1: ").arg(platform::VisibleText(outputPath)));
         if (!answer || answer->isEmpty())
             return std::nullopt;
         // A bare name stays in the destination folder.
@@ -122,7 +139,8 @@ std::optional<QString> ConsoleView::AskNewName(const QString& outputPath)
         // A link that leads nowhere is a file there too: replacing it is asked about.
         if (!NameIsTaken(path))
             return path;
-        const std::optional<QString> replace = ReadAnswer(tr("%1 already exists. Replace it? [y/N]: ").arg(path));
+        const std::optional<QString> replace =
+            ReadAnswer(tr("%1 already exists. Replace it? [y/N]: ").arg(platform::VisibleText(path)));
         if (!replace)
             return std::nullopt;
         if (replace->toLower().startsWith(u'y'))

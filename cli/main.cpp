@@ -62,6 +62,7 @@ QString StatusOf(const RowPlan& row)
     case RowAction::Write: return CommandLineText::tr("Pending");
     case RowAction::Ask: return CommandLineText::tr("Pending, exists: would ask");
     case RowAction::Replace: return CommandLineText::tr("Pending, exists: would replace");
+    case RowAction::Keep: return CommandLineText::tr("Exists: would keep");
     case RowAction::Invalid: return CommandLineText::tr("Source invalid: %1").arg(row.reason);
     case RowAction::Refused: return CommandLineText::tr("Refused: %1").arg(row.reason);
     }
@@ -112,16 +113,28 @@ void SayRowsNotWritten(const JobList& jobs, const RunPlan& plan, bool dryRun)
     }
 }
 
+QString SkippedText(int skipped)
+{
+    return skipped == 1 ? CommandLineText::tr("1 more file was not written")
+                        : CommandLineText::tr("%1 more files were not written").arg(skipped);
+}
+
 // Says what Ctrl-C left undone.
 void ReportInterruption(const RunReport& report)
 {
     QString text = CommandLineText::tr("interrupted");
     if (!report.discardedOutput.isEmpty())
-        text += CommandLineText::tr(": the unfinished %1 was discarded").arg(report.discardedOutput);
-    const int skipped = report.SkippedCount();
-    text += skipped == 1 ? CommandLineText::tr("; 1 more file was not written")
-                         : CommandLineText::tr("; %1 more files were not written").arg(skipped);
-    PrintError(text);
+        text +=
+            CommandLineText::tr(": the unfinished %1 was discarded").arg(platform::VisibleText(report.discardedOutput));
+    PrintError(CommandLineText::tr("%1; %2").arg(text, SkippedText(report.SkippedCount())));
+}
+
+// Says how many rows a run that stopped early (a full disk, Cancel, a refused go-on) left
+// unwritten; the listing named each.
+void ReportStop(const RunReport& report)
+{
+    if (const int skipped = report.SkippedCount(); skipped > 0)
+        PrintError(SkippedText(skipped));
 }
 
 // What became, or would become, of the unfinished files that killed runs left in the destination.
@@ -139,6 +152,7 @@ void ReportLeftovers(qsizetype count, bool removed)
 struct Options {
     QCommandLineOption destination;
     QCommandLineOption yes;
+    QCommandLineOption skipExisting;
     QCommandLineOption dryRun;
     QCommandLineOption quiet;
     QCommandLineOption plain;
@@ -153,6 +167,8 @@ Options DescribeOptions(QCommandLineParser& parser)
          CommandLineText::tr("Write the joined files into <folder>."),
          CommandLineText::tr("folder")},
         {{QStringLiteral("y"), QStringLiteral("yes")}, CommandLineText::tr("Replace existing files without asking.")},
+        {QStringLiteral("skip-existing"),
+         CommandLineText::tr("Keep existing files without asking, and write the others.")},
         {{QStringLiteral("n"), QStringLiteral("dry-run")},
          CommandLineText::tr("List the pairs and sets and the sizes; write nothing.")},
         {{QStringLiteral("q"), QStringLiteral("quiet")}, CommandLineText::tr("Print neither the list nor progress.")},
@@ -166,8 +182,8 @@ Options DescribeOptions(QCommandLineParser& parser)
                              "(all of them unless given).")
              .arg(ConventionKeyList()),
          CommandLineText::tr("list")}};
-    parser.addOptions({options.destination, options.yes, options.dryRun, options.quiet, options.plain, options.toPcm24,
-                       options.conventions});
+    parser.addOptions({options.destination, options.yes, options.skipExisting, options.dryRun, options.quiet,
+                       options.plain, options.toPcm24, options.conventions});
     return options;
 }
 
@@ -291,6 +307,13 @@ int main(int argc, char* argv[])
         }
         conventions = *chosen;
     }
+    if (parser.isSet(options.yes) && parser.isSet(options.skipExisting)) {
+        PrintError(CommandLineText::tr("--yes replaces existing files and --skip-existing keeps them: give one"));
+        return kUsageError;
+    }
+    const ExistingOutputs existing = parser.isSet(options.yes)            ? ExistingOutputs::Replace
+                                     : parser.isSet(options.skipExisting) ? ExistingOutputs::Keep
+                                                                          : ExistingOutputs::Ask;
     const bool quiet = parser.isSet(options.quiet);
     const OutputOptions outputOptions{parser.isSet(options.plain) ? HeaderStyle::Plain : HeaderStyle::KeepMetadata,
                                       parser.isSet(options.toPcm24)};
@@ -313,7 +336,7 @@ int main(int argc, char* argv[])
         intake.refused.isEmpty() && intake.foldersWithoutLeftHalves.isEmpty() && jobs.LeftOut().empty();
 
     // The listing and the dry run say what the run will meet, from the run's own plan.
-    const RunPlan plan = PlanRun(jobs, destination, OutputGuard(jobs), parser.isSet(options.yes), outputOptions);
+    const RunPlan plan = PlanRun(jobs, destination, OutputGuard(jobs), existing, outputOptions);
     if (!quiet)
         PrintJobList(jobs, plan);
     else
@@ -331,6 +354,7 @@ int main(int argc, char* argv[])
     CatchInterrupt();
     ProcessingRun run;
     run.SetOutputOptions(outputOptions);
+    run.SetExistingOutputs(existing);
     ConsoleView view(jobs, run, {parser.isSet(options.yes), quiet});
     const RunReport report = run.Run(jobs, destination, view);
     ReportLeftovers(report.removedLeftovers, true);
@@ -338,5 +362,8 @@ int main(int argc, char* argv[])
         ReportInterruption(report);
         return InterruptedExitCode(ConsoleView::s_interrupted);
     }
-    return report.AllWritten() && everyItemTaken ? kAllWritten : kNotAllWritten;
+    ReportStop(report);
+    // Kept at the user's word before the run, a file is as good as written.
+    const bool done = existing == ExistingOutputs::Keep ? report.AllWrittenOrKept() : report.AllWritten();
+    return done && everyItemTaken ? kAllWritten : kNotAllWritten;
 }

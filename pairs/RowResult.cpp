@@ -12,6 +12,16 @@ struct RowResultText {
 
 }  // namespace
 
+RowResult RowResult::Kept()
+{
+    return {Kind::NotWritten, {}, RowResultText::tr("an existing file was kept")};
+}
+
+RowResult RowResult::NotReached()
+{
+    return {Kind::NotWritten, {}, RowResultText::tr("the run was stopped")};
+}
+
 QString ClippedSamplesText(std::uint64_t count)
 {
     if (count == 1)

@@ -11,11 +11,11 @@ struct RowResult {
         Processed,
         Failed,
         Cancelled,   // cancelled while it was written: nothing of it is left
-        NotWritten,  // the run stopped before it, or the user kept the existing file
+        NotWritten,  // the run stopped before it, or the existing file was kept: reason says which
     };
     Kind kind = Kind::None;
     QString writtenPath;               // Processed: the file written, when the user named it
-    QString reason;                    // Failed: why
+    QString reason;                    // Failed and NotWritten: why
     std::uint64_t clippedSamples = 0;  // Processed: samples beyond full scale, clipped in the conversion to PCM
 
     static RowResult Of(Kind kind) { return {kind, {}, {}}; }
@@ -24,6 +24,10 @@ struct RowResult {
         return {Kind::Processed, writtenPath, {}, clippedSamples};
     }
     static RowResult Failed(const QString& reason) { return {Kind::Failed, {}, reason}; }
+    // "an existing file was kept": the user said No, or asked to keep every existing file.
+    static RowResult Kept();
+    // "the run was stopped" before it reached the row.
+    static RowResult NotReached();
 
     friend bool operator==(const RowResult&, const RowResult&) = default;
 };

@@ -1,6 +1,7 @@
 #pragma once
 
-// The answers to "Overwrite this file?", with the codes the dialog reports.
+// The answers to "Overwrite this file?", with the codes the dialog reports. No keeps that
+// one file and the run goes on; Cancel stops the run.
 enum class OverwriteChoice : int {
     Open = 0,
     YesToAll = 1,
@@ -8,4 +9,5 @@ enum class OverwriteChoice : int {
     No = 3,
     Rename = 4,
     Cancel = 5,
+    NoToAll = 6,
 };

@@ -3,6 +3,7 @@
 #include "platform/PathBytes.h"
 
 #include <QFileInfo>
+#include <QSet>
 
 #include <memory>
 
@@ -34,7 +35,9 @@ struct ProcessingRun::RowWalk {
     const QString& destination;
     // What the reader and the writer say reaches the user through the view.
     platform::MessageCapture& said;
-    bool yesToAll = false;
+    ExistingOutputs existing;  // Yes To All and No To All answer for every later file
+    // The files this walk wrote, by what they are on disk: a later row never replaces one.
+    QSet<platform::FileIdentity> written;
     bool stopRun = false;
 };
 
@@ -52,12 +55,25 @@ platform::Message OneMessage(const std::vector<platform::Message>& said, const Q
     return message;
 }
 
+// A path that leads to no file is no file the walk wrote.
+platform::FileIdentity IdentityOrNone(const QString& path)
+{
+    return platform::IdentityOf(path).value_or(platform::FileIdentity{});
+}
+
 }  // namespace
 
 bool RunReport::AllWritten() const
 {
     return !refusedToStart && !cancelled && !outputFailed
            && std::all_of(outcomes.begin(), outcomes.end(), [](ItemOutcome o) { return o == ItemOutcome::Written; });
+}
+
+bool RunReport::AllWrittenOrKept() const
+{
+    return !refusedToStart && !cancelled && !outputFailed
+           && std::all_of(outcomes.begin(), outcomes.end(),
+                          [](ItemOutcome o) { return o == ItemOutcome::Written || o == ItemOutcome::Kept; });
 }
 
 int RunReport::SkippedCount() const
@@ -92,7 +108,7 @@ RunReport ProcessingRun::Run(JobList& jobs, const QString& destination, RunView&
     platform::MessageCapture said;
     // The sums are made again from the files as they are now, with the destination's blocks.
     const OutputGuard guard(jobs);
-    const RunPlan plan = PlanRun(jobs, destination, guard, false, GetOutputOptions());
+    const RunPlan plan = PlanRun(jobs, destination, guard, m_existing, GetOutputOptions());
     // What the reading said of a half is in its row's reason.
     said.Take();
     RunReport report;
@@ -118,7 +134,7 @@ RunReport ProcessingRun::Run(JobList& jobs, const QString& destination, RunView&
 void ProcessingRun::WalkRows(const JobList& jobs, const RunPlan& plan, const OutputGuard& guard,
                              platform::MessageCapture& said, RunView& view, RunReport& report)
 {
-    RowWalk walk{view, report, guard, plan.destination, said};
+    RowWalk walk{view, report, guard, plan.destination, said, m_existing, {}};
     const int count = int(plan.rows.size());
     for (int item = 0; item < count && !walk.stopRun; ++item) {
         view.SetItemBold(item, true);
@@ -133,11 +149,9 @@ void ProcessingRun::WalkRows(const JobList& jobs, const RunPlan& plan, const Out
     } else if (count > 0) {
         view.SetItemBold(count - 1, false);
     }
-    // The row whose existing file was kept, and every one the run did not reach.
     for (int item = 0; item < count; ++item) {
-        const ItemOutcome outcome = report.outcomes[size_t(item)];
-        if (outcome == ItemOutcome::NotReached || outcome == ItemOutcome::Declined)
-            view.ItemDone(item, RowResult::Of(RowResult::Kind::NotWritten));
+        if (report.outcomes[size_t(item)] == ItemOutcome::NotReached)
+            view.ItemDone(item, RowResult::NotReached());
     }
 }
 
@@ -161,27 +175,33 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
         return Fail(item, {RefusalMessage(planned.outputPath, planned.reason), {}}, false, walk);
 
     // Planned again: earlier rows and other programs may have changed the destination meanwhile.
-    const RowPlan now = PlanRow(jobs, planned.row, walk.destination, walk.guard, walk.yesToAll);
+    const RowPlan now = PlanRow(jobs, planned.row, walk.destination, walk.guard, walk.existing);
     walk.said.Take();
+    if (now.action == RowAction::Invalid || now.action == RowAction::Refused)
+        return Fail(item, {RefusalMessage(now.outputPath, now.reason), {}}, false, walk);
+    // Whatever the answers, and even where two spellings name one file.
+    if (now.action != RowAction::Write && walk.written.contains(IdentityOrNone(now.outputPath)))
+        return Fail(item, {RefusalMessage(now.outputPath, WrittenEarlierReason()), {}}, false, walk);
     std::optional<Target> target;
     switch (now.action) {
-    case RowAction::Invalid:
-    case RowAction::Refused: return Fail(item, {RefusalMessage(now.outputPath, now.reason), {}}, false, walk);
-    case RowAction::Ask: target = AskAbout(now.outputPath, walk); break;
+    case RowAction::Ask:
+    case RowAction::Keep: target = AskAbout(now.outputPath, walk); break;
     case RowAction::Replace: target = Target{now.outputPath, Replace::Yes}; break;
     // Yes To All covers a file that takes the name while this one is written.
-    case RowAction::Write: target = Target{now.outputPath, walk.yesToAll ? Replace::Yes : Replace::No}; break;
+    case RowAction::Write:
+        target = Target{now.outputPath, walk.existing == ExistingOutputs::Replace ? Replace::Yes : Replace::No};
+        break;
+    case RowAction::Invalid:
+    case RowAction::Refused: break;
     }
-    if (!target) {
-        walk.stopRun = true;
-        return ItemOutcome::Declined;
-    }
+    if (!target)
+        return KeepOrStop(item, walk);
 
     const PairEntry& pair = jobs.Rows().at(size_t(planned.row));
     WriteResult result = WritePair(pair, *target, item, walk.view);
     // The name was free when asked, but another file has taken it since: asked as any existing file.
     while (result == WriteResult::NameTaken) {
-        if (const QString refusal = walk.guard.RefusalAt(target->path); !refusal.isEmpty()) {
+        if (const QString refusal = RefusalAt(target->path, walk); !refusal.isEmpty()) {
             m_writer.Discard();
             return Fail(item, {RefusalMessage(target->path, refusal), {}}, false, walk);
         }
@@ -189,8 +209,7 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
         target = AskAbout(target->path, walk);
         if (!target) {
             m_writer.Discard();
-            walk.stopRun = true;
-            return ItemOutcome::Declined;
+            return KeepOrStop(item, walk);
         }
         // The finished file can take a name only in its own folder (a link can't cross devices).
         if (QFileInfo(target->path).path() == folder) {
@@ -203,6 +222,8 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
 
     switch (result) {
     case WriteResult::Written:
+        if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(target->path))
+            walk.written.insert(*identity);
         walk.view.ItemDone(item, RowResult::Processed(target->path != now.outputPath ? target->path : QString(),
                                                       m_writer.ClippedSamples()));
         return ItemOutcome::Written;
@@ -220,24 +241,51 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
     return Fail(item, OneMessage(walk.said.Take(), target->path), false, walk);
 }
 
+QString ProcessingRun::RefusalAt(const QString& path, const RowWalk& walk)
+{
+    if (QString refusal = walk.guard.RefusalAt(path); !refusal.isEmpty())
+        return refusal;
+    return walk.written.contains(IdentityOrNone(path)) ? WrittenEarlierReason() : QString();
+}
+
 std::optional<ProcessingRun::Target> ProcessingRun::AskAbout(const QString& outputPath, RowWalk& walk)
 {
-    switch (walk.view.AskOverwrite(outputPath)) {
-    case OverwriteChoice::YesToAll: walk.yesToAll = true; return Target{outputPath, Replace::Yes};
-    case OverwriteChoice::Yes: return Target{outputPath, Replace::Yes};
-    case OverwriteChoice::Rename: {
-        const std::optional<QString> chosen = walk.view.AskNewName(outputPath);
-        if (!chosen)
-            return std::nullopt;
-        if (const QString refusal = walk.guard.RefusalAt(*chosen); !refusal.isEmpty()) {
-            walk.view.ShowProblem({RefusalMessage(*chosen, refusal), {}});
-            return std::nullopt;
+    if (walk.existing == ExistingOutputs::Replace)
+        return Target{outputPath, Replace::Yes};
+    if (walk.existing == ExistingOutputs::Keep)
+        return std::nullopt;
+    // A rename given up, or refused, comes back to the question.
+    for (;;) {
+        switch (walk.view.AskOverwrite(outputPath)) {
+        case OverwriteChoice::YesToAll:
+            walk.existing = ExistingOutputs::Replace;
+            return Target{outputPath, Replace::Yes};
+        case OverwriteChoice::Yes: return Target{outputPath, Replace::Yes};
+        case OverwriteChoice::NoToAll: walk.existing = ExistingOutputs::Keep; return std::nullopt;
+        case OverwriteChoice::No: return std::nullopt;
+        case OverwriteChoice::Rename: {
+            const std::optional<QString> chosen = walk.view.AskNewName(outputPath);
+            if (!chosen)
+                continue;
+            if (const QString refusal = RefusalAt(*chosen, walk); !refusal.isEmpty()) {
+                walk.view.ShowProblem({RefusalMessage(*chosen, refusal), {}});
+                continue;
+            }
+            // The name dialog asked before a chosen name replaces a file; one that comes later is asked about.
+            return Target{*chosen, NameIsTaken(*chosen) ? Replace::Yes : Replace::No};
         }
-        // The name dialog asked before a chosen name replaces a file; one that comes later is asked about.
-        return Target{*chosen, NameIsTaken(*chosen) ? Replace::Yes : Replace::No};
+        case OverwriteChoice::Open:
+        case OverwriteChoice::Cancel: walk.stopRun = true; return std::nullopt;
+        }
     }
-    default: return std::nullopt;
-    }
+}
+
+ItemOutcome ProcessingRun::KeepOrStop(int item, RowWalk& walk)
+{
+    if (walk.stopRun)
+        return ItemOutcome::NotReached;
+    walk.view.ItemDone(item, RowResult::Kept());
+    return ItemOutcome::Kept;
 }
 
 WriteResult ProcessingRun::WritePair(const PairEntry& pair, const Target& target, int item, RunView& view)

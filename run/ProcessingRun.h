@@ -25,8 +25,8 @@ public:
 
     virtual void SetItemBold(int item, bool bold) = 0;
     virtual void EnsureItemVisible(int item) = 0;
-    // What the run did with a valid item, once that is known; after a stop, every item it
-    // did not reach is Not written.
+    // What the run did with a valid item, once that is known; an item whose existing file was
+    // kept is Not written at once, and after a stop every item the run did not reach.
     virtual void ItemDone(int item, const RowResult& result) = 0;
 
     virtual void ShowItemBar(int item) = 0;
@@ -54,7 +54,7 @@ enum class ItemOutcome {
     Invalid,     // "Source invalid": never processed
     Written,
     Failed,     // a message said why
-    Declined,   // the existing output was kept, and the run stopped there
+    Kept,       // a file had the output's name and was kept; the run went on
     Discarded,  // cancelled while it was written: nothing of it is left
 };
 
@@ -67,6 +67,8 @@ struct RunReport {
     std::vector<ItemOutcome> outcomes;  // one per item
 
     bool AllWritten() const;
+    // Every valid item written, or its existing file kept.
+    bool AllWrittenOrKept() const;
     // Valid items that the run did not write because it ended or was cancelled first.
     int SkippedCount() const;
 };
@@ -84,6 +86,9 @@ public:
     // are skipped.
     void CancelRun();
     bool IsBusy() const { return m_bBusy; }
+
+    // What becomes of files that have outputs' names before anything is asked; set between runs.
+    void SetExistingOutputs(ExistingOutputs existing) { m_existing = existing; }
 
     // What the outputs' headers hold and how their samples are written; set between runs.
     void SetOutputOptions(const OutputOptions& options) { m_writer.m_options = options; }
@@ -103,12 +108,19 @@ private:
     // Says why the item failed; the run goes on only when the failure is the item's own
     // and the user agrees.
     ItemOutcome Fail(int item, const platform::Message& problem, bool endsRun, RowWalk& walk);
-    // The overwrite question and what it leads to; nothing when the run stops there.
+    // Why nothing may be written at path in this walk: the guard's reasons, and a file the
+    // walk wrote itself. Empty when it may.
+    static QString RefusalAt(const QString& path, const RowWalk& walk);
+    // Where the output goes when a file has its name: asked, unless the user answered for
+    // every file. Nothing when the file is kept or the run stops (walk.stopRun) there.
     std::optional<Target> AskAbout(const QString& outputPath, RowWalk& walk);
+    // The existing file at the output's name stays; the run goes on, or has stopped.
+    static ItemOutcome KeepOrStop(int item, RowWalk& walk);
     WriteResult WritePair(const PairEntry& pair, const Target& target, int item, RunView& view);
 
     CWaveFile m_leftSource;
     CInterleaveWriter m_writer;
+    ExistingOutputs m_existing = ExistingOutputs::Ask;
     std::atomic<bool> m_bBusy = false;
     std::atomic<bool> m_bRunCancelled = false;
 };

@@ -52,6 +52,11 @@ QString OutputGuard::RefusalAt(const QString& path) const
     return {};
 }
 
+QString WrittenEarlierReason()
+{
+    return RunPlan::tr("an earlier row of this run writes it");
+}
+
 QString RefusalMessage(const QString& outputPath, const QString& reason)
 {
     return RunPlan::tr("%1 was not written: %2.").arg(platform::VisibleText(outputPath), reason);
@@ -69,7 +74,8 @@ bool NameIsTaken(const QString& path)
     return info.exists() || info.isSymLink();
 }
 
-RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const OutputGuard& guard, bool replaceAll)
+RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const OutputGuard& guard,
+                ExistingOutputs existing)
 {
     const PairEntry& pair = jobs.Rows().at(size_t(row));
     RowPlan plan{row, RowAction::Invalid, MakeOutputPath(pair, destination), {}};
@@ -81,7 +87,9 @@ RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const 
     if (!plan.reason.isEmpty())
         plan.action = RowAction::Refused;
     else if (NameIsTaken(plan.outputPath))
-        plan.action = replaceAll ? RowAction::Replace : RowAction::Ask;
+        plan.action = existing == ExistingOutputs::Replace ? RowAction::Replace
+                      : existing == ExistingOutputs::Keep  ? RowAction::Keep
+                                                           : RowAction::Ask;
     else
         plan.action = RowAction::Write;
     return plan;
@@ -167,11 +175,12 @@ platform::Message RunPlan::StartProblem() const
 bool RunPlan::RunsThrough() const
 {
     return StartProblem().text.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const RowPlan& row) {
-               return row.action == RowAction::Write || row.action == RowAction::Replace;
+               return row.action == RowAction::Write || row.action == RowAction::Replace
+                      || row.action == RowAction::Keep;
            });
 }
 
-RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& guard, bool replaceAll,
+RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& guard, ExistingOutputs existing,
                 const OutputOptions& options)
 {
     RunPlan plan;
@@ -180,14 +189,15 @@ RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& gu
     if (plan.state.access == platform::FolderAccess::Writable)
         plan.leftovers = platform::FindLeftovers(destination);
     for (const int row : jobs.DisplayOrder()) {
-        RowPlan planned = PlanRow(jobs, row, destination, guard, replaceAll);
+        RowPlan planned = PlanRow(jobs, row, destination, guard, existing);
         // The run removes such a claim before it writes.
-        if ((planned.action == RowAction::Ask || planned.action == RowAction::Replace)
+        if ((planned.action == RowAction::Ask || planned.action == RowAction::Replace
+             || planned.action == RowAction::Keep)
             && plan.leftovers.claimedNames.contains(FileNameOf(planned.outputPath)))
             planned.action = RowAction::Write;
-        const PairEntry& pair = jobs.Rows().at(size_t(row));
-        if (planned.action != RowAction::Invalid && planned.action != RowAction::Refused) {
-            const std::uint64_t size = OutputSizeOf(pair, jobs.Cache(), options);
+        if (planned.action == RowAction::Write || planned.action == RowAction::Ask
+            || planned.action == RowAction::Replace) {
+            const std::uint64_t size = OutputSizeOf(jobs.Rows().at(size_t(row)), jobs.Cache(), options);
             planned.reason = FileSizeRefusal(size, plan.state);
             if (planned.reason.isEmpty()) {
                 plan.requiredBytes += size;

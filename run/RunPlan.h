@@ -40,6 +40,10 @@ private:
     SourceCache& m_cache;
 };
 
+// Why a row may not write where an earlier row of the same run writes: a run never replaces
+// a file it wrote itself.
+QString WrittenEarlierReason();
+
 // "<path> was not written: <reason>."
 QString RefusalMessage(const QString& outputPath, const QString& reason);
 
@@ -48,6 +52,7 @@ enum class RowAction {
     Write,    // the output name is free
     Ask,      // a file has the output's name: the user is asked
     Replace,  // a file has the output's name and the user agreed to replace it
+    Keep,     // a file has the output's name and the user asked to keep every such file
     Invalid,  // "Source invalid": never processed
     Refused,  // the output may not be written where it would go
 };
@@ -65,8 +70,15 @@ QString MakeOutputPath(const PairEntry& pair, const QString& destination);
 // Whether a file, or a link even one that leads nowhere, has the name path.
 bool NameIsTaken(const QString& path);
 
-// replaceAll: the user agreed to replace every existing output.
-RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const OutputGuard& guard, bool replaceAll);
+// What becomes of a file that has an output's name, before the user is asked.
+enum class ExistingOutputs {
+    Ask,
+    Replace,  // the user agreed to replace every one
+    Keep,     // the user asked to keep every one
+};
+
+RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const OutputGuard& guard,
+                ExistingOutputs existing);
 
 // Whether the run can start in the destination folder.
 struct DestinationState {
@@ -106,9 +118,9 @@ public:
 
     // What keeps the run from starting, as the user is told it; an empty text when nothing does.
     platform::Message StartProblem() const;
-    // Whether a run that asks nothing would write every row.
+    // Whether a run that asks nothing would write every row, but those whose files it keeps.
     bool RunsThrough() const;
 };
 
-RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& guard, bool replaceAll,
+RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& guard, ExistingOutputs existing,
                 const OutputOptions& options);

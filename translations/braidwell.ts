@@ -315,6 +315,10 @@ It can be chosen while the list holds a float pair or set that can be joined.</s
         <source>Rename...</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>No To All</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CSelectFolderDialog</name>
@@ -478,14 +482,6 @@ file of as many channels.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>; 1 more file was not written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>; %1 more files were not written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Write the joined files into &lt;folder&gt;.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -535,6 +531,30 @@ Available: %2
         <source>would remove %1 unfinished files left by an earlier run</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Exists: would keep</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>1 more file was not written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 more files were not written</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keep existing files without asking, and write the others.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>--yes replaces existing files and --skip-existing keeps them: give one</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConsoleView</name>
@@ -551,20 +571,24 @@ Available: %2
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>braidwell-cli: %1 Not replaced: use --yes to replace existing files.
-</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 Overwrite this file? [y]es, [a]ll, [n]o, [r]ename, [c]ancel: </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>New name for %1: </source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>%1 already exists. Replace it? [y/N]: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>braidwell-cli: %1 Kept: use --yes to replace existing files, --skip-existing to keep them without this message.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 Overwrite this file? [y]es, [a]ll, [n]o, [k]eep all, [r]ename, [c]ancel: </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -888,6 +912,14 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
         <source>%1, %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>an existing file was kept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the run was stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RunPlan</name>
@@ -971,6 +1003,10 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
         <source>The run makes 1 file there.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>an earlier row of this run writes it</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RunResults</name>
@@ -995,10 +1031,6 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Not written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Pending</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1016,10 +1048,6 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
     </message>
     <message>
         <source>Last run: cancelled while it was written</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Last run: not written</source>
         <translation type="unfinished"></translation>
     </message>
     <message numerus="yes">
@@ -1055,6 +1083,20 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
     <message>
         <source>%1: %2</source>
         <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not written: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last run: not written - %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n kept</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
     </message>
 </context>
 <context>

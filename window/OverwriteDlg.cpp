@@ -19,45 +19,42 @@ COverwriteDlg::COverwriteDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowTitle(tr("Warning!"));
-    setFixedSize(UseDialogFont(*this, 305, 85));
+    setFixedSize(UseDialogFont(*this, 354, 85));
 
     auto* frame = new QFrame(this);
     frame->setFrameShape(QFrame::StyledPanel);
-    frame->setGeometry(DialogUnitRect(*this, 7, 8, 292, 47));
+    frame->setGeometry(DialogUnitRect(*this, 7, 8, 340, 47));
 
     m_message = new QLabel(tr("Already exists!"), this);
-    m_message->setGeometry(DialogUnitRect(*this, 15, 18, 276, 12));
+    m_message->setGeometry(DialogUnitRect(*this, 15, 18, 324, 12));
 
     auto* icon = new QLabel(this);
     icon->setPixmap(QIcon(QStringLiteral(":/pictures/warning-32.png")).pixmap(kIconSize, kIconSize));
     icon->setAlignment(Qt::AlignCenter);
-    icon->setGeometry(DialogUnitRect(*this, 48, 31, 20, 20));
+    icon->setGeometry(DialogUnitRect(*this, 72, 31, 20, 20));
 
     auto* question = new QLabel(tr("Overwrite this file?"), this);
     question->setAlignment(Qt::AlignCenter);
-    question->setGeometry(DialogUnitRect(*this, 70, 35, 172, 12));
+    question->setGeometry(DialogUnitRect(*this, 94, 35, 172, 12));
 
-    // No comes first: it holds the focus and answers Enter.
-    m_no = new QPushButton(tr("No"), this);
-    m_no->setGeometry(DialogUnitRect(*this, 189, 64, 45, 14));
-    m_no->setDefault(true);
-    auto* yesToAll = new QPushButton(tr("Yes To All"), this);
-    yesToAll->setGeometry(DialogUnitRect(*this, 132, 64, 45, 14));
-    auto* cancel = new QPushButton(tr("Cancel"), this);
-    cancel->setGeometry(DialogUnitRect(*this, 246, 64, 45, 14));
-    auto* yes = new QPushButton(tr("Yes"), this);
-    yes->setGeometry(DialogUnitRect(*this, 75, 64, 45, 14));
-    m_rename = new QPushButton(tr("Rename..."), this);
-    m_rename->setGeometry(DialogUnitRect(*this, 13, 64, 45, 14));
+    // Left to right: another name, the two that replace, the two that keep, and the stop.
+    const auto button = [this](const QString& text, int column) {
+        auto* pushButton = new QPushButton(text, this);
+        pushButton->setGeometry(DialogUnitRect(*this, 7 + column * 58, 64, 50, 14));
+        return pushButton;
+    };
+    m_rename = button(tr("Rename..."), 0);
     m_rename->setEnabled(false);
-
-    // Tab runs left to right, as the buttons stand.
-    setTabOrder(m_rename, yes);
-    setTabOrder(yes, yesToAll);
-    setTabOrder(yesToAll, m_no);
-    setTabOrder(m_no, cancel);
+    auto* yes = button(tr("Yes"), 1);
+    auto* yesToAll = button(tr("Yes To All"), 2);
+    // No keeps the one file: the safe answer holds the focus and answers Enter.
+    m_no = button(tr("No"), 3);
+    m_no->setDefault(true);
+    auto* noToAll = button(tr("No To All"), 4);
+    auto* cancel = button(tr("Cancel"), 5);
 
     connect(m_no, &QPushButton::clicked, this, [this] { Answer(OverwriteChoice::No); });
+    connect(noToAll, &QPushButton::clicked, this, [this] { Answer(OverwriteChoice::NoToAll); });
     connect(yesToAll, &QPushButton::clicked, this, [this] { Answer(OverwriteChoice::YesToAll); });
     connect(m_rename, &QPushButton::clicked, this, [this] { Answer(OverwriteChoice::Rename); });
     connect(yes, &QPushButton::clicked, this, &COverwriteDlg::accept);

@@ -7,8 +7,8 @@
 class QLabel;
 class QPushButton;
 
-// The question asked when a pair's output file exists: replace it, replace every one,
-// keep it, give another name, or stop. The dialog only reports the answer.
+// The question asked when a pair's output file exists: replace it or every one, keep it or
+// every one, give another name, or stop the run. The dialog only reports the answer.
 class COverwriteDlg : public QDialog {
     Q_OBJECT
 

@@ -38,7 +38,7 @@ QString StatusText(const PairEntry& row, const RowResult& result)
     }
     case RowResult::Kind::Failed: return RunResults::tr("Failed: %1").arg(result.reason);
     case RowResult::Kind::Cancelled: return RunResults::tr("Cancelled");
-    case RowResult::Kind::NotWritten: return RunResults::tr("Not written");
+    case RowResult::Kind::NotWritten: return RunResults::tr("Not written: %1").arg(result.reason);
     }
     return RunResults::tr("Pending");
 }
@@ -54,7 +54,7 @@ QString ResultLine(const RowResult& result)
                                   result);
     case RowResult::Kind::Failed: return RunResults::tr("Last run: failed - %1").arg(result.reason);
     case RowResult::Kind::Cancelled: return RunResults::tr("Last run: cancelled while it was written");
-    case RowResult::Kind::NotWritten: return RunResults::tr("Last run: not written");
+    case RowResult::Kind::NotWritten: return RunResults::tr("Last run: not written - %1").arg(result.reason);
     }
     return {};
 }
@@ -65,13 +65,16 @@ QString RunSummary(const RunReport& report)
         return {};
     const int failed = CountOf(report, {ItemOutcome::Failed});
     const int cancelled = CountOf(report, {ItemOutcome::Discarded});
-    const int notWritten = CountOf(report, {ItemOutcome::NotReached, ItemOutcome::Declined});
+    const int kept = CountOf(report, {ItemOutcome::Kept});
+    const int notWritten = CountOf(report, {ItemOutcome::NotReached});
     const int invalid = CountOf(report, {ItemOutcome::Invalid});
     QStringList parts{RunResults::tr("%n written", "", CountOf(report, {ItemOutcome::Written}))};
     if (failed > 0)
         parts << RunResults::tr("%n failed", "", failed);
     if (cancelled > 0)
         parts << RunResults::tr("%n cancelled", "", cancelled);
+    if (kept > 0)
+        parts << RunResults::tr("%n kept", "", kept);
     if (notWritten > 0)
         parts << RunResults::tr("%n not written", "", notWritten);
     if (invalid > 0)

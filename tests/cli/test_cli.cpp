@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -679,7 +680,7 @@ TEST_F(CliTest, AsksOnATerminal)
     EXPECT_EQ(result.exitCode, 0) << shown.toStdString();
     EXPECT_TRUE(shown.contains(
         Out(QStringLiteral("Mix.wav"))
-        + QStringLiteral(" already exists! Overwrite this file? [y]es, [a]ll, [n]o, [r]ename, [c]ancel:")));
+        + QStringLiteral(" already exists! Overwrite this file? [y]es, [a]ll, [n]o, [k]eep all, [r]ename, [c]ancel:")));
     EXPECT_TRUE(shown.contains(QStringLiteral("Mix.wav: Processed as %1").arg(Out(QStringLiteral("New.wav")))));
     EXPECT_TRUE(shown.contains(QStringLiteral("Take.wav: Processed\r\n")));
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("Mix.wav"))), "keep me");
@@ -688,21 +689,120 @@ TEST_F(CliTest, AsksOnATerminal)
 }
 
 // A name the user gives that a link leading nowhere already has is asked about, as any file
-// there: "no", then no other name, keeps the link and stops the run.
+// there: "no", then no other name, comes back to the first question; "no" there keeps both.
 TEST_F(CliTest, RenamingToADanglingLinksNameAsksFirst)
 {
     PutPair(QStringLiteral("Mix"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
     WriteBytes(Out(QStringLiteral("Mix.wav")), "keep me");
     ASSERT_TRUE(QFile::link(Out(QStringLiteral("nowhere")), Out(QStringLiteral("Dangling.wav"))));
     const Result result = CliOnTerminal({QStringLiteral("-d"), Out(QString()), In(QStringLiteral("Mix L.wav"))},
-                                        "r\nDangling.wav\nn\n\n");
+                                        "r\nDangling.wav\nn\n\nn\n");
     const QString& shown = result.out;
     EXPECT_EQ(result.exitCode, 1) << shown.toStdString();
     EXPECT_TRUE(shown.contains(
         QStringLiteral("%1 already exists. Replace it? [y/N]:").arg(Out(QStringLiteral("Dangling.wav")))))
         << shown.toStdString();
+    EXPECT_TRUE(shown.contains(QStringLiteral("Mix.wav: Not written: an existing file was kept")))
+        << shown.toStdString();
     EXPECT_TRUE(QFileInfo(Out(QStringLiteral("Dangling.wav"))).isSymLink());
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("Mix.wav"))), "keep me");
+}
+
+// "n" keeps one file and the run goes on; "k" keeps every one from there; "c" stops the run,
+// and the rows it did not reach are listed and counted.
+TEST_F(CliTest, EachAnswerOnATerminalKeepsOrStops)
+{
+    const struct {
+        const char* typed;
+        int exitCode;
+        QStringList lines;  // what the terminal shows, in this order
+    } cases[] = {
+        {"n\ny\n", 1, {"A.wav: Not written: an existing file was kept", "B.wav: Processed", "C.wav: Processed"}},
+        {"k\n",
+         1,
+         {"A.wav: Not written: an existing file was kept", "B.wav: Not written: an existing file was kept",
+          "C.wav: Processed"}},
+        {"c\n",
+         1,
+         {"A.wav: Not written: the run was stopped", "B.wav: Not written: the run was stopped",
+          "C.wav: Not written: the run was stopped", "braidwell-cli: 3 more files were not written"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        QDir(Out(QString())).removeRecursively();
+        QDir().mkdir(Out(QString()));
+        QStringList paths{QStringLiteral("-d"), Out(QString())};
+        for (const char* stem : {"A", "B", "C"}) {
+            PutPair(QLatin1String(stem), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+            paths << In(QLatin1String(stem) + QStringLiteral(" L.wav"));
+        }
+        WriteBytes(Out(QStringLiteral("A.wav")), "keep me");
+        WriteBytes(Out(QStringLiteral("B.wav")), "keep me too");
+        const Result result = CliOnTerminal(paths, c.typed);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        qsizetype at = 0;
+        for (const QString& line : c.lines) {
+            at = result.out.indexOf(line, at);
+            EXPECT_NE(at, -1) << line.toStdString() << "\n" << result.out.toStdString();
+        }
+        EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))), "keep me");
+    }
+}
+
+// A destination that fills up ends the run: the failing file is named, and every row after it
+// is listed as not written and counted.
+TEST_F(CliTest, ARunEndedByAFullDiskSaysWhatItDidNotWrite)
+{
+    PutPair(QStringLiteral("A"), MonoWav(16, SampleBytes(96000, 1)), MonoWav(16, SampleBytes(96000, 2)));
+    PutPair(QStringLiteral("B"), MonoWav(16, SampleBytes(100, 3)), MonoWav(16, SampleBytes(100, 4)));
+    PutPair(QStringLiteral("C"), MonoWav(16, SampleBytes(100, 5)), MonoWav(16, SampleBytes(100, 6)));
+    // Files of the program may not grow past 60 KiB, as on a disk that is full (SIGXFSZ ignored).
+    const QString script = QStringLiteral("trap '' XFSZ; ulimit -f 60; exec \"$@\"");
+    const Result result =
+        Run(QStringLiteral("bash"),
+            {QStringLiteral("-c"), script, QStringLiteral("bash"), Program(), QStringLiteral("-d"), Out(QString()),
+             In(QStringLiteral("A L.wav")), In(QStringLiteral("B L.wav")), In(QStringLiteral("C L.wav"))});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(
+        result.out.endsWith(QStringLiteral("B.wav: Not written: the run was stopped\n"
+                                           "C.wav: Not written: the run was stopped\n")))
+        << result.out.toStdString();
+    EXPECT_EQ(result.err, QStringLiteral("braidwell-cli: Couldn't write %1 - File too large\n"
+                                         "braidwell-cli: 2 more files were not written\n")
+                              .arg(Out(QStringLiteral("A.wav"))));
+    EXPECT_TRUE(QDir(Out(QString())).isEmpty(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot));
+}
+
+// --skip-existing, the cp -n habit: the files there stay, the others are written, and that is
+// a whole run; its dry run says the same.
+TEST_F(CliTest, SkipExistingWritesOnlyTheMissingOutputs)
+{
+    PutPair(QStringLiteral("A"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+    PutPair(QStringLiteral("B"), MonoWav(16, SampleBytes(100, 3)), MonoWav(16, SampleBytes(100, 4)));
+    WriteBytes(Out(QStringLiteral("A.wav")), "written by an interrupted run");
+    const QStringList arguments{QStringLiteral("--skip-existing"), QStringLiteral("-d"), Out(QString()),
+                                In(QStringLiteral("A L.wav")), In(QStringLiteral("B L.wav"))};
+    const Result dry = Cli(QStringList{QStringLiteral("-n")} + arguments);
+    EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.contains(QRegularExpression(QStringLiteral("A.wav +2  Exists: would keep"))))
+        << dry.out.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(Out(QStringLiteral("B.wav"))));
+
+    const Result run = Cli(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("A.wav: Not written: an existing file was kept")));
+    EXPECT_TRUE(run.out.contains(QStringLiteral("B.wav: Processed")));
+    EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))), "written by an interrupted run");
+    EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("B.wav"))).channels, 2);
+    // Only B's bytes were required.
+    EXPECT_TRUE(
+        dry.out.contains(QStringLiteral("Required:  %1 bytes").arg(QFileInfo(Out(QStringLiteral("B.wav"))).size())))
+        << dry.out.toStdString();
+
+    const Result both = Cli(QStringList{QStringLiteral("--yes")} + arguments);
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_TRUE(both.err.contains(QStringLiteral("give one"))) << both.err.toStdString();
 }
 
 // --quiet silences the listing and the progress, never a reason: each row that will not be

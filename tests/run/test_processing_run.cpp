@@ -37,7 +37,7 @@ public:
         case RowResult::Kind::Processed: status[item] = QStringLiteral("Processed"); break;
         case RowResult::Kind::Failed: status[item] = QStringLiteral("Failed"); break;
         case RowResult::Kind::Cancelled: status[item] = QStringLiteral("Cancelled"); break;
-        case RowResult::Kind::NotWritten: status[item] = QStringLiteral("Not written"); break;
+        case RowResult::Kind::NotWritten: status[item] = QStringLiteral("Not written: ") + result.reason; break;
         case RowResult::Kind::None: ADD_FAILURE() << "no result for item " << item; break;
         }
         if (onDone)
@@ -206,17 +206,85 @@ TEST_F(ProcessingRunTest, YesToAllAsksOnce)
     EXPECT_TRUE(IsJoined(QStringLiteral("C.wav")));
 }
 
-TEST_F(ProcessingRunTest, NoStopsTheRunAndKeepsTheFile)
+TEST_F(ProcessingRunTest, NoKeepsOneFileNoToAllEveryOneAndCancelStops)
+{
+    using O = ItemOutcome;
+    const RowResult kept = RowResult::Kept();
+    const RowResult notReached = RowResult::NotReached();
+    struct Case {
+        const char* name;
+        std::deque<OverwriteChoice> answers;
+        std::vector<ItemOutcome> outcomes;
+        std::vector<RowResult> results;
+        int questions;
+    } cases[] = {
+        {"No keeps A and goes on",
+         {OverwriteChoice::No, OverwriteChoice::Yes},
+         {O::Kept, O::Written, O::Written},
+         {kept, RowResult::Processed({}), RowResult::Processed({})},
+         2},
+        {"No To All keeps A and B, asked once",
+         {OverwriteChoice::NoToAll},
+         {O::Kept, O::Kept, O::Written},
+         {kept, kept, RowResult::Processed({})},
+         1},
+        {"Cancel stops the run at A",
+         {OverwriteChoice::Cancel},
+         {O::NotReached, O::NotReached, O::NotReached},
+         {notReached, notReached, notReached},
+         1},
+    };
+    PutThreePairs();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(Out(QString())).removeRecursively();
+        ASSERT_TRUE(QDir().mkdir(Out(QString())));
+        PutEarlierOutputs({QStringLiteral("A.wav"), QStringLiteral("B.wav")});
+        const RunReport report = Run([&](ScriptedView& view) { view.overwriteAnswers = c.answers; });
+        EXPECT_EQ(report.outcomes, c.outcomes);
+        EXPECT_EQ(m_view->questions.size(), c.questions);
+        for (int item = 0; item < 3; ++item)
+            EXPECT_EQ(m_view->results[item], c.results[size_t(item)]) << item;
+        EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))), kEarlier);
+        EXPECT_EQ(ReadBytes(Out(QStringLiteral("B.wav"))) == kEarlier, c.outcomes[1] != O::Written);
+        EXPECT_EQ(QFile::exists(Out(QStringLiteral("C.wav"))), c.outcomes[2] == O::Written);
+        EXPECT_FALSE(report.AllWritten());
+        EXPECT_EQ(report.AllWrittenOrKept(), c.outcomes[0] == O::Kept);
+        EXPECT_EQ(m_view->bold, (std::map<int, bool>{{0, false}, {1, false}, {2, false}}));
+    }
+}
+
+TEST_F(ProcessingRunTest, KeepingEveryExistingFileAsksNothingAndWritesTheRest)
 {
     PutThreePairs();
-    PutEarlierOutputs({QStringLiteral("A.wav")});
-    const RunReport report = Run([](ScriptedView& view) { view.overwriteAnswers = {OverwriteChoice::No}; });
+    PutEarlierOutputs({QStringLiteral("B.wav")});
+    m_run.SetExistingOutputs(ExistingOutputs::Keep);
+    const RunReport report = Run();
     EXPECT_EQ(report.outcomes,
-              (std::vector<ItemOutcome>{ItemOutcome::Declined, ItemOutcome::NotReached, ItemOutcome::NotReached}));
-    EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))), kEarlier);
-    EXPECT_EQ(OutputFolder(), QStringList{QStringLiteral("A.wav")});
-    EXPECT_EQ(m_view->visited, std::vector<int>{0});
-    EXPECT_EQ(m_view->bold, (std::map<int, bool>{{0, false}, {1, false}, {2, false}}));
+              (std::vector<ItemOutcome>{ItemOutcome::Written, ItemOutcome::Kept, ItemOutcome::Written}));
+    EXPECT_TRUE(report.AllWrittenOrKept());
+    EXPECT_TRUE(m_view->questions.isEmpty());
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("B.wav"))), kEarlier);
+    EXPECT_EQ(m_view->results[1], RowResult::Kept());
+    EXPECT_TRUE(IsJoined(QStringLiteral("C.wav")));
+}
+
+TEST_F(ProcessingRunTest, ARunNeverReplacesAFileItWroteItself)
+{
+    // Renamed to the name the next row writes, then Yes To All: that row is refused.
+    PutThreePairs();
+    PutEarlierOutputs({QStringLiteral("A.wav")});
+    const RunReport renamed = Run([this](ScriptedView& view) {
+        view.overwriteAnswers = {OverwriteChoice::Rename, OverwriteChoice::YesToAll};
+        view.newName = Out(QStringLiteral("B.wav"));
+    });
+    EXPECT_EQ(renamed.outcomes,
+              (std::vector<ItemOutcome>{ItemOutcome::Written, ItemOutcome::Failed, ItemOutcome::Written}));
+    EXPECT_EQ(m_view->goOnAsked, QStringList{QStringLiteral("%1 was not written: an earlier row of this run writes it.")
+                                                 .arg(Out(QStringLiteral("B.wav")))});
+    const SndfileView fromA = ReadWithSndfile(Out(QStringLiteral("B.wav")));
+    EXPECT_EQ(fromA.data.left(4), ReadBytes(In(QStringLiteral("A L.wav"))).mid(44, 2)
+                                      + ReadBytes(In(QStringLiteral("A R.wav"))).mid(44, 2));
 }
 
 TEST_F(ProcessingRunTest, RenameWritesUnderTheNewNameAndAsksAgainLater)
@@ -237,21 +305,25 @@ TEST_F(ProcessingRunTest, RenameWritesUnderTheNewNameAndAsksAgainLater)
     EXPECT_EQ(m_view->results[1], RowResult::Processed(QString()));
 }
 
-TEST_F(ProcessingRunTest, RenameOntoASourceOrGivenUpStopsTheRun)
+TEST_F(ProcessingRunTest, RenameOntoASourceOrGivenUpAsksAgain)
 {
     PutThreePairs();
     PutEarlierOutputs({QStringLiteral("A.wav")});
     const QByteArray source = ReadBytes(In(QStringLiteral("A R.wav")));
     for (const std::optional<QString>& chosen :
          {std::optional<QString>(In(QStringLiteral("A R.wav"))), std::optional<QString>()}) {
+        QFile::remove(Out(QStringLiteral("B.wav")));
+        QFile::remove(Out(QStringLiteral("C.wav")));
+        // The script's second answer is No.
         const RunReport report = Run([&](ScriptedView& view) {
             view.overwriteAnswers = {OverwriteChoice::Rename};
             view.newName = chosen;
         });
-        EXPECT_EQ(report.outcomes[0], ItemOutcome::Declined);
-        EXPECT_EQ(report.outcomes[1], ItemOutcome::NotReached);
+        EXPECT_EQ(report.outcomes,
+                  (std::vector<ItemOutcome>{ItemOutcome::Kept, ItemOutcome::Written, ItemOutcome::Written}));
+        EXPECT_EQ(m_view->questions.size(), 2);
         EXPECT_EQ(ReadBytes(In(QStringLiteral("A R.wav"))), source);
-        EXPECT_EQ(OutputFolder(), QStringList{QStringLiteral("A.wav")});
+        EXPECT_EQ(ReadBytes(Out(QStringLiteral("A.wav"))), kEarlier);
         EXPECT_EQ(m_view->said.size(), chosen ? 1 : 0);
         EXPECT_TRUE(m_view->goOnAsked.isEmpty());
     }
@@ -275,7 +347,7 @@ TEST_F(ProcessingRunTest, CancelDuringTheSecondPairKeepsItsEarlierFileAndSkipsTh
     EXPECT_EQ(report.SkippedCount(), 1);
     EXPECT_EQ(m_view->status, (std::map<int, QString>{{0, QStringLiteral("Processed")},
                                                       {1, QStringLiteral("Cancelled")},
-                                                      {2, QStringLiteral("Not written")}}));
+                                                      {2, QStringLiteral("Not written: the run was stopped")}}));
     EXPECT_TRUE(IsJoined(QStringLiteral("A.wav")));
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("B.wav"))), kEarlier);
     EXPECT_EQ(OutputFolder(), (QStringList{QStringLiteral("A.wav"), QStringLiteral("B.wav")}));
@@ -332,7 +404,7 @@ TEST_F(ProcessingRunTest, AFileThatTakesTheOutputNameDuringTheWriteIsAskedAbout)
         bool theirsKept;
         const char* renamedTo;  // under out/
     } cases[] = {
-        {"No keeps it and stops", OverwriteChoice::No, ItemOutcome::Declined, true, nullptr},
+        {"No keeps it", OverwriteChoice::No, ItemOutcome::Kept, true, nullptr},
         {"Yes replaces it", OverwriteChoice::Yes, ItemOutcome::Written, false, nullptr},
         {"Rename writes beside it", OverwriteChoice::Rename, ItemOutcome::Written, true, "A again.wav"},
         {"Rename into another folder writes there", OverwriteChoice::Rename, ItemOutcome::Written, true, "other/A.wav"},
@@ -397,7 +469,7 @@ TEST_F(ProcessingRunTest, TwoRunsIntoOneFolderLeaveBothOutputsOrAQuestion)
         EXPECT_TRUE(otherView.questions.isEmpty());
         EXPECT_EQ(m_view->questions, QStringList{Out(QStringLiteral("A.wav"))});
         if (answer == OverwriteChoice::No) {
-            EXPECT_EQ(report.outcomes[0], ItemOutcome::Declined);
+            EXPECT_EQ(report.outcomes[0], ItemOutcome::Kept);
             EXPECT_TRUE(ReadBytes(Out(QStringLiteral("A.wav"))) == otherOutput);
         } else {
             EXPECT_EQ(report.outcomes[0], ItemOutcome::Written);
@@ -432,7 +504,7 @@ TEST_F(ProcessingRunTest, AnOutputThatIsAnotherTakesHalfIsNeverWritten)
     EXPECT_EQ(m_view->questions, QStringList{Out(QStringLiteral("Solo L.wav"))});
 }
 
-TEST_F(ProcessingRunTest, RenameOntoASourceOfAnotherPairStopsTheRun)
+TEST_F(ProcessingRunTest, RenameOntoASourceOfAnotherPairIsRefusedAndAskedAgain)
 {
     PutThreePairs();
     PutEarlierOutputs({QStringLiteral("A.wav")});
@@ -442,7 +514,8 @@ TEST_F(ProcessingRunTest, RenameOntoASourceOfAnotherPairStopsTheRun)
         view.overwriteAnswers = {OverwriteChoice::Rename};
         view.newName = Out(QStringLiteral("link to C.wav"));
     });
-    EXPECT_EQ(report.outcomes[0], ItemOutcome::Declined);
+    EXPECT_EQ(report.outcomes[0], ItemOutcome::Kept);
+    EXPECT_EQ(m_view->questions.size(), 2);
     EXPECT_EQ(ReadBytes(In(QStringLiteral("C L.wav"))), source);
     EXPECT_TRUE(m_view->goOnAsked.isEmpty());
     EXPECT_EQ(m_view->said, QStringList{QStringLiteral("%1 was not written: it is the source file %2.")
@@ -519,8 +592,8 @@ TEST_F(ProcessingRunTest, AWriteErrorEndsTheRunWithOneMessageAndKeepsTheOlderFil
     EXPECT_EQ(m_view->visited, std::vector<int>{0});
     EXPECT_EQ(m_view->bold, (std::map<int, bool>{{0, false}, {1, false}, {2, false}}));
     EXPECT_EQ(m_view->status, (std::map<int, QString>{{0, QStringLiteral("Failed")},
-                                                      {1, QStringLiteral("Not written")},
-                                                      {2, QStringLiteral("Not written")}}));
+                                                      {1, QStringLiteral("Not written: the run was stopped")},
+                                                      {2, QStringLiteral("Not written: the run was stopped")}}));
     EXPECT_FALSE(m_run.IsBusy());
 }
 
@@ -581,8 +654,8 @@ TEST_F(ProcessingRunTest, StopAfterAFailedPairLeavesTheRestNotWritten)
     EXPECT_EQ(report.outcomes,
               (std::vector<ItemOutcome>{ItemOutcome::Failed, ItemOutcome::NotReached, ItemOutcome::Invalid}));
     EXPECT_EQ(m_view->goOnAsked.size(), 1);
-    EXPECT_EQ(m_view->status,
-              (std::map<int, QString>{{0, QStringLiteral("Failed")}, {1, QStringLiteral("Not written")}}));
+    EXPECT_EQ(m_view->status, (std::map<int, QString>{{0, QStringLiteral("Failed")},
+                                                      {1, QStringLiteral("Not written: the run was stopped")}}));
     EXPECT_EQ(m_view->bold, (std::map<int, bool>{{0, false}, {1, false}, {2, false}}));
     EXPECT_TRUE(OutputFolder().isEmpty());
 }
@@ -621,7 +694,7 @@ TEST_F(ProcessingRunTest, ADestinationThatRefusesAFileEndsTheRunWithOneMessage)
                   (std::vector<ItemOutcome>{ItemOutcome::Written, ItemOutcome::Failed, ItemOutcome::NotReached}));
         EXPECT_EQ(m_view->said, QStringList{QStringLiteral("Problem creating the New File")});
         EXPECT_TRUE(m_view->goOnAsked.isEmpty());
-        EXPECT_EQ(m_view->status[2], QStringLiteral("Not written"));
+        EXPECT_EQ(m_view->status[2], QStringLiteral("Not written: the run was stopped"));
         // The row says which file and why.
         EXPECT_TRUE(m_view->results[1].reason.startsWith(
             QStringLiteral("Problem creating the New File: %1 - ").arg(Out(QStringLiteral("B.wav")))))

@@ -358,6 +358,8 @@ TEST_F(MainDlgJobsTest, AFileWhoseNameIsNotUtf8IsNamedForTheUserToRename)
 
 TEST_F(MainDlgJobsTest, TheOverwriteAnswersDecideWhatIsWritten)
 {
+    const char* const kKept = "Not written: an existing file was kept";
+    const char* const kStopped = "Not written: the run was stopped";
     const struct {
         const char* name;
         std::vector<OverwriteChoice> answers;
@@ -372,19 +374,25 @@ TEST_F(MainDlgJobsTest, TheOverwriteAnswersDecideWhatIsWritten)
          {"A.wav", "B.wav", "C.wav"},
          {"Processed", "Processed", "Processed"},
          "3 written"},
-        {"No", {OverwriteChoice::No}, 1, {}, {"Not written", "Not written", "Not written"}, "0 written, 3 not written"},
+        {"No to each",
+         {OverwriteChoice::No, OverwriteChoice::No, OverwriteChoice::No},
+         3,
+         {},
+         {kKept, kKept, kKept},
+         "0 written, 3 kept"},
+        {"No To All", {OverwriteChoice::NoToAll}, 1, {}, {kKept, kKept, kKept}, "0 written, 3 kept"},
         {"Yes, then Cancel",
          {OverwriteChoice::Yes, OverwriteChoice::Cancel},
          2,
          {"A.wav"},
-         {"Processed", "Not written", "Not written"},
+         {"Processed", kStopped, kStopped},
          "1 written, 2 not written"},
-        {"Rename, then No",
-         {OverwriteChoice::Rename, OverwriteChoice::No},
-         2,
-         {"A renamed.wav"},
-         {"Processed: A renamed.wav", "Not written", "Not written"},
-         "1 written, 2 not written"},
+        {"Rename, then No and Yes",
+         {OverwriteChoice::Rename, OverwriteChoice::No, OverwriteChoice::Yes},
+         3,
+         {"A renamed.wav", "C.wav"},
+         {"Processed: A renamed.wav", kKept, "Processed"},
+         "2 written, 1 kept"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -403,11 +411,12 @@ TEST_F(MainDlgJobsTest, TheOverwriteAnswersDecideWhatIsWritten)
                 auto* question = qobject_cast<COverwriteDlg*>(dialog);
                 ASSERT_NE(question, nullptr);
                 questions << question->messageText;
-                const char* button = answer == OverwriteChoice::YesToAll ? "Yes To All"
-                                     : answer == OverwriteChoice::Yes    ? "Yes"
-                                     : answer == OverwriteChoice::Rename ? "Rename..."
-                                     : answer == OverwriteChoice::No     ? "No"
-                                                                         : "Cancel";
+                const char* button = answer == OverwriteChoice::YesToAll  ? "Yes To All"
+                                     : answer == OverwriteChoice::Yes     ? "Yes"
+                                     : answer == OverwriteChoice::Rename  ? "Rename..."
+                                     : answer == OverwriteChoice::No      ? "No"
+                                     : answer == OverwriteChoice::NoToAll ? "No To All"
+                                                                          : "Cancel";
                 Press(question, QLatin1String(button));
             });
             if (answer == OverwriteChoice::Rename) {
@@ -474,8 +483,8 @@ TEST_F(MainDlgJobsTest, CancelDuringTheSecondPairKeepsItsOlderFileAndSkipsTheThi
     ProcessAndWait();
 
     EXPECT_TRUE(answerer.Done());
-    EXPECT_EQ(Column(*m_list, kStatus),
-              (QStringList{QStringLiteral("Processed"), QStringLiteral("Cancelled"), QStringLiteral("Not written")}));
+    EXPECT_EQ(Column(*m_list, kStatus), (QStringList{QStringLiteral("Processed"), QStringLiteral("Cancelled"),
+                                                     QStringLiteral("Not written: the run was stopped")}));
     EXPECT_EQ(Summary(), QStringLiteral("1 written, 1 cancelled, 1 not written"));
     EXPECT_FALSE(m_list->IsCellBarShown(1, kStatus));
     EXPECT_TRUE(IsJoined(Out(QStringLiteral("A.wav"))));
@@ -601,11 +610,11 @@ TEST_F(MainDlgJobsTest, AFailedPairAsksWhetherToGoOnAndEscapeStops)
          "2 written, 1 failed"},
         {"Escape",
          [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
-         {"Not written", "Not written"},
+         {"Not written: the run was stopped", "Not written: the run was stopped"},
          "0 written, 1 failed, 2 not written"},
         {"the close box",
          [](QMessageBox* box) { box->close(); },
-         {"Not written", "Not written"},
+         {"Not written: the run was stopped", "Not written: the run was stopped"},
          "0 written, 1 failed, 2 not written"},
     };
     for (const auto& c : cases) {
@@ -702,7 +711,8 @@ TEST_F(MainDlgJobsTest, ADestinationThatRefusesAFileEndsTheRunWithOneBox)
         // Not "Processed" from the first run: this run failed for it.
         EXPECT_EQ(Column(*m_list, kStatus),
                   (QStringList{QStringLiteral("Failed: Problem creating the New File: ") + informative,
-                               QStringLiteral("Not written"), QStringLiteral("Not written")}));
+                               QStringLiteral("Not written: the run was stopped"),
+                               QStringLiteral("Not written: the run was stopped")}));
         EXPECT_EQ(Summary(), QStringLiteral("0 written, 1 failed, 2 not written"));
     }
 }

@@ -44,6 +44,8 @@ TEST(OverwriteDlg, EachWayOfAnsweringGivesItsCode)
          QDialog::Accepted},
         {"No", [](COverwriteDlg& d) { QTest::mouseClick(Button(d, "No"), Qt::LeftButton); }, OverwriteChoice::No,
          QDialog::Accepted},
+        {"No To All", [](COverwriteDlg& d) { QTest::mouseClick(Button(d, "No To All"), Qt::LeftButton); },
+         OverwriteChoice::NoToAll, QDialog::Accepted},
         {"Rename", [](COverwriteDlg& d) { QTest::mouseClick(Button(d, "Rename..."), Qt::LeftButton); },
          OverwriteChoice::Rename, QDialog::Accepted},
         {"Cancel", [](COverwriteDlg& d) { QTest::mouseClick(Button(d, "Cancel"), Qt::LeftButton); },
@@ -93,6 +95,14 @@ TEST(OverwriteDlg, ShowsTheTextWithNoFocusedAndRenameOnlyWhenAllowed)
             EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width())
                 << button->text().toStdString();
         }
+        // Tab runs left to right, as the buttons stand.
+        QStringList tabOrder;
+        for (QWidget* at = Button(dialog, "Rename..."); tabOrder.size() < 6; at = at->nextInFocusChain())
+            if (auto* button = qobject_cast<QPushButton*>(at))
+                tabOrder << button->text();
+        EXPECT_EQ(tabOrder,
+                  (QStringList{QStringLiteral("Rename..."), QStringLiteral("Yes"), QStringLiteral("Yes To All"),
+                               QStringLiteral("No"), QStringLiteral("No To All"), QStringLiteral("Cancel")}));
         dialog.reject();
     }
 }

@@ -20,8 +20,8 @@ TEST(RunResults, TheSummarySaysWhatWasWrittenThenEachOtherKind)
         {"one", {O::Written}, "1 written"},
         {"nothing to write", {}, "0 written"},
         {"every kind, in a fixed order",
-         {O::Invalid, O::NotReached, O::Discarded, O::Failed, O::Written, O::Declined, O::Invalid},
-         "1 written, 1 failed, 1 cancelled, 2 not written, 2 invalid"},
+         {O::Invalid, O::NotReached, O::Discarded, O::Failed, O::Written, O::Kept, O::Invalid},
+         "1 written, 1 failed, 1 cancelled, 1 kept, 1 not written, 2 invalid"},
         {"failures and invalid rows",
          {O::Written, O::Failed, O::Invalid, O::Invalid},
          "1 written, 1 failed, 2 invalid"},
@@ -59,7 +59,9 @@ TEST(RunResults, EachResultHasItsStatusAndItsCardLine)
         {RowResult::Failed(QStringLiteral("its right half is gone")), "Failed: its right half is gone",
          "Last run: failed - its right half is gone"},
         {RowResult::Of(Kind::Cancelled), "Cancelled", "Last run: cancelled while it was written"},
-        {RowResult::Of(Kind::NotWritten), "Not written", "Last run: not written"},
+        {RowResult::Kept(), "Not written: an existing file was kept",
+         "Last run: not written - an existing file was kept"},
+        {RowResult::NotReached(), "Not written: the run was stopped", "Last run: not written - the run was stopped"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.status);
