@@ -227,8 +227,7 @@ TEST_F(VolumeTest, AShareWithoutLinksTakesEveryFileAndReplacesNoneUnasked)
     ASSERT_TRUE(WriteBytes(Out(QStringLiteral("Scene 1.wav")), mine));
     const Result asked = Join(Out(QString()), {QStringLiteral("-q")}, share);
     EXPECT_EQ(asked.exitCode, 1);
-    EXPECT_TRUE(asked.err.contains(QStringLiteral("Scene 1.wav already exists! Kept")))
-        << asked.err.toStdString();
+    EXPECT_TRUE(asked.err.contains(QStringLiteral("Scene 1.wav already exists! Kept"))) << asked.err.toStdString();
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("Scene 1.wav"))), mine);
     const Result replaced = Join(Out(QString()), {QStringLiteral("-q"), QStringLiteral("-y")}, share);
     EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
