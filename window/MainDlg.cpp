@@ -17,6 +17,7 @@
 #include "platform/PathBytes.h"
 #include "run/Sizes.h"
 #include "window/FileCards.h"
+#include "window/MessageBoxes.h"
 #include "window/RunResults.h"
 #include "window/WindowRunView.h"
 
@@ -385,6 +386,8 @@ void CMainDlg::reject()
 {
     if (m_bClosing)
         QDialog::reject();
+    else if (m_bBusy)
+        OnCancelRun();
 }
 
 void CMainDlg::showEvent(QShowEvent* event)
@@ -397,8 +400,13 @@ void CMainDlg::showEvent(QShowEvent* event)
 
 void CMainDlg::closeEvent(QCloseEvent* event)
 {
+    // The run ends within a block, its unfinished file discarded; then the window closes.
     if (m_bBusy) {
         event->ignore();
+        if (!m_bCloseAfterRun && AskStopAndCloseBox(this)) {
+            m_bCloseAfterRun = true;
+            OnCancelRun();
+        }
         return;
     }
     m_bClosing = true;
@@ -705,6 +713,8 @@ void CMainDlg::OnRunFinished()
     if (!m_heldDrops.isEmpty())
         OnDropFiles(std::exchange(m_heldDrops, {}));
     Q_EMIT RunFinished();
+    if (m_bCloseAfterRun)
+        close();
 }
 
 void CMainDlg::OnCancelRun()

@@ -50,6 +50,7 @@ public:
     void UpdateAvailableLabel();
 
     // Escape and the close path end here: the window closes only once m_bClosing is set.
+    // During a run Escape is Cancel.
     void reject() override;
 
     // Rebuilds the job list view from the rows and their results, with the required bytes
@@ -80,7 +81,7 @@ public:
     // check box say; a run takes it when it starts.
     OutputOptions m_outputOptions;
     bool m_bClosing = false;
-    // Set for the whole of a run; the close box is ignored meanwhile.
+    // Set for the whole of a run; the close box then asks whether to stop the run and close.
     bool m_bBusy = false;
 
 Q_SIGNALS:
@@ -95,6 +96,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The user agreed to stop the run and close: the window closes when the run has ended.
+    bool m_bCloseAfterRun = false;
+
     void OnInitDialog();
     void CreateControls();
     void AttachBanner();

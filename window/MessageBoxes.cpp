@@ -76,3 +76,14 @@ bool AskGoOnBox(QWidget* owner, const platform::Message& problem)
     ExecWithFocusOn(box, goOn);
     return box.clickedButton() == goOn;
 }
+
+bool AskStopAndCloseBox(QWidget* owner)
+{
+    QMessageBox box(QMessageBox::Question, BoxCaption(),
+                    QCoreApplication::translate("MessageBox", "Stop the run and close?"), QMessageBox::NoButton, owner);
+    QPushButton* yes = box.addButton(QMessageBox::Yes);
+    QPushButton* no = box.addButton(QMessageBox::No);
+    box.setEscapeButton(no);
+    ExecWithFocusOn(box, no);
+    return box.clickedButton() == yes;
+}

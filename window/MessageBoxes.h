@@ -14,3 +14,7 @@ void ShowProblemBox(QWidget* owner, const platform::Message& problem);
 // A problem with one pair of a run: "Go On", the default, or "Stop", which Escape and the
 // close box choose too. True to go on.
 bool AskGoOnBox(QWidget* owner, const platform::Message& problem);
+
+// Closing the window during a run: "Stop the run and close?", Yes or No (the default, which
+// Escape and the close box choose too). True to stop and close.
+bool AskStopAndCloseBox(QWidget* owner);

@@ -494,6 +494,65 @@ TEST_F(MainDlgJobsTest, CancelDuringTheSecondPairKeepsItsOlderFileAndSkipsTheThi
     EXPECT_TRUE(m_messages.messages.isEmpty());
 }
 
+// Escape during a run is Cancel, and never closes the window.
+TEST_F(MainDlgJobsTest, EscapeDuringARunCancelsIt)
+{
+    AddThreePairs();
+    WriteBytes(Out(QStringLiteral("B.wav")), kEarlier);
+    ModalAnswerer answerer;
+    answerer.Then([&](QWidget* dialog) {
+        QTest::keyClick(&*m_dialog, Qt::Key_Escape);
+        Press(dialog, QStringLiteral("Yes"));
+    });
+    ProcessAndWait();
+
+    EXPECT_TRUE(answerer.Done());
+    EXPECT_TRUE(m_dialog->isVisible());
+    EXPECT_EQ(Column(*m_list, kStatus), (QStringList{QStringLiteral("Processed"), QStringLiteral("Cancelled"),
+                                                     QStringLiteral("Not written: the run was stopped")}));
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("B.wav"))), kEarlier);
+    // Out of a run, Escape still leaves the window open.
+    QTest::keyClick(&*m_dialog, Qt::Key_Escape);
+    EXPECT_TRUE(m_dialog->isVisible());
+}
+
+// The close box during a run asks; Yes stops the run as Cancel does and closes the window
+// once it has ended, No lets the run go on.
+TEST_F(MainDlgJobsTest, ClosingDuringARunAsksWhetherToStop)
+{
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "Yes" : "No");
+        m_dialog->OnClearAll();
+        QDir(Out(QString())).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Out(QString())));
+        AddThreePairs();
+        WriteBytes(Out(QStringLiteral("B.wav")), kEarlier);
+        QString asked;
+        ModalAnswerer answerer;
+        answerer.Then([&](QWidget* question) {
+            m_dialog->close();
+            Press(question, QStringLiteral("Yes"));
+        });
+        answerer.Then([&](QWidget* box) {
+            asked = qobject_cast<QMessageBox*>(box)->text();
+            Press(box, stop ? QStringLiteral("&Yes") : QStringLiteral("&No"));
+        });
+        ProcessAndWait();
+        QCoreApplication::processEvents();
+
+        EXPECT_TRUE(answerer.Done());
+        EXPECT_EQ(asked, QStringLiteral("Stop the run and close?"));
+        EXPECT_EQ(m_dialog->isVisible(), !stop);
+        EXPECT_EQ(Column(*m_list, kStatus), stop
+                                                ? (QStringList{QStringLiteral("Processed"), QStringLiteral("Cancelled"),
+                                                               QStringLiteral("Not written: the run was stopped")})
+                                                : (QStringList{QStringLiteral("Processed"), QStringLiteral("Processed"),
+                                                               QStringLiteral("Processed")}));
+        EXPECT_EQ(ReadBytes(Out(QStringLiteral("B.wav"))) == kEarlier, stop);
+        EXPECT_TRUE(OutputFolder().filter(QStringLiteral(".braidwell")).isEmpty());
+    }
+}
+
 TEST_F(MainDlgJobsTest, WhileBusyTheListStaysAndDropsWaitForTheEnd)
 {
     AddThreePairs();
@@ -526,6 +585,8 @@ TEST_F(MainDlgJobsTest, WhileBusyTheListStaysAndDropsWaitForTheEnd)
         seen.cancelVisible = Button(*m_dialog, "Cancel")->isVisible();
         Press(question, QStringLiteral("Yes"));
     });
+    // The close box asks whether to stop the run; No keeps the window and the run.
+    answerer.Then([&](QWidget* box) { Press(box, QStringLiteral("&No")); });
     ProcessAndWait();
 
     ASSERT_TRUE(answerer.Done());
