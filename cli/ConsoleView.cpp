@@ -52,13 +52,20 @@ QString ConsoleView::NameOf(int item) const
 
 void ConsoleView::ItemDone(int item, const RowResult& result)
 {
-    // Failures are said by their message, on standard error even with --quiet.
-    if (m_options.quiet)
+    // Failures are said by their message, on standard error even with --quiet; so is what
+    // the user must know of a file written (padding, a source that changed).
+    if (m_options.quiet) {
+        if (result.kind == RowResult::Kind::Processed && !result.notes.isEmpty())
+            PrintError(
+                platform::VisibleText(
+                    QStringLiteral("braidwell-cli: %1: %2").arg(NameOf(item), WithNotes(tr("Processed"), result)))
+                + u'\n');
         return;
+    }
     QString status;
     switch (result.kind) {
     case RowResult::Kind::Processed:
-        status = WithClippedSamples(
+        status = WithNotes(
             result.writtenPath.isEmpty() ? tr("Processed") : tr("Processed as %1").arg(result.writtenPath), result);
         break;
     case RowResult::Kind::NotWritten: status = tr("Not written: %1").arg(result.reason); break;

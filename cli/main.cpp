@@ -4,6 +4,7 @@
 #include "pairs/DropIntake.h"
 #include "pairs/InvalidReason.h"
 #include "pairs/JobList.h"
+#include "pairs/PathText.h"
 #include "platform/MessageBox.h"
 #include "platform/PathBytes.h"
 #include "run/RunPlan.h"
@@ -226,7 +227,7 @@ DropIntake TakePaths(const QList<QByteArray>& arguments, const ConventionChoice&
     QList<RefusedItem> undecodable;
     for (const QByteArray& raw : arguments) {
         if (const std::optional<QString> path = platform::DecodePath(raw))
-            items << QDir::cleanPath(QFileInfo(*path).absoluteFilePath());
+            items << SystemAbsolutePath(*path);
         else
             undecodable << UndecodableItem(raw);
     }
@@ -317,7 +318,7 @@ int main(int argc, char* argv[])
     const bool quiet = parser.isSet(options.quiet);
     const OutputOptions outputOptions{parser.isSet(options.plain) ? HeaderStyle::Plain : HeaderStyle::KeepMetadata,
                                       parser.isSet(options.toPcm24)};
-    const QString destination = QDir::cleanPath(QFileInfo(parser.value(options.destination)).absoluteFilePath());
+    const QString destination = SystemAbsolutePath(parser.value(options.destination));
     // Said before anything is read or summed: nothing can be written without it.
     if (const QString problem = DestinationProblem(CheckDestination(destination), destination); !problem.isEmpty()) {
         platform::ShowMessage(problem);

@@ -30,6 +30,25 @@ QString Frames(const WaveInfo& info)
     return FormatNumber(std::int64_t(info.blockAlign > 0 ? info.dataSize / info.blockAlign : 0));
 }
 
+// "time references differ (left starts at 10:00:00.000, right at 10:00:00.010)": two members
+// that state different starts, by the first one's rate.
+QString DifferentStarts(const QString& firstName, const WaveInfo& first, const QString& secondName,
+                        const WaveInfo& second)
+{
+    const std::uint32_t rate = first.sampleRate;
+    const std::uint64_t firstStart = *BextTimeReference(first.chunks.bext);
+    const std::uint64_t secondStart = *BextTimeReference(second.chunks.bext);
+    QString firstText = FormatTimeOfDay(firstStart, rate);
+    QString secondText = FormatTimeOfDay(secondStart, rate);
+    // Less than a millisecond apart, the samples say it.
+    if (firstText == secondText) {
+        firstText = InvalidReasonText::tr("sample %1").arg(firstStart);
+        secondText = InvalidReasonText::tr("sample %1").arg(secondStart);
+    }
+    return InvalidReasonText::tr("time references differ (%1 starts at %2, %3 at %4)")
+        .arg(firstName, firstText, secondName, secondText);
+}
+
 QString DescribeInvalidSet(const PairEntry& row)
 {
     int first = 0;
@@ -78,20 +97,7 @@ QString DescribeInvalidSet(const PairEntry& row)
     case SetMismatch::Kind::Length:
         return InvalidReasonText::tr("lengths differ (%1 %2 samples, %3 %4 samples)")
             .arg(otherName, Frames(other), name, Frames(member));
-    case SetMismatch::Kind::TimeReference: {
-        const std::uint32_t rate = other.sampleRate;
-        const std::uint64_t otherStart = *BextTimeReference(other.chunks.bext);
-        const std::uint64_t memberStart = *BextTimeReference(member.chunks.bext);
-        QString otherText = FormatTimeOfDay(otherStart, rate);
-        QString memberText = FormatTimeOfDay(memberStart, rate);
-        // Less than a millisecond apart, the samples say it.
-        if (otherText == memberText) {
-            otherText = InvalidReasonText::tr("sample %1").arg(otherStart);
-            memberText = InvalidReasonText::tr("sample %1").arg(memberStart);
-        }
-        return InvalidReasonText::tr("time references differ (%1 starts at %2, %3 at %4)")
-            .arg(otherName, otherText, name, memberText);
-    }
+    case SetMismatch::Kind::TimeReference: return DifferentStarts(otherName, other, name, member);
     case SetMismatch::Kind::TooManyChannels:
         return InvalidReasonText::tr("%1 channels of these samples do not fit a WAV header").arg(facts.size());
     case SetMismatch::Kind::None: break;
@@ -144,6 +150,8 @@ QString DescribeInvalidRow(const PairEntry& row)
             .arg(SampleFormatName(left.effectiveTag), SampleFormatName(right.effectiveTag));
     case Incompatibility::SampleRateTooHigh:
         return InvalidReasonText::tr("sample rate %1 Hz is too high for a WAV header").arg(left.sampleRate);
+    case Incompatibility::TimeReference:
+        return DifferentStarts(InvalidReasonText::tr("left"), left, InvalidReasonText::tr("right"), right);
     case Incompatibility::None: break;
     }
     return {};
@@ -165,19 +173,6 @@ QStringList DescribeRowNotes(const PairEntry& row)
         notes << InvalidReasonText::tr("left half: %1").arg(note);
     for (const QString& note : DescribeReadNotes(row.m_rightInfo))
         notes << InvalidReasonText::tr("right half: %1").arg(note);
-    // Joined all the same: both pass the rules of a pair, and the user decides.
-    const std::optional<std::uint64_t> leftStart = BextTimeReference(row.m_leftInfo.chunks.bext);
-    const std::optional<std::uint64_t> rightStart = BextTimeReference(row.m_rightInfo.chunks.bext);
-    if (leftStart && rightStart && *leftStart != *rightStart) {
-        const std::uint32_t rate = row.m_leftInfo.sampleRate;
-        const QString left = FormatTimeOfDay(*leftStart, rate);
-        const QString right = FormatTimeOfDay(*rightStart, rate);
-        // Less than a millisecond apart, the samples say it.
-        notes << (left != right ? InvalidReasonText::tr("time references differ: left %1, right %2").arg(left, right)
-                                : InvalidReasonText::tr("time references differ: left sample %1, right sample %2")
-                                      .arg(*leftStart)
-                                      .arg(*rightStart));
-    }
     return notes;
 }
 

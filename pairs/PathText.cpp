@@ -1,5 +1,8 @@
 #include "pairs/PathText.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 
 QString FileNameOf(const QString& path)
@@ -21,6 +24,21 @@ QString JoinPath(const QString& folder, const QString& name)
     if (folder.endsWith(kPathSeparator))
         return folder + name;
     return folder + kPathSeparator + name;
+}
+
+QString SystemAbsolutePath(const QString& path)
+{
+    const QString absolute = QDir::current().absoluteFilePath(path);
+    if (!absolute.split(kPathSeparator).contains(QStringLiteral("..")))
+        return QDir::cleanPath(absolute);
+    // The folder as the system resolves it, links and all; a path to nothing stays as given,
+    // for the system to say so.
+    const QString name = FileNameOf(absolute);
+    const QString folder = name == u".." ? absolute : FolderOf(absolute);
+    const QString real = QFileInfo(folder).canonicalFilePath();
+    if (real.isEmpty())
+        return absolute;
+    return name == u".." ? real : JoinPath(real, name);
 }
 
 QString Mid(const QString& text, qsizetype first, qsizetype count)

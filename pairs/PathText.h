@@ -13,6 +13,11 @@ QString FolderOf(const QString& path);
 // folder + separator + name, without doubling a separator the folder already ends with.
 QString JoinPath(const QString& folder, const QString& name);
 
+// path made absolute from the current folder, naming the file the system would: "." and
+// doubled separators dropped, but ".." left to the system, which after a symbolic link leads
+// elsewhere than the text says.
+QString SystemAbsolutePath(const QString& path);
+
 // count characters from first, with a negative first or count taken as 0.
 QString Mid(const QString& text, qsizetype first, qsizetype count);
 

@@ -14,12 +14,12 @@ struct RowResultText {
 
 RowResult RowResult::Kept()
 {
-    return {Kind::NotWritten, {}, RowResultText::tr("an existing file was kept")};
+    return {Kind::NotWritten, {}, RowResultText::tr("an existing file was kept"), 0, {}};
 }
 
 RowResult RowResult::NotReached()
 {
-    return {Kind::NotWritten, {}, RowResultText::tr("the run was stopped")};
+    return {Kind::NotWritten, {}, RowResultText::tr("the run was stopped"), 0, {}};
 }
 
 QString ClippedSamplesText(std::uint64_t count)
@@ -29,9 +29,11 @@ QString ClippedSamplesText(std::uint64_t count)
     return RowResultText::tr("%1 samples clipped").arg(FormatNumber(std::int64_t(count)));
 }
 
-QString WithClippedSamples(const QString& text, const RowResult& result)
+QString WithNotes(const QString& text, const RowResult& result)
 {
-    if (result.clippedSamples == 0)
-        return text;
-    return RowResultText::tr("%1, %2").arg(text, ClippedSamplesText(result.clippedSamples));
+    QStringList parts{text};
+    parts += result.notes;
+    if (result.clippedSamples > 0)
+        parts << ClippedSamplesText(result.clippedSamples);
+    return parts.join(RowResultText::tr(", "));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -17,13 +18,17 @@ struct RowResult {
     QString writtenPath;               // Processed: the file written, when the user named it
     QString reason;                    // Failed and NotWritten: why
     std::uint64_t clippedSamples = 0;  // Processed: samples beyond full scale, clipped in the conversion to PCM
+    // Processed: what the user must know of the file written ("right half padded with 2.00 s
+    // of silence", "left half changed since it was listed").
+    QStringList notes;
 
-    static RowResult Of(Kind kind) { return {kind, {}, {}}; }
-    static RowResult Processed(const QString& writtenPath, std::uint64_t clippedSamples = 0)
+    static RowResult Of(Kind kind) { return {kind, {}, {}, 0, {}}; }
+    static RowResult Processed(const QString& writtenPath, std::uint64_t clippedSamples = 0,
+                               const QStringList& notes = {})
     {
-        return {Kind::Processed, writtenPath, {}, clippedSamples};
+        return {Kind::Processed, writtenPath, {}, clippedSamples, notes};
     }
-    static RowResult Failed(const QString& reason) { return {Kind::Failed, {}, reason}; }
+    static RowResult Failed(const QString& reason) { return {Kind::Failed, {}, reason, 0, {}}; }
     // "an existing file was kept": the user said No, or asked to keep every existing file.
     static RowResult Kept();
     // "the run was stopped" before it reached the row.
@@ -35,5 +40,6 @@ struct RowResult {
 // "1,204 samples clipped", the count grouped as every number the program shows.
 QString ClippedSamplesText(std::uint64_t count);
 
-// text, followed by how many samples were clipped when there were any: "Processed, 3 samples clipped".
-QString WithClippedSamples(const QString& text, const RowResult& result);
+// text, followed by the result's notes and how many samples were clipped when there were any:
+// "Processed, right half padded with 2.00 s of silence, 3 samples clipped".
+QString WithNotes(const QString& text, const RowResult& result);

@@ -33,6 +33,14 @@ FileErrorCause CauseOf(int error)
     }
 }
 
+FileStamp StampFrom(const struct stat& info)
+{
+    const auto nanoseconds = [](const timespec& time) {
+        return qint64(time.tv_sec) * 1000000000 + qint64(time.tv_nsec);
+    };
+    return {true, qint64(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim), quint64(info.st_ino)};
+}
+
 }  // namespace
 
 SourceFile::~SourceFile()
@@ -66,6 +74,7 @@ bool SourceFile::Open(const QString& path, FileErrorCause& cause)
     }
     m_fd = fd;
     m_length = info.st_size;
+    m_stamp = StampFrom(info);
     m_pos = 0;
     m_windowStart = 0;
     m_windowSize = 0;
@@ -82,6 +91,14 @@ void SourceFile::Close()
     m_length = 0;
     m_pos = 0;
     m_windowSize = 0;
+}
+
+FileStamp SourceFile::StampNow() const
+{
+    struct stat info {};
+    if (m_fd < 0 || ::fstat(m_fd, &info) != 0)
+        return {};
+    return StampFrom(info);
 }
 
 qint64 SourceFile::ReadAt(qint64 pos, char* buffer, qint64 size)
@@ -146,8 +163,7 @@ FileStamp StampOf(const QString& path)
     struct stat info {};
     if (::stat(QFile::encodeName(path).constData(), &info) != 0)
         return {};
-    return {true, qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec),
-            quint64(info.st_ino)};
+    return StampFrom(info);
 }
 
 std::optional<FileIdentity> IdentityOf(const QString& path)

@@ -12,6 +12,16 @@
 
 namespace platform {
 
+// What tells whether a file changed since it was last read.
+struct FileStamp {
+    bool exists = false;
+    qint64 size = 0;
+    qint64 modifiedNs = 0;
+    qint64 changedNs = 0;  // the inode's change time: a write that keeps the modification time moves it
+    quint64 inode = 0;
+    bool operator==(const FileStamp&) const = default;
+};
+
 // A file opened for reading only, denying nothing to other programs. Positions are
 // 64-bit. Small reads (chunk headers) are served from a read-ahead window, so that a
 // header walk costs one system call; large reads go straight to the file.
@@ -40,6 +50,10 @@ public:
     // The system's reason for the last failed open or read.
     QString ErrorString() const { return m_error; }
 
+    // The file as it was opened, and as it is now (a file written to meanwhile differs).
+    const FileStamp& Stamp() const { return m_stamp; }
+    FileStamp StampNow() const;
+
 private:
     qint64 ReadAt(qint64 pos, char* buffer, qint64 size);
 
@@ -50,20 +64,12 @@ private:
     qint64 m_windowStart = 0;
     qint64 m_windowSize = 0;
     QString m_error;
+    FileStamp m_stamp;
 };
 
 bool PathExists(const QString& path);
 // A file, not a folder, pipe or device (links followed).
 bool IsRegularFile(const QString& path);
-
-// What tells whether a file changed since it was last read.
-struct FileStamp {
-    bool exists = false;
-    qint64 size = 0;
-    qint64 modifiedNs = 0;
-    quint64 inode = 0;
-    bool operator==(const FileStamp&) const = default;
-};
 
 FileStamp StampOf(const QString& path);
 

@@ -1,5 +1,6 @@
 #include "run/ProcessingRun.h"
 
+#include "pairs/PathText.h"
 #include "platform/PathBytes.h"
 
 #include <QFileInfo>
@@ -198,7 +199,8 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
         return KeepOrStop(item, walk);
 
     const PairEntry& pair = jobs.Rows().at(size_t(planned.row));
-    WriteResult result = WritePair(pair, *target, item, walk.view);
+    WrittenNotes notes;
+    WriteResult result = WritePair(pair, *target, item, walk.view, notes);
     // The name was free when asked, but another file has taken it since: asked as any existing file.
     while (result == WriteResult::NameTaken) {
         if (const QString refusal = RefusalAt(target->path, walk); !refusal.isEmpty()) {
@@ -216,7 +218,7 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
             result = m_writer.Commit(target->path, target->replace);
         } else {
             m_writer.Discard();
-            result = WritePair(pair, *target, item, walk.view);
+            result = WritePair(pair, *target, item, walk.view, notes);
         }
     }
 
@@ -224,8 +226,10 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
     case WriteResult::Written:
         if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(target->path))
             walk.written.insert(*identity);
+        if (notes.padded)
+            ++walk.report.padded;
         walk.view.ItemDone(item, RowResult::Processed(target->path != now.outputPath ? target->path : QString(),
-                                                      m_writer.ClippedSamples()));
+                                                      m_writer.ClippedSamples(), notes.notes));
         return ItemOutcome::Written;
     case WriteResult::Cancelled:
         walk.report.discardedOutput = target->path;
@@ -288,7 +292,8 @@ ItemOutcome ProcessingRun::KeepOrStop(int item, RowWalk& walk)
     return ItemOutcome::Kept;
 }
 
-WriteResult ProcessingRun::WritePair(const PairEntry& pair, const Target& target, int item, RunView& view)
+WriteResult ProcessingRun::WritePair(const PairEntry& pair, const Target& target, int item, RunView& view,
+                                     WrittenNotes& notes)
 {
     // The left half, or a set's first member, through the run's own reader; the others through readers of this file.
     const QStringList paths = pair.SourcePaths();
@@ -301,5 +306,37 @@ WriteResult ProcessingRun::WritePair(const PairEntry& pair, const Target& target
         sources.push_back(others.back().get());
     }
     ItemProgress progress(view, item);
-    return m_writer.Write(sources, pair.Layout(), target.path, target.replace, progress);
+    const WriteResult result = m_writer.Write(sources, pair.Layout(), target.path, target.replace, progress);
+    notes = NotesOf(pair, sources);
+    return result;
+}
+
+ProcessingRun::WrittenNotes ProcessingRun::NotesOf(const PairEntry& pair, const std::vector<CWaveFile*>& sources)
+{
+    WrittenNotes written;
+    const bool isPair = pair.Layout().padShorter;
+    const std::vector<WaveInfo> listed = pair.SourceFacts();
+    for (size_t i = 0; i < sources.size() && i < listed.size(); ++i) {
+        if (sources[i]->Info().stamp == listed[i].stamp)
+            continue;
+        written.notes << (!isPair ? tr("%1 changed since it was listed")
+                                        .arg(platform::VisibleText(FileNameOf(sources[i]->FileName())))
+                          : i == 0 ? tr("left half changed since it was listed")
+                                   : tr("right half changed since it was listed"));
+    }
+    // A pair's shorter half is padded to the longer's length.
+    if (isPair && sources.size() == 2) {
+        const WaveInfo& left = sources[0]->Info();
+        const WaveInfo& right = sources[1]->Info();
+        if (left.dataSize != right.dataSize) {
+            const bool leftShorter = left.dataSize < right.dataSize;
+            const QString silence =
+                DurationText(leftShorter ? right.dataSize - left.dataSize : left.dataSize - right.dataSize, left);
+            written.notes << (leftShorter ? tr("left half padded with %1 of silence")
+                                          : tr("right half padded with %1 of silence"))
+                                 .arg(silence);
+            written.padded = true;
+        }
+    }
+    return written;
 }

@@ -63,6 +63,7 @@ struct RunReport {
     bool cancelled = false;
     bool outputFailed = false;          // an output broke mid-way (disk full): the run ended there
     QString discardedOutput;            // the file being written when Cancel came
+    int padded = 0;                     // rows written with a shorter half padded with silence
     qsizetype removedLeftovers = 0;     // unfinished files of killed runs removed from the destination
     std::vector<ItemOutcome> outcomes;  // one per item
 
@@ -116,7 +117,14 @@ private:
     std::optional<Target> AskAbout(const QString& outputPath, RowWalk& walk);
     // The existing file at the output's name stays; the run goes on, or has stopped.
     static ItemOutcome KeepOrStop(int item, RowWalk& walk);
-    WriteResult WritePair(const PairEntry& pair, const Target& target, int item, RunView& view);
+    // What the row's result says of the file written.
+    struct WrittenNotes {
+        QStringList notes;  // padding, a source that changed since it was listed
+        bool padded = false;
+    };
+    WriteResult WritePair(const PairEntry& pair, const Target& target, int item, RunView& view, WrittenNotes& notes);
+    // From the sources as the write read them, against the facts of the listing.
+    static WrittenNotes NotesOf(const PairEntry& pair, const std::vector<CWaveFile*>& sources);
 
     CWaveFile m_leftSource;
     CInterleaveWriter m_writer;

@@ -97,6 +97,10 @@
         <source>Couldn&apos;t join %1 - %2 no longer exists</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Couldn&apos;t join %1 - %2 changed while it was read</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMainDlg</name>
@@ -738,10 +742,6 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>time references differ: left %1, right %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Starts %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -763,10 +763,6 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
     </message>
     <message>
         <source>, </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>time references differ: left sample %1, right sample %2</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -837,6 +833,14 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
         <source>Track %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>left</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>right</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>JobList</name>
@@ -861,6 +865,10 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
     </message>
     <message>
         <source>Go on with the rest of the list, or stop the run?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop the run and close?</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -897,6 +905,26 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
         <source>%1 already exists!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 changed since it was listed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>left half changed since it was listed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>right half changed since it was listed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>left half padded with %1 of silence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>right half padded with %1 of silence</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>RowResultText</name>
@@ -909,15 +937,15 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>%1, %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>an existing file was kept</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>the run was stopped</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, </source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1098,6 +1126,12 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
             <numerusform></numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>%n padded</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>SelectFolderDialog</name>
@@ -1234,6 +1268,22 @@ To join files without one, use braidwell-cli (see braidwell-cli --help).
     </message>
     <message>
         <source>its %1 chunk of %2 bytes is too short to be one, and not kept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 s</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>data chunk claims %1, the file holds %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

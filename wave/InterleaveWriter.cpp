@@ -338,6 +338,20 @@ bool CInterleaveWriter::PrepareBuffers(size_t sources, qint64 wanted)
     return true;
 }
 
+bool CInterleaveWriter::ChangedWhileRead(const std::vector<CWaveFile*>& sources, const QString& shownPath)
+{
+    // Written to while it was read (cut and grown again, or rewritten in place), a source gives
+    // an output equal to neither of its versions.
+    for (CWaveFile* source : sources) {
+        if (source->File().StampNow() != source->Info().stamp) {
+            platform::ShowMessage(tr("Couldn't join %1 - %2 changed while it was read")
+                                      .arg(shownPath, platform::VisibleText(source->FileName())));
+            return true;
+        }
+    }
+    return false;
+}
+
 bool CInterleaveWriter::CheckSources(const std::vector<CWaveFile*>& sources, const std::vector<WaveInfo>& facts,
                                      const ChannelLayout& layout, const QString& shownPath)
 {
@@ -403,8 +417,11 @@ WriteResult CInterleaveWriter::Write(const std::vector<CWaveFile*>& sources, con
         platform::ShowMessage(message.arg(shownPath, platform::VisibleText(sources[i]->FileName())));
         return WriteResult::NotWritten;
     }
+    // The facts and the samples from one open: a file replaced between two opens would put one
+    // file's header over another's samples.
     for (CWaveFile* source : sources) {
-        if (!source->OpenSource())
+        source->Parse(false);
+        if (!source->IsOpen())
             return WriteResult::NotWritten;
     }
     std::vector<WaveInfo> facts;
@@ -459,14 +476,14 @@ WriteResult CInterleaveWriter::Write(const std::vector<CWaveFile*>& sources, con
                                          outputPath, m_output, header.size(), m_bCancelRequested, observer);
     observer.HideBar();
     m_clippedSamples = step.clipped;
-    if (result == CopyResult::Complete)
+    if (result == CopyResult::Complete && !ChangedWhileRead(sources, shownPath))
         return Commit(outputPath, replace);
     m_output.Discard();
     switch (result) {
     case CopyResult::Cancelled: return WriteResult::Cancelled;
+    case CopyResult::Complete:
     case CopyResult::ReadFailed: return WriteResult::NotWritten;
-    case CopyResult::WriteFailed:
-    case CopyResult::Complete: break;
+    case CopyResult::WriteFailed: break;
     }
     return WriteResult::OutputFailed;
 }

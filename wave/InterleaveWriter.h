@@ -73,6 +73,8 @@ private:
     };
     bool PrepareBuffers(size_t sources, qint64 wanted);
     // Whether the sources, opened, may still be joined as the list found them; says why not.
+    // Whether a source changed since its facts were read; says so when one did.
+    static bool ChangedWhileRead(const std::vector<CWaveFile*>& sources, const QString& shownPath);
     bool CheckSources(const std::vector<CWaveFile*>& sources, const std::vector<WaveInfo>& facts,
                       const ChannelLayout& layout, const QString& shownPath);
 

@@ -5,6 +5,7 @@
 #include "wave/LittleEndian.h"
 #include "wave/RiffChunks.h"
 
+#include <algorithm>
 #include <cstring>
 
 void CSoundFile::SetFileName(const QString& name)
@@ -67,6 +68,7 @@ void CWaveFile::Parse(bool closeAfter)
                                  : ReadProblem::NotRegularFile;
         return;
     }
+    m_info.stamp = m_file.Stamp();
     m_info.problem = CheckForm(m_file);
     if (m_info.problem == ReadProblem::None) {
         m_rf64 = ReadRf64Sizes(m_file);
@@ -80,6 +82,12 @@ void CWaveFile::Parse(bool closeAfter)
             m_info.problem = ReadProblem::NoAudioData;
         else
             m_info.chunks = ReadSourceChunks(m_file, m_rf64);
+    }
+    // A read the system failed says nothing of the file's form: what was made of it is void.
+    if (const QString error = m_file.ErrorString(); !error.isEmpty()) {
+        m_info = WaveInfo{};
+        m_info.problem = ReadProblem::ReadFailed;
+        m_info.readError = error;
     }
     if (closeAfter)
         CloseSource();
@@ -140,5 +148,8 @@ bool CWaveFile::ReadDataChunk(qint64 offset)
         stated.reset();
     m_info.dataSize = DataBytesHeld(stated, m_info.dataOffset, m_info.fileLength, m_info.blockAlign);
     m_info.dataSizeMissing = sizeMissing && m_info.dataSize > 0;
+    // An interrupted recording, or a file cut short in a copy: said, and its output padded.
+    if (stated && *stated >= m_info.dataSize + std::max<std::uint16_t>(m_info.blockAlign, 1))
+        m_info.dataSizeClaimed = *stated;
     return true;
 }

@@ -1,8 +1,12 @@
 #include "wave/WaveInfo.h"
 
+#include "wave/Bext.h"
+
 #include "platform/NumberText.h"
 
 #include <QCoreApplication>
+
+#include <algorithm>
 
 namespace {
 
@@ -29,6 +33,7 @@ SourceFault CheckSource(const WaveInfo& info)
     case ReadProblem::CannotOpen:
     case ReadProblem::NoFormat: return SourceFault::Unreadable;
     case ReadProblem::PermissionDenied: return SourceFault::PermissionDenied;
+    case ReadProblem::ReadFailed: return SourceFault::ReadFailed;
     case ReadProblem::NotWave: return SourceFault::NotWave;
     case ReadProblem::BigEndian: return SourceFault::BigEndian;
     case ReadProblem::NoAudioData: return SourceFault::NoAudioData;
@@ -72,6 +77,7 @@ QString DescribeSourceFault(const WaveInfo& info)
     case SourceFault::NotRegularFile: return WaveInfoText::tr("is not a regular file");
     case SourceFault::Unreadable: return WaveInfoText::tr("is not a readable WAV file");
     case SourceFault::PermissionDenied: return WaveInfoText::tr("cannot be read: permission denied");
+    case SourceFault::ReadFailed: return WaveInfoText::tr("cannot be read: %1").arg(info.readError);
     case SourceFault::NotWave: return WaveInfoText::tr("is not a WAV file");
     case SourceFault::BigEndian: return WaveInfoText::tr("is a big-endian (RIFX) WAV file, which cannot be joined");
     case SourceFault::NoAudioData: return WaveInfoText::tr("has no audio data");
@@ -91,12 +97,28 @@ QString DescribeSourceFault(const WaveInfo& info)
     return {};
 }
 
+QString DurationText(std::uint64_t bytes, const WaveInfo& info)
+{
+    const double frames = double(bytes) / double(std::max<std::uint16_t>(info.blockAlign, 1));
+    return WaveInfoText::tr("%1 s").arg(frames / double(std::max<std::uint32_t>(info.sampleRate, 1)), 0, 'f', 2);
+}
+
 QStringList DescribeReadNotes(const WaveInfo& info)
 {
     QStringList notes;
     if (info.dataSizeMissing)
         notes << WaveInfoText::tr("data size missing in its header, %1 bytes recovered")
                      .arg(FormatNumber(std::int64_t(info.dataSize)));
+    if (info.dataSizeClaimed > 0) {
+        QString claimed = DurationText(info.dataSizeClaimed, info);
+        QString held = DurationText(info.dataSize, info);
+        // A few samples short, the byte counts say it.
+        if (claimed == held) {
+            claimed = WaveInfoText::tr("%1 bytes").arg(FormatNumber(std::int64_t(info.dataSizeClaimed)));
+            held = WaveInfoText::tr("%1 bytes").arg(FormatNumber(std::int64_t(info.dataSize)));
+        }
+        notes << WaveInfoText::tr("data chunk claims %1, the file holds %2").arg(claimed, held);
+    }
     for (const SkippedChunk& chunk : info.chunks.skipped) {
         const QString id = QString::fromLatin1(chunk.id).trimmed();
         const QString size = FormatNumber(std::int64_t(chunk.size));
@@ -131,5 +153,9 @@ Incompatibility CheckCompatible(const WaveInfo& left, const WaveInfo& right)
         return Incompatibility::FormatTag;
     if (std::uint64_t(left.sampleRate) * 2 * left.blockAlign > 0xFFFFFFFF)
         return Incompatibility::SampleRateTooHigh;
+    const std::optional<std::uint64_t> leftStart = BextTimeReference(left.chunks.bext);
+    const std::optional<std::uint64_t> rightStart = BextTimeReference(right.chunks.bext);
+    if (leftStart && rightStart && *leftStart != *rightStart)
+        return Incompatibility::TimeReference;
     return Incompatibility::None;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/SourceFile.h"
+
 #include "wave/SourceChunks.h"
 
 #include <QString>
@@ -22,6 +24,7 @@ enum class ReadProblem : std::uint8_t {
     NoFormat,         // no readable "fmt " chunk
     NoAudioData,      // no "data" chunk
     Rf64WithoutDs64,  // says RF64 or BW64, but its 64-bit sizes cannot be read
+    ReadFailed,       // the system failed a read: readError says why; nothing is said of its form
 };
 
 // The facts of one WAV source: its format, and the metadata its output keeps.
@@ -39,6 +42,9 @@ struct WaveInfo {
     std::uint64_t fileLength = 0;
     bool dataSizeMissing = false;  // the header says 0: the audio up to the end was taken
     ReadProblem problem = ReadProblem::None;
+    QString readError;                  // ReadFailed: the system's reason ("Input/output error")
+    platform::FileStamp stamp;          // the file as it was when these facts were read
+    std::uint64_t dataSizeClaimed = 0;  // what the header states, where that is more than the file holds
     SourceChunks chunks;
 };
 
@@ -52,6 +58,7 @@ enum class SourceFault {
     NotRegularFile,
     Unreadable,  // cannot be opened, or has no readable format
     PermissionDenied,
+    ReadFailed,
     NotWave,
     BigEndian,
     NoAudioData,
@@ -67,6 +74,9 @@ SourceFault CheckSource(const WaveInfo& info);
 
 // What is wrong with a half, to follow "left half " or "right half "; empty when nothing is.
 QString DescribeSourceFault(const WaveInfo& info);
+
+// "2.00 s": bytes of the samples of info as a duration.
+QString DurationText(std::uint64_t bytes, const WaveInfo& info);
 
 // What the reader made good in a usable half, and the metadata it could not keep, each to
 // follow "left half: "; empty when nothing.
@@ -84,6 +94,7 @@ enum class Incompatibility {
     BitsPerSample,  // with plain sample sizes, equal bits mean equal block aligns
     FormatTag,
     SampleRateTooHigh,  // the stereo byte rate does not fit the header's 32 bits
+    TimeReference,      // both halves state a start, and not the same one: a channel would be early
 };
 
 Incompatibility CheckCompatible(const WaveInfo& left, const WaveInfo& right);

@@ -28,6 +28,10 @@ QString StatusText(const PairEntry& row, const RowResult& result)
     case RowResult::Kind::None: break;
     case RowResult::Kind::Processed: {
         const QString name = QFileInfo(result.writtenPath).fileName();
+        // What the user must know of the file comes first: padding, a source that changed.
+        if (!result.notes.isEmpty())
+            return WithNotes(name.isEmpty() ? RunResults::tr("Processed") : RunResults::tr("Processed: %1").arg(name),
+                             result);
         // The count alone where there is one: the narrow column would cut a longer text, and
         // the card has the whole line.
         if (result.clippedSamples > 0) {
@@ -48,10 +52,10 @@ QString ResultLine(const RowResult& result)
     switch (result.kind) {
     case RowResult::Kind::None: break;
     case RowResult::Kind::Processed:
-        return WithClippedSamples(result.writtenPath.isEmpty()
-                                      ? RunResults::tr("Last run: processed")
-                                      : RunResults::tr("Last run: processed, written as %1").arg(result.writtenPath),
-                                  result);
+        return WithNotes(result.writtenPath.isEmpty()
+                             ? RunResults::tr("Last run: processed")
+                             : RunResults::tr("Last run: processed, written as %1").arg(result.writtenPath),
+                         result);
     case RowResult::Kind::Failed: return RunResults::tr("Last run: failed - %1").arg(result.reason);
     case RowResult::Kind::Cancelled: return RunResults::tr("Last run: cancelled while it was written");
     case RowResult::Kind::NotWritten: return RunResults::tr("Last run: not written - %1").arg(result.reason);
@@ -69,6 +73,8 @@ QString RunSummary(const RunReport& report)
     const int notWritten = CountOf(report, {ItemOutcome::NotReached});
     const int invalid = CountOf(report, {ItemOutcome::Invalid});
     QStringList parts{RunResults::tr("%n written", "", CountOf(report, {ItemOutcome::Written}))};
+    if (report.padded > 0)
+        parts << RunResults::tr("%n padded", "", report.padded);
     if (failed > 0)
         parts << RunResults::tr("%n failed", "", failed);
     if (cancelled > 0)

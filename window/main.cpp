@@ -2,6 +2,7 @@
 
 #include "components/ApplicationIcon.h"
 #include "components/ProgramStyle.h"
+#include "pairs/PathText.h"
 #include "window/MainDlg.h"
 #include "window/MessageBoxes.h"
 
@@ -107,7 +108,7 @@ QStringList PathArguments()
     parser.parse(QCoreApplication::arguments());
     QStringList paths;
     for (const QString& path : parser.positionalArguments())
-        paths << QDir::current().absoluteFilePath(path);
+        paths << SystemAbsolutePath(path);
     return paths;
 }
 

@@ -439,6 +439,44 @@ TEST_F(CliTest, EveryNamedFileIsFoundOrRefusedWithTheRightReason)
     ASSERT_EQ(lines.size(), 3) << broken.out.toStdString();
     EXPECT_TRUE(lines[0].startsWith(QStringLiteral("Line\\nBreak.wav "))) << lines[0].toStdString();
     EXPECT_TRUE(lines[0].endsWith(QStringLiteral("  Pending"))) << lines[0].toStdString();
+
+    // So does every message that names it: the result line, and the existing file said.
+    const QStringList arguments{QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Line\nBreak L.wav"))};
+    const Result written = Cli(arguments);
+    EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_TRUE(written.out.endsWith(QStringLiteral("\nLine\\nBreak.wav: Processed\n"))) << written.out.toStdString();
+    const Result kept = Cli(arguments);
+    EXPECT_EQ(kept.exitCode, 1);
+    EXPECT_TRUE(kept.err.startsWith(QStringLiteral("braidwell-cli: %1/Line\\nBreak.wav already exists! Kept")
+                                        .arg(QDir(Out(QString())).absolutePath())))
+        << kept.err.toStdString();
+    EXPECT_TRUE(kept.out.endsWith(QStringLiteral("\nLine\\nBreak.wav: Not written: an existing file was kept\n")))
+        << kept.out.toStdString();
+}
+
+// ".." after a symbolic link leads where the system says, not where the text would: the file
+// joined is the one the user named, never a namesake beside the link.
+TEST_F(CliTest, DotDotAfterALinkIsTheSystemsParent)
+{
+    ASSERT_TRUE(QDir().mkpath(In(QStringLiteral("real/deep"))));
+    ASSERT_TRUE(QFile::link(In(QStringLiteral("real/deep")), In(QStringLiteral("lnk"))));
+    const QByteArray named = SampleBytes(100, 1);
+    WriteBytes(In(QStringLiteral("real/x L.wav")), MonoWav(16, named));
+    WriteBytes(In(QStringLiteral("real/x R.wav")), MonoWav(16, named));
+    // The namesake a textual clean-up of in/lnk/../x L.wav would take.
+    PutPair(QStringLiteral("x"), MonoWav(16, SampleBytes(100, 7)), MonoWav(16, SampleBytes(100, 8)));
+    // A destination named through a link too: textually, m_folder; for the system, out/.
+    ASSERT_TRUE(QDir().mkpath(Out(QStringLiteral("deep"))));
+    ASSERT_TRUE(QFile::link(Out(QStringLiteral("deep")), m_folder.filePath(QStringLiteral("into"))));
+    for (const QString& destination : {Out(QString()), m_folder.filePath(QStringLiteral("into/.."))}) {
+        SCOPED_TRACE(destination.toStdString());
+        QFile::remove(Out(QStringLiteral("x.wav")));
+        const Result result =
+            Cli({QStringLiteral("-q"), QStringLiteral("-d"), destination, In(QStringLiteral("lnk/../x L.wav"))});
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        const SndfileView joined = ReadWithSndfile(Out(QStringLiteral("x.wav")));
+        EXPECT_EQ(joined.data, InterleavedFrames(named, named, 2, 0));
+    }
 }
 
 TEST_F(CliTest, AHalfTheUserMayNotReadSaysSo)
@@ -508,13 +546,13 @@ TEST_F(CliTest, JoinsWhatSoxWouldJoin)
         {"pcm16", MonoWav(16, SampleBytes(96000, 1)), MonoWav(16, SampleBytes(96000, 2))},
         {"pcm24 broadcast",
          WavBuilder()
-             .Chunk("bext", SampleBytes(603, 3))
+             .Chunk("bext", BextBody("left", 1728000000, 1, {}, {}))
              .Fmt(1, 1, 48000, 24)
              .Chunk("iXML", SampleBytes(99, 4))
              .Data(SampleBytes(144000, 5))
              .Build(),
          WavBuilder()
-             .Chunk("bext", SampleBytes(603, 6))
+             .Chunk("bext", BextBody("right", 1728000000, 1, {}, {}))
              .Fmt(1, 1, 48000, 24)
              .Data(SampleBytes(144000, 7))
              .Chunk("LIST", SampleBytes(17, 8))

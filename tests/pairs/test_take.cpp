@@ -74,21 +74,39 @@ TEST_F(TakeTest, SaysWhenTheTakeStartsAndWhichItIs)
     }
 }
 
-TEST_F(TakeTest, NotesStartsThatDifferAndChunksNotKept)
+TEST_F(TakeTest, NotesChunksNotKept)
 {
     Put(QStringLiteral("T L.wav"), BextBody("", 1728000000, 1, {}, {}), {});
-    Put(QStringLiteral("T R.wav"), BextBody("", 1728120000, 1, {}, {}), {}, "iXML" + LE32(5000) + "<BWFXML>");
+    Put(QStringLiteral("T R.wav"), BextBody("", 1728000000, 1, {}, {}), {}, "iXML" + LE32(5000) + "<BWFXML>");
     EXPECT_EQ(DescribeRowNotes(Row()),
-              (QStringList{QStringLiteral("right half: its iXML chunk of %1 bytes is cut short by the end of the "
-                                          "file, and not kept")
-                               .arg(FormatNumber(5000)),
-                           QStringLiteral("time references differ: left 10:00:00.000, right 10:00:02.500")}));
-    EXPECT_TRUE(Row().m_bValid) << "they are joined all the same";
+              QStringList{QStringLiteral("right half: its iXML chunk of %1 bytes is cut short by the end of the "
+                                         "file, and not kept")
+                              .arg(FormatNumber(5000))});
+    EXPECT_TRUE(Row().m_bValid);
+}
 
-    // Less than a millisecond apart.
-    Put(QStringLiteral("T R.wav"), BextBody("", 1728000001, 1, {}, {}), {});
-    EXPECT_EQ(DescribeRowNotes(Row()),
-              QStringList{QStringLiteral("time references differ: left sample 1728000000, right sample 1728000001")});
+// Halves that start at different times would put one channel early in every editor: the
+// pair is refused with both times, as a set is.
+TEST_F(TakeTest, HalvesThatStartAtDifferentTimesAreRefused)
+{
+    const struct {
+        std::uint64_t rightStart;
+        const char* reason;
+    } cases[] = {
+        {1728000480, "time references differ (left starts at 10:00:00.000, right at 10:00:00.010)"},
+        {1728000001, "time references differ (left starts at sample 1728000000, right at sample 1728000001)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reason);
+        Put(QStringLiteral("T L.wav"), BextBody("", 1728000000, 1, {}, {}), {});
+        Put(QStringLiteral("T R.wav"), BextBody("", c.rightStart, 1, {}, {}), {});
+        const PairEntry& row = Row();
+        EXPECT_FALSE(row.m_bValid);
+        EXPECT_EQ(DescribeInvalidRow(row), QString::fromUtf8(c.reason));
+    }
+    // One half alone stating a start is no disagreement.
+    Put(QStringLiteral("T R.wav"), {}, {});
+    EXPECT_TRUE(Row().m_bValid);
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "pairs/InvalidReason.h"
 #include "pairs/JobList.h"
 #include "run/ProcessingRun.h"
 #include "run/Sizes.h"
@@ -285,6 +286,36 @@ TEST_F(ProcessingRunTest, ARunNeverReplacesAFileItWroteItself)
     const SndfileView fromA = ReadWithSndfile(Out(QStringLiteral("B.wav")));
     EXPECT_EQ(fromA.data.left(4), ReadBytes(In(QStringLiteral("A L.wav"))).mid(44, 2)
                                       + ReadBytes(In(QStringLiteral("A R.wav"))).mid(44, 2));
+}
+
+// A shorter half is padded with silence and the row says so, with the summary's count; a
+// header that claims more than its file holds is said as a damaged file.
+TEST_F(ProcessingRunTest, APaddedHalfIsSaidOnItsRow)
+{
+    WriteBytes(In(QStringLiteral("P L.wav")), MonoWav(16, SampleBytes(96000, 1)));
+    WriteBytes(In(QStringLiteral("P R.wav")),
+               WavBuilder().Fmt(1, 1, 48000, 16).DataWithSizeField(SampleBytes(48000, 2), 3 * 96000).Build());
+    m_jobs.m_arrNewPaths << In(QStringLiteral("P L.wav"));
+    const RunReport report = Run();
+    EXPECT_TRUE(report.AllWritten());
+    EXPECT_EQ(report.padded, 1);
+    EXPECT_EQ(m_view->results[0].notes, QStringList{QStringLiteral("right half padded with 0.50 s of silence")});
+    EXPECT_EQ(DescribeRowNotes(m_jobs.Rows().front()),
+              QStringList{QStringLiteral("right half: data chunk claims 3.00 s, the file holds 0.50 s")});
+}
+
+// A half changed between the listing and the run is read as it is now, and the row says so.
+TEST_F(ProcessingRunTest, AHalfChangedSinceItWasListedIsSaid)
+{
+    PutPair(QStringLiteral("A"), 1);
+    const QByteArray cut = SampleBytes(1000, 9);
+    const RunReport report = Run([&](ScriptedView&) { WriteBytes(In(QStringLiteral("A R.wav")), MonoWav(16, cut)); });
+    EXPECT_TRUE(report.AllWritten());
+    EXPECT_EQ(m_view->results[0].notes, (QStringList{QStringLiteral("right half changed since it was listed"),
+                                                     QStringLiteral("right half padded with %1 s of silence")
+                                                         .arg(double(kHalfBytes - 1000) / 2 / 48000, 0, 'f', 2)}));
+    EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("A.wav"))).data,
+              InterleavedFrames(SampleBytes(kHalfBytes, 1), cut, 2, 0));
 }
 
 TEST_F(ProcessingRunTest, RenameWritesUnderTheNewNameAndAsksAgainLater)

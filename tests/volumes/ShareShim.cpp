@@ -7,6 +7,8 @@
 //                                of a finished file), renaming (a rename about to be made)
 //   BRAIDWELL_SHIM_LOG=FILE      appends "name PATH" for each name taken by a rename or link, and
 //                                "fsync PATH" for each folder synced
+//   BRAIDWELL_SHIM_EIO=TEXT      every read of a file whose path holds TEXT fails with EIO, as on
+//                                a failing card
 
 #include <cerrno>
 #include <csignal>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +64,22 @@ void Log(const char* what, const char* path)
     if (length > 0 && ::write(fd, line, size_t(length)) < 0)
         std::perror("shim log");
     ::close(fd);
+}
+
+// The path an open descriptor stands for; empty when it cannot be told.
+std::string PathOf(int fd)
+{
+    char link[64];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    char path[4096] = {};
+    const ssize_t length = ::readlink(link, path, sizeof path - 1);
+    return length > 0 ? std::string(path, size_t(length)) : std::string();
+}
+
+bool FailsToRead(int fd)
+{
+    const char* text = std::getenv("BRAIDWELL_SHIM_EIO");
+    return text && *text && PathOf(fd).find(text) != std::string::npos;
 }
 
 bool IsHidden(const char* path)
@@ -168,14 +187,28 @@ int fsync(int fd)
     const int result = Real<int (*)(int)>("fsync")(fd);
     struct stat info {};
     if (result == 0 && ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
-        char link[64];
-        std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
-        char path[4096] = {};
-        const ssize_t length = ::readlink(link, path, sizeof path - 1);
-        if (length > 0)
-            Log("fsync", path);
+        if (const std::string path = PathOf(fd); !path.empty())
+            Log("fsync", path.c_str());
     }
     return result;
+}
+
+ssize_t pread(int fd, void* buffer, size_t size, off_t offset)
+{
+    if (FailsToRead(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return Real<ssize_t (*)(int, void*, size_t, off_t)>("pread")(fd, buffer, size, offset);
+}
+
+ssize_t pread64(int fd, void* buffer, size_t size, off64_t offset)
+{
+    if (FailsToRead(fd)) {
+        errno = EIO;
+        return -1;
+    }
+    return Real<ssize_t (*)(int, void*, size_t, off64_t)>("pread64")(fd, buffer, size, offset);
 }
 
 }  // extern "C"

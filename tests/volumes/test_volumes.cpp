@@ -89,6 +89,10 @@ const Take kTakes[] = {
     {QStringLiteral("Scene 2"), SampleBytes(48000, 3), SampleBytes(40000, 4)},
 };
 
+// What -q says of the second take, whose right half is padded.
+const QString kPaddedSaid =
+    QStringLiteral("braidwell-cli: Scene 2.wav: Processed, right half padded with 0.08 s of silence\n");
+
 // A file system image mounted on a folder while it lives.
 class Mounted {
 public:
@@ -234,6 +238,24 @@ TEST_F(VolumeTest, AShareWithoutLinksTakesEveryFileAndReplacesNoneUnasked)
     ExpectJoined(Out(QString()));
 }
 
+// A card that fails a read: the half is said to be unreadable with the system's reason, never
+// judged as a file that is no WAV; the other take is written.
+TEST_F(VolumeTest, AReadErrorIsSaidAsTheSystemsReason)
+{
+    Environment failing = Shim(QStringLiteral("0"));
+    failing.append({QStringLiteral("BRAIDWELL_SHIM_EIO"), QStringLiteral("Scene 1 R.wav")});
+    for (const QString& option : {QStringLiteral("-n"), QStringLiteral("-q")}) {
+        SCOPED_TRACE(option.toStdString());
+        const Result result = Join(Out(QString()), {option}, failing);
+        EXPECT_EQ(result.exitCode, 1);
+        const QString said = QStringLiteral("Source invalid: right half cannot be read: Input/output error");
+        EXPECT_TRUE((option == u"-n" ? result.out : result.err).contains(said))
+            << (result.out + result.err).toStdString();
+        EXPECT_FALSE((result.out + result.err).contains(QStringLiteral("not a WAV file")));
+    }
+    EXPECT_EQ(Entries(Out(QString())), QStringList{QStringLiteral("Scene 2.wav")});
+}
+
 // A run killed at a chosen call (kill -9, a power cut) leaves its unfinished files; the next
 // complete run removes them, says so once, writes every file and leaves the folder clean. The
 // dry run before it writes nothing and plans what the run does.
@@ -292,7 +314,7 @@ TEST_F(VolumeTest, WhatAKilledRunLeftIsRemovedByTheNextRun)
         EXPECT_EQ(Entries(Out(QString())), left);
         const Result run = Join(Out(QString()), options, share);
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-        EXPECT_EQ(run.err, QString::fromUtf8(c.said));
+        EXPECT_EQ(run.err, kPaddedSaid + QString::fromUtf8(c.said));
         ExpectJoined(Out(QString()));
     }
 }
@@ -397,9 +419,10 @@ TEST_F(MountedVolumeTest, JoinsOntoEachVolumeAsOntoALocalDisk)
         const Result after = Join(Out(QString()), {QStringLiteral("-q")});
         EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
         EXPECT_EQ(after.err,
-                  kind.hardLinks
-                      ? QStringLiteral("braidwell-cli: removed 1 unfinished file left by an earlier run\n")
-                      : QStringLiteral("braidwell-cli: removed 2 unfinished files left by an earlier run\n"));
+                  kPaddedSaid
+                      + (kind.hardLinks
+                             ? QStringLiteral("braidwell-cli: removed 1 unfinished file left by an earlier run\n")
+                             : QStringLiteral("braidwell-cli: removed 2 unfinished files left by an earlier run\n")));
         ExpectJoined(Out(QString()));
         m_volume.Unmount();
     }
@@ -428,7 +451,8 @@ TEST_F(MountedVolumeTest, AnOutputLargerThanFat32HoldsIsRefusedBeforeItIsWritten
     const Result run = Join(Out(QString()), {QStringLiteral("-q")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.err, QStringLiteral("braidwell-cli: %1 was not written: %2.\n")
-                           .arg(QDir::cleanPath(Out(QStringLiteral("Long.wav"))), refusal.mid(9)));
+                               .arg(QDir::cleanPath(Out(QStringLiteral("Long.wav"))), refusal.mid(9))
+                           + kPaddedSaid);
     ExpectJoined(Out(QString()));
 }
 

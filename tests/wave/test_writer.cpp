@@ -397,6 +397,44 @@ TEST_F(CancelAndFailureTest, ASourceThatShrinksMidWayFailsTheFile)
     EXPECT_EQ(ReadBytes(m_output), "the user's earlier file");
 }
 
+// Cut and grown again, or rewritten in place, while it was read: the output would equal
+// neither version of the half, and is never kept.
+TEST_F(CancelAndFailureTest, ASourceWrittenWhileItIsReadFailsTheFile)
+{
+    const struct {
+        const char* name;
+        std::function<void(const QString&)> change;
+    } cases[] = {
+        {"rewritten in place",
+         [](const QString& path) {
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+             file.seek(100);
+             file.write(QByteArray(64, '\x11'));
+         }},
+        {"cut and grown again",
+         [](const QString& path) {
+             const QByteArray bytes = ReadBytes(path);
+             QFile(path).resize(1000);
+             QFile file(path);
+             ASSERT_TRUE(file.open(QIODevice::Append));
+             file.write(bytes.mid(1000));
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MessageRecorder messages;
+        RecordingObserver observer;
+        observer.actAtPump = 2;
+        observer.action = [&] { c.change(m_rightPath); };
+        EXPECT_EQ(Write(m_leftPath, m_rightPath, m_output, observer), WriteResult::NotWritten);
+        EXPECT_EQ(
+            messages.messages,
+            QStringList{QStringLiteral("Couldn't join %1 - %2 changed while it was read").arg(m_output, m_rightPath)});
+        ExpectEarlierFileIntactAndNoStrays();
+    }
+}
+
 TEST_F(WriterTest, WritesRf64WhenTheRiffSizeWouldPassItsLimit)
 {
     const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
@@ -507,6 +545,46 @@ TEST_F(WriterTest, RefusesSourcesThatNoLongerMatch)
     EXPECT_EQ(Write(left, right, Path(QStringLiteral("m.wav")), observer), WriteResult::NotWritten);
     EXPECT_EQ(messages.messages.size(), 1);
     EXPECT_FALSE(QFile::exists(Path(QStringLiteral("m.wav"))));
+}
+
+// The header and the samples of a half come from one open: halves replaced after they were
+// read (a recorder's file copied again over its namesake) are read anew, never a 16-bit
+// header over 24-bit samples.
+TEST_F(WriterTest, HalvesReplacedAfterTheyWereReadAreReadAnew)
+{
+    const WriterCase bits16{"16-bit", 1, 16, 16, 0, 10, 10, 0, 1, 16, 16};
+    const WriterCase bits24{"24-bit", 1, 24, 16, 0, 10, 10, 0, 1, 16, 24};
+    for (const bool both : {true, false}) {
+        SCOPED_TRACE(both ? "both replaced" : "the right one replaced");
+        const QString left = WriteSource(QStringLiteral("r L.wav"), bits16, SampleBytes(3000, 1));
+        const QString right = WriteSource(QStringLiteral("r R.wav"), bits16, SampleBytes(3000, 2));
+        m_left.SetFileName(left);
+        m_right.SetFileName(right);
+        const QByteArray newLeft = SampleBytes(4500, 3);
+        const QByteArray newRight = SampleBytes(4500, 4);
+        ASSERT_TRUE(QFile::remove(right));
+        WriteSource(QStringLiteral("r R.wav"), bits24, newRight);
+        if (both) {
+            ASSERT_TRUE(QFile::remove(left));
+            WriteSource(QStringLiteral("r L.wav"), bits24, newLeft);
+        }
+        MessageRecorder messages;
+        RecordingObserver observer;
+        const QString output = Path(QStringLiteral("r.wav"));
+        QFile::remove(output);
+        const WriteResult result = m_writer.Write(m_left, m_right, output, Replace::No, observer);
+        if (both) {
+            EXPECT_EQ(result, WriteResult::Written);
+            const SndfileView joined = ReadWithSndfile(output);
+            EXPECT_EQ(joined.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_24);
+            EXPECT_EQ(joined.data, InterleavedFrames(newLeft, newRight, 3, 0));
+        } else {
+            EXPECT_EQ(result, WriteResult::NotWritten);
+            EXPECT_EQ(messages.messages,
+                      QStringList{QStringLiteral("The sources of %1 no longer match each other.").arg(output)});
+            EXPECT_FALSE(QFile::exists(output));
+        }
+    }
 }
 
 }  // namespace
