@@ -5,11 +5,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 folder=${1:-build}
 scripts/setup.sh package
-# Debian's hardening: fortified functions, a stack protector, read-only relocations bound at
-# start; the programs read files from anywhere.
-flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-scripts/build.sh "$folder" -DBRAIDWELL_SANITIZE=OFF -DBRAIDWELL_FUZZ=OFF \
-  "-DCMAKE_CXX_FLAGS=$(flags CPPFLAGS) $(flags CXXFLAGS)" "-DCMAKE_EXE_LINKER_FLAGS=$(flags LDFLAGS)" >/dev/null
+# Built as Debian builds; a folder the tests built this way is used as it is.
+scripts/release-build.sh "$folder" >/dev/null
 rm -rf "$folder/packages"
 cpack --config "$folder/CPackConfig.cmake" -B "$folder/packages" >/dev/null
 ls "$folder"/packages/braidwell_*.deb

@@ -22,8 +22,8 @@ echo "== core tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 scripts/build.sh build-asan -DBRAIDWELL_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug -DBRAIDWELL_WERROR=ON
 ctest --test-dir build-asan --output-on-failure -j2
 
-echo "== all tests"
-scripts/build.sh build -DBRAIDWELL_TESTS=ON -DBRAIDWELL_WERROR=ON
+echo "== all tests, built as the package is"
+scripts/release-build.sh build -DBRAIDWELL_TESTS=ON -DBRAIDWELL_WERROR=ON
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j2
 
 echo "== clang-tidy over the programs' sources (.clang-tidy)"
