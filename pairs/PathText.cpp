@@ -28,7 +28,7 @@ QString JoinPath(const QString& folder, const QString& name)
 
 QString SystemAbsolutePath(const QString& path)
 {
-    const QString absolute = QDir::current().absoluteFilePath(path);
+    QString absolute = QDir::current().absoluteFilePath(path);
     if (!absolute.split(kPathSeparator).contains(QStringLiteral("..")))
         return QDir::cleanPath(absolute);
     // The folder as the system resolves it, links and all; a path to nothing stays as given,
