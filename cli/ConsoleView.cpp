@@ -52,16 +52,6 @@ QString ConsoleView::NameOf(int item) const
 
 void ConsoleView::ItemDone(int item, const RowResult& result)
 {
-    // Failures are said by their message, on standard error even with --quiet; so is what
-    // the user must know of a file written (padding, a source that changed).
-    if (m_options.quiet) {
-        if (result.kind == RowResult::Kind::Processed && !result.notes.isEmpty())
-            PrintError(
-                platform::VisibleText(
-                    QStringLiteral("braidwell-cli: %1: %2").arg(NameOf(item), WithNotes(tr("Processed"), result)))
-                + u'\n');
-        return;
-    }
     QString status;
     switch (result.kind) {
     case RowResult::Kind::Processed:
@@ -69,14 +59,20 @@ void ConsoleView::ItemDone(int item, const RowResult& result)
             result.writtenPath.isEmpty() ? tr("Processed") : tr("Processed as %1").arg(result.writtenPath), result);
         break;
     case RowResult::Kind::NotWritten: status = tr("Not written: %1").arg(result.reason); break;
+    // Failures are said by their message.
     case RowResult::Kind::None:
     case RowResult::Kind::Failed:
     case RowResult::Kind::Cancelled: return;
     }
     // A line break in a name must not break the result's line.
     const QString line = platform::VisibleText(QStringLiteral("%1: %2").arg(NameOf(item), status));
-    std::printf("%s\n", line.toLocal8Bit().constData());
-    std::fflush(stdout);
+    if (!m_options.quiet) {
+        std::printf("%s\n", line.toLocal8Bit().constData());
+        std::fflush(stdout);
+    } else if (!result.notes.isEmpty()) {
+        // What the user must know of a file written (padding, a source that changed) is said even so.
+        PrintError(QStringLiteral("braidwell-cli: %1\n").arg(line));
+    }
 }
 
 void ConsoleView::DrawProgress(int item, int percent)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -56,25 +57,24 @@ platform::Message OneMessage(const std::vector<platform::Message>& said, const Q
     return message;
 }
 
-// A path that leads to no file is no file the walk wrote.
-platform::FileIdentity IdentityOrNone(const QString& path)
-{
-    return platform::IdentityOf(path).value_or(platform::FileIdentity{});
-}
-
 }  // namespace
+
+bool RunReport::RanThroughWith(std::initializer_list<ItemOutcome> accepted) const
+{
+    return !refusedToStart && !cancelled && !outputFailed
+           && std::all_of(outcomes.begin(), outcomes.end(), [&](ItemOutcome o) {
+                  return std::find(accepted.begin(), accepted.end(), o) != accepted.end();
+              });
+}
 
 bool RunReport::AllWritten() const
 {
-    return !refusedToStart && !cancelled && !outputFailed
-           && std::all_of(outcomes.begin(), outcomes.end(), [](ItemOutcome o) { return o == ItemOutcome::Written; });
+    return RanThroughWith({ItemOutcome::Written});
 }
 
 bool RunReport::AllWrittenOrKept() const
 {
-    return !refusedToStart && !cancelled && !outputFailed
-           && std::all_of(outcomes.begin(), outcomes.end(),
-                          [](ItemOutcome o) { return o == ItemOutcome::Written || o == ItemOutcome::Kept; });
+    return RanThroughWith({ItemOutcome::Written, ItemOutcome::Kept});
 }
 
 int RunReport::SkippedCount() const
@@ -181,7 +181,7 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
     if (now.action == RowAction::Invalid || now.action == RowAction::Refused)
         return Fail(item, {RefusalMessage(now.outputPath, now.reason), {}}, false, walk);
     // Whatever the answers, and even where two spellings name one file.
-    if (now.action != RowAction::Write && walk.written.contains(IdentityOrNone(now.outputPath)))
+    if (now.action != RowAction::Write && WroteAt(now.outputPath, walk))
         return Fail(item, {RefusalMessage(now.outputPath, WrittenEarlierReason()), {}}, false, walk);
     std::optional<Target> target;
     switch (now.action) {
@@ -245,11 +245,18 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
     return Fail(item, OneMessage(walk.said.Take(), target->path), false, walk);
 }
 
+bool ProcessingRun::WroteAt(const QString& path, const RowWalk& walk)
+{
+    // A path that leads to no file is no file the walk wrote.
+    const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path);
+    return identity && walk.written.contains(*identity);
+}
+
 QString ProcessingRun::RefusalAt(const QString& path, const RowWalk& walk)
 {
     if (QString refusal = walk.guard.RefusalAt(path); !refusal.isEmpty())
         return refusal;
-    return walk.written.contains(IdentityOrNone(path)) ? WrittenEarlierReason() : QString();
+    return WroteAt(path, walk) ? WrittenEarlierReason() : QString();
 }
 
 std::optional<ProcessingRun::Target> ProcessingRun::AskAbout(const QString& outputPath, RowWalk& walk)
@@ -299,10 +306,11 @@ WriteResult ProcessingRun::WritePair(const PairEntry& pair, const Target& target
     const QStringList paths = pair.SourcePaths();
     std::vector<std::unique_ptr<CWaveFile>> others;
     std::vector<CWaveFile*> sources{&m_leftSource};
-    m_leftSource.SetFileName(paths.front());
+    // Named only: the writer reads each on the descriptor it then reads the samples from.
+    m_leftSource.CSoundFile::SetFileName(paths.front());
     for (qsizetype i = 1; i < paths.size(); ++i) {
         others.push_back(std::make_unique<CWaveFile>());
-        others.back()->SetFileName(paths.at(i));
+        others.back()->CSoundFile::SetFileName(paths.at(i));
         sources.push_back(others.back().get());
     }
     ItemProgress progress(view, item);

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <vector>
 
@@ -72,6 +73,10 @@ struct RunReport {
     bool AllWrittenOrKept() const;
     // Valid items that the run did not write because it ended or was cancelled first.
     int SkippedCount() const;
+
+private:
+    // The run went to its end and every item's outcome is one of accepted.
+    bool RanThroughWith(std::initializer_list<ItemOutcome> accepted) const;
 };
 
 // The processing run: the destination and free-space check, then every valid pair written
@@ -109,6 +114,8 @@ private:
     // Says why the item failed; the run goes on only when the failure is the item's own
     // and the user agrees.
     ItemOutcome Fail(int item, const platform::Message& problem, bool endsRun, RowWalk& walk);
+    // Whether path leads to a file this walk wrote.
+    static bool WroteAt(const QString& path, const RowWalk& walk);
     // Why nothing may be written at path in this walk: the guard's reasons, and a file the
     // walk wrote itself. Empty when it may.
     static QString RefusalAt(const QString& path, const RowWalk& walk);
