@@ -14,7 +14,7 @@ volatile std::sig_atomic_t ConsoleView::s_interrupted = 0;
 
 namespace {
 
-void PrintError(const QString& text)
+void WriteToStandardError(const QString& text)
 {
     std::fputs(text.toLocal8Bit().constData(), stderr);
     std::fflush(stderr);
@@ -23,11 +23,11 @@ void PrintError(const QString& text)
 // One line from the terminal; nothing when input ended or Ctrl-C broke the read.
 std::optional<QString> ReadAnswer(const QString& prompt)
 {
-    PrintError(prompt);
+    WriteToStandardError(prompt);
     std::string line;
     if (!std::getline(std::cin, line) || ConsoleView::s_interrupted) {
         std::cin.clear();
-        PrintError(QStringLiteral("\n"));
+        WriteToStandardError(QStringLiteral("\n"));
         return std::nullopt;
     }
     return QString::fromLocal8Bit(line.c_str()).trimmed();
@@ -71,14 +71,14 @@ void ConsoleView::ItemDone(int item, const RowResult& result)
         std::fflush(stdout);
     } else if (!result.notes.isEmpty()) {
         // What the user must know of a file written (padding, a source that changed) is said even so.
-        PrintError(QStringLiteral("braidwell-cli: %1\n").arg(line));
+        WriteToStandardError(QStringLiteral("braidwell-cli: %1\n").arg(line));
     }
 }
 
 void ConsoleView::DrawProgress(int item, int percent)
 {
     if (m_progressShown)
-        PrintError(QStringLiteral("\r%1 %2%").arg(platform::VisibleText(NameOf(item))).arg(percent, 3));
+        WriteToStandardError(QStringLiteral("\r%1 %2%").arg(platform::VisibleText(NameOf(item))).arg(percent, 3));
 }
 
 void ConsoleView::ShowItemBar(int item)
@@ -95,7 +95,7 @@ void ConsoleView::HideItemBar(int)
 {
     // Clear the progress line so that the status line takes its place.
     if (m_progressShown)
-        PrintError(QStringLiteral("\r\033[K"));
+        WriteToStandardError(QStringLiteral("\r\033[K"));
 }
 
 OverwriteChoice ConsoleView::AskOverwrite(const QString& outputPath)
@@ -104,9 +104,9 @@ OverwriteChoice ConsoleView::AskOverwrite(const QString& outputPath)
     if (m_options.yes)
         return OverwriteChoice::YesToAll;
     if (!m_interactive) {
-        PrintError(tr("braidwell-cli: %1 Kept: use --yes to replace existing files, --skip-existing to keep "
-                      "them without this message.\n")
-                       .arg(messageText));
+        WriteToStandardError(tr("braidwell-cli: %1 Kept: use --yes to replace existing files, --skip-existing to keep "
+                                "them without this message.\n")
+                                 .arg(messageText));
         return OverwriteChoice::No;
     }
     for (;;) {
@@ -153,7 +153,7 @@ std::optional<QString> ConsoleView::AskNewName(const QString& outputPath)
 
 void ConsoleView::ShowProblem(const platform::Message& problem)
 {
-    PrintError(QStringLiteral("braidwell-cli: %1\n").arg(platform::MessageLine(problem)));
+    WriteToStandardError(QStringLiteral("braidwell-cli: %1\n").arg(platform::MessageLine(problem)));
 }
 
 bool ConsoleView::AskGoOn(const platform::Message& problem)

@@ -910,10 +910,10 @@ TEST_F(CliTest, SignalsDiscardTheUnfinishedFile)
         ASSERT_TRUE(process.waitForStarted());
         QElapsedTimer clock;
         clock.start();
-        // The unfinished output has no name yet; interrupt once the program holds it open.
-        while (!HoldsFileIn(process.processId(), Out(QString())) && clock.elapsed() < 30000)
+        // The unfinished output has no name yet; interrupt once the program is writing it.
+        while (!WritesFileIn(process.processId(), Out(QString())) && clock.elapsed() < 30000)
             QThread::msleep(2);
-        ASSERT_TRUE(HoldsFileIn(process.processId(), Out(QString())));
+        ASSERT_TRUE(WritesFileIn(process.processId(), Out(QString())));
         ::kill(pid_t(process.processId()), signal);
         ASSERT_TRUE(process.waitForFinished(60000));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);

@@ -1,3 +1,4 @@
+#include "components/Contrast.h"
 #include "components/SideBanner.h"
 #include "tests/common/QtPrinting.h"
 
@@ -5,8 +6,6 @@
 #include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
-
-#include <cmath>
 
 #include <gtest/gtest.h>
 
@@ -142,20 +141,6 @@ TEST(SideBanner, AWindowOfLimitedSizeGrowsByTheThicknessAndKeepsItsControlsInsid
             EXPECT_GE(control->width(), control->minimumSizeHint().width());
         }
     }
-}
-
-// The WCAG contrast ratio of two colours, from their relative luminance.
-double ContrastRatio(const QColor& one, const QColor& other)
-{
-    auto luminance = [](const QColor& colour) {
-        auto linear = [](double channel) {
-            return channel <= 0.03928 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
-        };
-        return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
-    };
-    const double lighter = std::max(luminance(one), luminance(other));
-    const double darker = std::min(luminance(one), luminance(other));
-    return (lighter + 0.05) / (darker + 0.05);
 }
 
 TEST(SideBanner, ItsTextsAreReadableAlongTheWholeGradient)

@@ -190,7 +190,7 @@ TEST_F(VolumeTest, EachNameIsOnTheDeviceBeforeTheNextFile)
         const QString log = m_folder.filePath(QStringLiteral("calls.log"));
         QFile::remove(log);
         const Result result = Join(Out(QString()), {QStringLiteral("-q")},
-                                   Shim(share) << QPair{QStringLiteral("BRAIDWELL_SHIM_LOG"), log});
+                                   Shim(share) << Environment::value_type{QStringLiteral("BRAIDWELL_SHIM_LOG"), log});
         ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
         ExpectJoined(Out(QString()));
 
