@@ -35,10 +35,13 @@ ctest --test-dir build-asan --output-on-failure -j4
 
 echo "== all tests, built as the package is (clang-tidy beside them)"
 scripts/release-build.sh build -DBRAIDWELL_TESTS=ON -DBRAIDWELL_WERROR=ON
-# Its own copy of how each file is compiled: the start command below configures the folder again.
-mkdir -p build/tidy && cp build/compile_commands.json build/tidy/
-nice -n 19 run-clang-tidy-14 -quiet -p build/tidy -j 2 "^$PWD/($(IFS='|'; echo "${programs[*]}"))/[^/]*\.cpp$" \
-  >build/clang-tidy.log 2>&1 &
+# clang-tidy reads the programs' files in CMake's batches (the headers they share read once a
+# batch, not once a file), configured as the package's build is; its own folder, since the start
+# command below configures "build" again.
+flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
+cmake -S . -B build-tidy -G Ninja -DBRAIDWELL_TESTS=OFF -DCMAKE_UNITY_BUILD=ON \
+  "-DCMAKE_CXX_FLAGS=$(flags CPPFLAGS) $(flags CXXFLAGS)" >/dev/null
+nice -n 19 run-clang-tidy-14 -quiet -p build-tidy -j 2 'Unity/unity_[0-9]+_cxx\.cxx$' >build-tidy/clang-tidy.log 2>&1 &
 tidying=$!
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j4
 
@@ -50,5 +53,13 @@ tests/packaging/test_manuals.sh build
 tests/packaging/test_package.sh build
 
 echo "== clang-tidy over the programs' sources (.clang-tidy)"
-wait "$tidying" ||
-  { grep -E "(error|warning):" build/clang-tidy.log; echo "clang-tidy found problems (build/clang-tidy.log)"; exit 1; }
+# Its status also counts the batch files' own including of .cpp files, which is CMake's doing:
+# what counts is every finding in the programs' files, and a run that did not finish.
+wait "$tidying" || true
+problems=$(sed 's/\x1b\[[0-9;]*m//g' build-tidy/clang-tidy.log | grep -E "(error|warning):|Stack dump|PLEASE submit" |
+  grep -v "/build-tidy/" || true)
+if [ -n "$problems" ] || ! grep -q "warnings generated" build-tidy/clang-tidy.log; then
+  echo "$problems"
+  echo "clang-tidy found problems (build-tidy/clang-tidy.log)"
+  exit 1
+fi
