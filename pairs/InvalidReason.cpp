@@ -157,23 +157,58 @@ QString DescribeInvalidRow(const PairEntry& row)
     return {};
 }
 
+namespace {
+
+// Each descriptive chunk comes from the first member that has one: a later member's that
+// differs is not kept, and is said. labels name the members, in channel order.
+QStringList DescribeChunksNotKept(const std::vector<WaveInfo>& members, const QStringList& labels)
+{
+    static const struct {
+        QByteArray SourceChunks::*kind;
+        const char* id;
+    } kKinds[] = {{&SourceChunks::info, "LIST INFO"},
+                  {&SourceChunks::cue, "cue"},
+                  {&SourceChunks::adtl, "LIST adtl"},
+                  {&SourceChunks::xmp, "_PMX"}};
+    QStringList notes;
+    for (const auto& kind : kKinds) {
+        int kept = -1;
+        for (int i = 0; i < int(members.size()); ++i) {
+            const QByteArray& body = members[size_t(i)].chunks.*kind.kind;
+            if (body.isEmpty())
+                continue;
+            if (kept < 0)
+                kept = i;
+            else if (body != members[size_t(kept)].chunks.*kind.kind)
+                notes << InvalidReasonText::tr("%1: its %2 chunk differs from the one kept (%3) and is not kept")
+                             .arg(labels.at(i), QLatin1String(kind.id), labels.at(kept));
+        }
+    }
+    return notes;
+}
+
+}  // namespace
+
 QStringList DescribeRowNotes(const PairEntry& row)
 {
     QStringList notes;
     if (!row.m_bValid)
         return notes;
+    QStringList labels;
     if (row.IsSet()) {
         for (const SetMember& member : row.m_arrMembers) {
+            labels << member.name;
             for (const QString& note : DescribeReadNotes(member.info))
                 notes << InvalidReasonText::tr("%1: %2").arg(member.name, note);
         }
-        return notes;
+        return notes + DescribeChunksNotKept(row.SourceFacts(), labels);
     }
     for (const QString& note : DescribeReadNotes(row.m_leftInfo))
         notes << InvalidReasonText::tr("left half: %1").arg(note);
     for (const QString& note : DescribeReadNotes(row.m_rightInfo))
         notes << InvalidReasonText::tr("right half: %1").arg(note);
-    return notes;
+    labels << InvalidReasonText::tr("left half") << InvalidReasonText::tr("right half");
+    return notes + DescribeChunksNotKept(row.SourceFacts(), labels);
 }
 
 QString DescribeTake(const PairEntry& row)
@@ -190,7 +225,8 @@ QString DescribeTake(const PairEntry& row)
     const IxmlFacts facts = ReadIxmlFacts(KeptChunk(ixmls));
     QStringList parts;
     if (const std::optional<std::uint64_t> start = BextTimeReference(bext)) {
-        const std::uint32_t rate = std::uint32_t(row.m_nSampleRate);
+        // A pull-up recording counts its start at the rate of its time stamp, not its own.
+        const std::uint32_t rate = facts.timestampRate > 0 ? facts.timestampRate : std::uint32_t(row.m_nSampleRate);
         const QString timecode = FormatTimecode(*start, rate, facts.timecodeRate, facts.dropFrame);
         if (timecode.isEmpty())
             parts << InvalidReasonText::tr("Starts %1").arg(FormatTimeOfDay(*start, rate));

@@ -6,14 +6,14 @@
 #include "wave/WaveFile.h"
 
 std::uint64_t OutputFileSize(const std::vector<WaveInfo>& sources, const ChannelLayout& layout,
-                             const OutputOptions& options)
+                             const OutputOptions& options, const QString& fileName)
 {
     const std::vector<WaveInfo> written = AsWritten(sources, options);
     std::uint64_t longest = 0;
     for (const WaveInfo& source : written)
         longest = std::max(longest, source.dataSize);
     const std::uint64_t dataSize = written.size() * longest;
-    return OutputHeaderSize(written, layout, dataSize, options.headerStyle) + dataSize;
+    return OutputHeaderSize(written, layout, dataSize, options.headerStyle, fileName) + dataSize;
 }
 
 std::uint64_t OutputSizeOf(const PairEntry& row, SourceCache& cache, const OutputOptions& options)
@@ -22,7 +22,7 @@ std::uint64_t OutputSizeOf(const PairEntry& row, SourceCache& cache, const Outpu
     std::vector<WaveInfo> sources;
     for (const QString& path : row.SourcePaths())
         sources.push_back(cache.Facts(path));
-    return OutputFileSize(sources, row.Layout(), options);
+    return OutputFileSize(sources, row.Layout(), options, row.m_strOutputName);
 }
 
 std::uint64_t ComputeRequiredSize(const std::vector<PairEntry>& rows, SourceCache& cache, const OutputOptions& options)

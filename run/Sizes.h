@@ -13,9 +13,9 @@ class SourceCache;
 
 // The header (44 bytes for a plain PCM pair, 80 for RF64, more with metadata and more
 // channels) plus the longest source once per channel, as the output holds its samples: what
-// the output of the sources takes.
+// the output of the sources takes under that name.
 std::uint64_t OutputFileSize(const std::vector<WaveInfo>& sources, const ChannelLayout& layout,
-                             const OutputOptions& options);
+                             const OutputOptions& options, const QString& fileName);
 
 // What the output of a valid row takes, from each source as it is on disk now.
 std::uint64_t OutputSizeOf(const PairEntry& row, SourceCache& cache, const OutputOptions& options);

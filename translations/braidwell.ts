@@ -631,13 +631,6 @@ Available: %2
     </message>
     <message>
         <source>&lt;td&gt;&lt;center&gt;&lt;h2&gt;Source Files&lt;/h2&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;
-  Left: %1 
-Right: %2&lt;br&gt;
-Sample Rate: %3 Hz&lt;br&gt;Resolution: %4 bit %5&lt;/td&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;td&gt;&lt;center&gt;&lt;h2&gt;Source Files&lt;/h2&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;
 &lt;b&gt;Invalid convention!&lt;/b&gt;
 
 No matching files found.&lt;/td&gt;</source>
@@ -676,6 +669,21 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
         <source>&lt;td&gt;&lt;center&gt;&lt;h2&gt;Source Files&lt;/h2&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;
 %1&lt;br&gt;
 Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sample Rate: %1 Hz&lt;br&gt;Resolution: %2 bit %3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sample Rate: left %1 Hz, right %2 Hz&lt;br&gt;Resolution: left %3 bit %4, right %5 bit %6</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;td&gt;&lt;center&gt;&lt;h2&gt;Source Files&lt;/h2&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;
+  Left: %1 
+Right: %2&lt;br&gt;
+%3&lt;/td&gt;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -839,6 +847,18 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
     </message>
     <message>
         <source>right</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: its %2 chunk differs from the one kept (%3) and is not kept</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>left half</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>right half</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -8,6 +8,15 @@
 namespace {
 
 // Where the fields sit in a "bext" body (EBU Tech 3285).
+constexpr qsizetype kDescriptionSize = 256;
+constexpr qsizetype kOriginatorOffset = 256;
+constexpr qsizetype kOriginatorSize = 32;
+constexpr qsizetype kReferenceOffset = 288;
+constexpr qsizetype kReferenceSize = 32;
+constexpr qsizetype kDateOffset = 320;
+constexpr qsizetype kDateSize = 10;
+constexpr qsizetype kTimeOffset = 330;
+constexpr qsizetype kTimeSize = 8;
 constexpr qsizetype kTimeReferenceOffset = 338;  // low and high 32 bits
 constexpr qsizetype kVersionOffset = 346;
 constexpr qsizetype kUmidOffset = 348;
@@ -16,7 +25,6 @@ constexpr qsizetype kLoudnessOffset = 412;  // five 16-bit fields
 constexpr qsizetype kLoudnessFields = 5;
 // Version 2 added the loudness fields; 0x7FFF marks each as not measured.
 constexpr std::uint16_t kLoudnessVersion = 2;
-constexpr std::uint16_t kLoudnessNotSet = 0x7FFF;
 
 unsigned char* Bytes(QByteArray& body, qsizetype offset)
 {
@@ -40,7 +48,38 @@ QByteArray ClosedHistory(const QByteArray& bext)
     return history;
 }
 
+// A text field: ASCII, padded with zeros (or, by some writers, spaces) to its size.
+QString TextField(const QByteArray& bext, qsizetype offset, qsizetype size)
+{
+    QByteArray text = bext.mid(offset, size);
+    if (const qsizetype end = text.indexOf('\0'); end >= 0)
+        text.truncate(end);
+    return QString::fromLatin1(text).trimmed();
+}
+
 }  // namespace
+
+std::optional<BextFields> ReadBextFields(const QByteArray& bext)
+{
+    if (bext.size() < kBextFixedSize)
+        return std::nullopt;
+    BextFields fields;
+    fields.description = TextField(bext, 0, kDescriptionSize);
+    fields.originator = TextField(bext, kOriginatorOffset, kOriginatorSize);
+    fields.originatorReference = TextField(bext, kReferenceOffset, kReferenceSize);
+    fields.originationDate = TextField(bext, kDateOffset, kDateSize);
+    fields.originationTime = TextField(bext, kTimeOffset, kTimeSize);
+    fields.timeReference = ReadLE64(Bytes(bext, kTimeReferenceOffset));
+    fields.version = ReadLE16(Bytes(bext, kVersionOffset));
+    fields.umid = bext.mid(kUmidOffset, kUmidSize);
+    // Before version 2 the loudness fields were reserved bytes, not values.
+    for (qsizetype i = 0; i < kLoudnessFields; ++i)
+        fields.loudness << (fields.version >= kLoudnessVersion
+                                ? std::int16_t(ReadLE16(Bytes(bext, kLoudnessOffset + 2 * i)))
+                                : kLoudnessNotSet);
+    fields.codingHistory = ClosedHistory(bext);
+    return fields;
+}
 
 std::optional<std::uint64_t> BextTimeReference(const QByteArray& bext)
 {
@@ -72,6 +111,6 @@ QByteArray JoinedBext(const QList<QByteArray>& bodies, const QByteArray& history
     if (!sameUmid)
         std::fill_n(Bytes(body, kUmidOffset), kUmidSize, 0);
     for (qsizetype i = 0; i < kLoudnessFields; ++i)
-        PutLE16(Bytes(body, kLoudnessOffset + 2 * i), kLoudnessNotSet);
+        PutLE16(Bytes(body, kLoudnessOffset + 2 * i), std::uint16_t(kLoudnessNotSet));
     return body + ClosedHistory(*source) + historyLine;
 }

@@ -3,9 +3,12 @@
 #include "platform/MessageBox.h"
 #include "platform/PathBytes.h"
 #include "platform/WriteBack.h"
+#include "wave/Ixml.h"
 #include "wave/LittleEndian.h"
 #include "wave/OutputHeader.h"
 #include "wave/Pcm24Conversion.h"
+
+#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
@@ -456,7 +459,8 @@ WriteResult CInterleaveWriter::Write(const std::vector<CWaveFile*>& sources, con
     }
     const std::uint64_t dataBytes =
         std::uint64_t(channels) * (total / std::uint64_t(step.sourceWidth)) * std::uint64_t(step.outputWidth);
-    const QByteArray header = OutputHeader(written, layout, dataBytes, m_options.headerStyle, largestRiffSize);
+    const QByteArray header = OutputHeader(written, layout, dataBytes, m_options.headerStyle,
+                                           {QFileInfo(outputPath).fileName(), NewFileUid()}, largestRiffSize);
     if (!m_output.Write(header.constData(), header.size())) {
         ReportWriteFailure(outputPath, m_output);
         m_output.Discard();

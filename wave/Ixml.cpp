@@ -1,7 +1,10 @@
 #include "wave/Ixml.h"
 
+#include "wave/Bext.h"
 #include "wave/SourceChunks.h"
 
+#include <QSet>
+#include <QUuid>
 #include <QXmlStreamReader>
 
 #include <algorithm>
@@ -14,13 +17,14 @@ namespace {
 struct Track {
     QString name;
     QString function;
+    int channel = 0;  // CHANNEL_INDEX, the track's number on the recorder; 0 when not said
 };
 
-// Where the root's TRACK_LIST stands in the text, or where one would go.
-struct TrackListPlace {
-    qsizetype start = -1;    // of its start tag; -1 when there is none
-    qsizetype end = -1;      // past its end tag
-    qsizetype rootEnd = -1;  // where the root's end tag begins
+// Where an element stands in the text, or where one would go.
+struct ElementPlace {
+    qsizetype start = -1;      // of its start tag; -1 when there is none
+    qsizetype end = -1;        // past its end tag
+    qsizetype parentEnd = -1;  // where its parent's end tag begins; -1 without a parent to hold it
 };
 
 // The document's bytes, without the zeros or spaces recorders pad the chunk with.
@@ -68,6 +72,9 @@ std::optional<Track> HalfTrack(const QByteArray& ixml)
             if (field) {
                 *field = reader.readElementText().trimmed();
                 path.removeLast();
+            } else if (inTrack && reader.name() == u"CHANNEL_INDEX") {
+                track.channel = std::max(reader.readElementText().trimmed().toInt(), 0);
+                path.removeLast();
             }
         } else if (reader.isEndElement()) {
             if (path.size() == 3 && path.at(1) == u"TRACK_LIST" && path.at(2) == u"TRACK") {
@@ -82,30 +89,67 @@ std::optional<Track> HalfTrack(const QByteArray& ixml)
     return tracks.front();
 }
 
-std::optional<TrackListPlace> FindTrackList(const QString& text)
+// Where the element at path below the root stands: the first one there is.
+std::optional<ElementPlace> FindElement(const QString& text, const QStringList& path)
 {
     QXmlStreamReader reader(text);
-    TrackListPlace place;
-    int depth = 0;
+    ElementPlace place;
+    QStringList open;
+    bool rootClosed = false;
     // A tag's '<' is the last before its end: none can stand inside a tag.
     const auto tagStart = [&] { return text.lastIndexOf(u'<', reader.characterOffset() - 1); };
+    const auto below = [&](qsizetype depth) { return open.size() == depth + 1 && open.mid(1) == path.mid(0, depth); };
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
-            ++depth;
-            if (depth == 2 && reader.name() == u"TRACK_LIST" && place.start < 0)
+            open << reader.name().toString();
+            if (below(path.size()) && place.start < 0)
                 place.start = tagStart();
         } else if (reader.isEndElement()) {
-            if (depth == 2 && reader.name() == u"TRACK_LIST" && place.end < 0)
+            if (below(path.size()) && place.end < 0)
                 place.end = reader.characterOffset();
-            if (depth == 1)
-                place.rootEnd = tagStart();
-            --depth;
+            // An element written as <NAME/> has no end tag to put anything before.
+            const bool selfClosed = text.mid(reader.characterOffset() - 2, 2) == u"/>";
+            if (below(path.size() - 1) && place.parentEnd < 0 && !selfClosed)
+                place.parentEnd = tagStart();
+            rootClosed = rootClosed || open.size() == 1;
+            open.removeLast();
         }
     }
-    if (reader.hasError() || place.rootEnd < 0)
+    if (reader.hasError() || !rootClosed)
         return std::nullopt;
     return place;
+}
+
+// The text of the element at path below the root; empty when there is none.
+QString ElementText(const QString& text, const QStringList& path)
+{
+    const std::optional<ElementPlace> place = FindElement(text, path);
+    if (!place || place->start < 0)
+        return {};
+    QXmlStreamReader reader(text.mid(place->start, place->end - place->start));
+    reader.readNextStartElement();
+    return reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
+}
+
+// The text with the element at path replaced by element, or put at the end of its parent when
+// there is none (when add); an empty element removes it. Unchanged where the parent is missing.
+QString WithElement(const QString& text, const QStringList& path, const QString& element, bool add = true)
+{
+    const std::optional<ElementPlace> place = FindElement(text, path);
+    if (!place)
+        return text;
+    QString changed = text;
+    if (place->start >= 0)
+        changed.replace(place->start, place->end - place->start, element);
+    else if (add && place->parentEnd >= 0 && !element.isEmpty())
+        changed.insert(place->parentEnd, element);
+    return changed;
+}
+
+QString Element(const QString& name, const QString& value)
+{
+    return QStringLiteral("<%1>%2</%1>").arg(name, value.toHtmlEscaped());
 }
 
 QString TrackText(int channel, int interleave, const std::optional<Track>& track)
@@ -120,7 +164,95 @@ QString TrackText(int channel, int interleave, const std::optional<Track>& track
     return text + QStringLiteral("</TRACK>");
 }
 
+// The TRACK_LIST of the joined file: one track per source, in channel order.
+QString TrackList(const QList<QByteArray>& sources, const IxmlOutput& output)
+{
+    std::vector<std::optional<Track>> tracks;
+    QList<int> channels;
+    for (int i = 0; i < int(sources.size()); ++i) {
+        std::optional<Track> track = HalfTrack(sources.at(i));
+        if (i < output.names.size() && (!track || track->name.isEmpty())) {
+            track = track.value_or(Track{});
+            track->name = output.names.at(i);
+        }
+        // The recorder's number for the track stays what its source says.
+        channels << (i < output.trackNumbers.size() ? output.trackNumbers.at(i)
+                     : track && track->channel > 0  ? track->channel
+                                                    : i + 1);
+        tracks.push_back(track);
+    }
+    // Mono files a DAW wrote each call their track 1: numbers that repeat name no recorder's
+    // tracks, and the channels' places stand instead.
+    if (QSet<int>(channels.begin(), channels.end()).size() != channels.size()) {
+        for (int i = 0; i < int(channels.size()); ++i)
+            channels[i] = i + 1;
+    }
+    QString trackList = QStringLiteral("<TRACK_LIST><TRACK_COUNT>%1</TRACK_COUNT>").arg(sources.size());
+    for (int i = 0; i < int(sources.size()); ++i)
+        trackList += TrackText(channels.at(i), i + 1, tracks[size_t(i)]);
+    return trackList + QStringLiteral("</TRACK_LIST>");
+}
+
+// The BEXT block: the file's own "bext" fields, as iXML repeats them. Loudness and UMID appear
+// only where they are set.
+QString BextBlock(const QByteArray& bext)
+{
+    const std::optional<BextFields> fields = ReadBextFields(bext);
+    if (!fields)
+        return {};
+    QString block =
+        QStringLiteral("<BEXT>") + Element(QStringLiteral("BWF_DESCRIPTION"), fields->description)
+        + Element(QStringLiteral("BWF_ORIGINATOR"), fields->originator)
+        + Element(QStringLiteral("BWF_ORIGINATOR_REFERENCE"), fields->originatorReference)
+        + Element(QStringLiteral("BWF_ORIGINATION_DATE"), fields->originationDate)
+        + Element(QStringLiteral("BWF_ORIGINATION_TIME"), fields->originationTime)
+        + Element(QStringLiteral("BWF_TIME_REFERENCE_LOW"), QString::number(fields->timeReference & 0xFFFFFFFFu))
+        + Element(QStringLiteral("BWF_TIME_REFERENCE_HIGH"), QString::number(fields->timeReference >> 32))
+        + Element(QStringLiteral("BWF_VERSION"), QString::number(fields->version));
+    if (fields->umid.count('\0') != fields->umid.size())
+        block += Element(QStringLiteral("BWF_UMID"), QString::fromLatin1(fields->umid.toHex().toUpper()));
+    static const char* const kLoudnessNames[] = {"BWF_LOUDNESS_VALUE", "BWF_LOUDNESS_RANGE", "BWF_MAX_TRUE_PEAK_LEVEL",
+                                                 "BWF_MAX_MOMENTARY_LOUDNESS", "BWF_MAX_SHORT_TERM_LOUDNESS"};
+    for (int i = 0; i < int(fields->loudness.size()); ++i) {
+        // Hundredths of a LU or dB.
+        if (fields->loudness.at(i) != kLoudnessNotSet)
+            block += Element(QLatin1String(kLoudnessNames[i]), QString::number(fields->loudness.at(i) / 100.0, 'f', 2));
+    }
+    return block + Element(QStringLiteral("BWF_CODING_HISTORY"), QString::fromLatin1(fields->codingHistory))
+           + QStringLiteral("</BEXT>");
+}
+
+// FILE_SET for a file that holds every channel itself: one file, the first of its set, in the
+// family (the recording) its source named.
+QString OneFileSet(const QString& text)
+{
+    QString set = QStringLiteral("<FILE_SET>") + Element(QStringLiteral("TOTAL_FILES"), QStringLiteral("1"));
+    for (const QString& kept : {QStringLiteral("FAMILY_UID"), QStringLiteral("FAMILY_NAME")}) {
+        if (const QString value = ElementText(text, {QStringLiteral("FILE_SET"), kept}); !value.isEmpty())
+            set += Element(kept, value);
+    }
+    return set + Element(QStringLiteral("FILE_SET_INDEX"), QStringLiteral("A")) + QStringLiteral("</FILE_SET>");
+}
+
+// HISTORY: the file's own name, and the file it was made from by its original name and its
+// identifier, as iXML records a derived file.
+QString DerivedHistory(const QString& text, const QString& fileName)
+{
+    QString history = QStringLiteral("<HISTORY>") + Element(QStringLiteral("ORIGINAL_FILENAME"), fileName);
+    const QString parentName = ElementText(text, {QStringLiteral("HISTORY"), QStringLiteral("ORIGINAL_FILENAME")});
+    if (!parentName.isEmpty())
+        history += Element(QStringLiteral("PARENT_FILENAME"), parentName);
+    if (const QString parentUid = ElementText(text, {QStringLiteral("FILE_UID")}); !parentUid.isEmpty())
+        history += Element(QStringLiteral("PARENT_UID"), parentUid);
+    return history + QStringLiteral("</HISTORY>");
+}
+
 }  // namespace
+
+QByteArray NewFileUid()
+{
+    return QUuid::createUuid().toByteArray(QUuid::Id128).toUpper();
+}
 
 IxmlFacts ReadIxmlFacts(const QByteArray& ixml)
 {
@@ -138,6 +270,9 @@ IxmlFacts ReadIxmlFacts(const QByteArray& ixml)
             if (field) {
                 *field = reader.readElementText().trimmed();
                 path.removeLast();
+            } else if (element == u"BWFXML/SPEED/TIMESTAMP_SAMPLE_RATE") {
+                facts.timestampRate = reader.readElementText().trimmed().toUInt();
+                path.removeLast();
             } else if (element == u"BWFXML/SPEED/TIMECODE_FLAG") {
                 facts.dropFrame = reader.readElementText().trimmed().compare(u"DF", Qt::CaseInsensitive) == 0;
                 path.removeLast();
@@ -151,7 +286,7 @@ IxmlFacts ReadIxmlFacts(const QByteArray& ixml)
     return facts;
 }
 
-QByteArray JoinedIxml(const QList<QByteArray>& sources, const QStringList& names, const QList<int>& trackNumbers)
+QByteArray JoinedIxml(const QList<QByteArray>& sources, const IxmlOutput& output)
 {
     QByteArray base = KeptChunk(sources);
     if (base.isEmpty())
@@ -162,29 +297,21 @@ QByteArray JoinedIxml(const QList<QByteArray>& sources, const QStringList& names
     if (marked)
         bytes.remove(0, 3);
     const QString text = QString::fromUtf8(bytes);
-    const std::optional<TrackListPlace> place = IsSpliceable(bytes, text) ? FindTrackList(text) : std::nullopt;
-    if (!place)
+    if (!IsSpliceable(bytes, text) || !FindElement(text, {}))
         return base;
-    std::vector<std::optional<Track>> tracks;
-    for (const QByteArray& source : sources)
-        tracks.push_back(HalfTrack(source));
-    if (place->start < 0 && names.isEmpty()
-        && std::none_of(tracks.begin(), tracks.end(), [](const auto& track) { return track.has_value(); }))
-        return base;
-    QString trackList = QStringLiteral("<TRACK_LIST><TRACK_COUNT>%1</TRACK_COUNT>").arg(sources.size());
-    for (int i = 0; i < int(sources.size()); ++i) {
-        std::optional<Track> track = tracks[size_t(i)];
-        if (i < names.size() && (!track || track->name.isEmpty())) {
-            track = track.value_or(Track{});
-            track->name = names.at(i);
-        }
-        trackList += TrackText(i < trackNumbers.size() ? trackNumbers.at(i) : i + 1, i + 1, track);
-    }
-    trackList += QStringLiteral("</TRACK_LIST>");
     QString joined = text;
-    if (place->start >= 0)
-        joined.replace(place->start, place->end - place->start, trackList);
-    else
-        joined.insert(place->rootEnd, trackList);
+    const bool anyTrack = std::any_of(sources.begin(), sources.end(),
+                                      [](const QByteArray& source) { return HalfTrack(source).has_value(); });
+    // Without a list in any source and without names, no track is invented.
+    if (anyTrack || !output.names.isEmpty() || FindElement(text, {QStringLiteral("TRACK_LIST")})->start >= 0)
+        joined = WithElement(joined, {QStringLiteral("TRACK_LIST")}, TrackList(sources, output));
+    joined = WithElement(joined, {QStringLiteral("BEXT")}, BextBlock(output.bext), false);
+    joined = WithElement(joined, {QStringLiteral("FILE_UID")},
+                         Element(QStringLiteral("FILE_UID"), QString::fromLatin1(output.fileUid)));
+    joined = WithElement(joined, {QStringLiteral("FILE_SET")}, OneFileSet(text), false);
+    joined = WithElement(joined, {QStringLiteral("HISTORY")}, DerivedHistory(text, output.fileName));
+    if (output.bitDepth > 0)
+        joined = WithElement(joined, {QStringLiteral("SPEED"), QStringLiteral("AUDIO_BIT_DEPTH")},
+                             Element(QStringLiteral("AUDIO_BIT_DEPTH"), QString::number(output.bitDepth)), false);
     return (marked ? QByteArray(kUtf8Mark) : QByteArray()) + joined.toUtf8();
 }

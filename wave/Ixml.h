@@ -5,22 +5,43 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 // What the card and the listing show of a take from its iXML chunk; empty where it says nothing.
 struct IxmlFacts {
     QString scene;
     QString take;
     QString timecodeRate;  // "25/1", "30000/1001"
     bool dropFrame = false;
+    // The rate the time stamp counts samples at, where it is not the file's (a pull-up
+    // recording of 48048 Hz stamped at 48000); 0 when not said.
+    std::uint32_t timestampRate = 0;
 };
 
 // The facts of an iXML text; nothing for text that is not well-formed XML.
 IxmlFacts ReadIxmlFacts(const QByteArray& ixml);
 
+// What the joined file is, for the iXML fields that describe one file.
+struct IxmlOutput {
+    // Per channel, what its track is called when its source's iXML names none.
+    QStringList names;
+    // Per channel, the recorder's track number (CHANNEL_INDEX) when the layout knows it.
+    QList<int> trackNumbers;
+    QByteArray bext;             // the file's own "bext" body, which the BEXT block repeats
+    std::uint16_t bitDepth = 0;  // the bits its samples carry
+    QString fileName;            // its name as written
+    QByteArray fileUid;          // its own identifier
+};
+
+// A new file identifier: 32 letters and digits, as recorders write them.
+QByteArray NewFileUid();
+inline constexpr qsizetype kFileUidLength = 32;
+
 // The iXML of a file joined from sources with these iXML texts, in channel order, any of which
-// may be empty: the first one there is, with its TRACK_LIST naming every channel, each track's
-// name and function from its own source's list when that lists one track, else names[i] when
-// given; its CHANNEL_INDEX is trackNumbers[i] when given, else the channel's place. Text that
-// is not well-formed, or not in UTF-8, is carried as it is; without a track list in any source
-// and without names nothing is added.
-QByteArray JoinedIxml(const QList<QByteArray>& sources, const QStringList& names = {},
-                      const QList<int>& trackNumbers = {});
+// may be empty: the first one there is, with its TRACK_LIST naming every channel (each track's
+// name, function and CHANNEL_INDEX from its own source's list when that lists one track; else
+// output.names[i] and output.trackNumbers[i] when given, else the channel's place), and what
+// identifies one file made its own: FILE_UID, FILE_SET as one file of its family, HISTORY
+// naming where it came from, the BEXT block and SPEED's bit depth as the file holds them.
+// Text that is not well-formed, or not in UTF-8, is carried as it is.
+QByteArray JoinedIxml(const QList<QByteArray>& sources, const IxmlOutput& output);

@@ -95,7 +95,7 @@ QList<QByteArray> ChunksOfKind(const std::vector<WaveInfo>& sources, QByteArray 
 
 // Every chunk between "WAVE" (or "ds64") and "data".
 QByteArray FormatAndMetadata(const std::vector<WaveInfo>& sources, const ChannelLayout& layout, std::uint64_t frames,
-                             bool rf64, HeaderStyle style)
+                             bool rf64, HeaderStyle style, const OutputIdentity& identity)
 {
     const WaveInfo& first = sources.front();
     const auto channels = std::uint16_t(sources.size());
@@ -127,36 +127,40 @@ QByteArray FormatAndMetadata(const std::vector<WaveInfo>& sources, const Channel
     }
     const QByteArray bext = JoinedBext(ChunksOfKind(sources, &SourceChunks::bext),
                                        CodingHistoryLine(first.sampleRate, validBits, channels));
-    const QByteArray ixml = JoinedIxml(ChunksOfKind(sources, &SourceChunks::ixml), layout.names, layout.trackNumbers);
-    const SourceChunks& kept = first.chunks;
+    const QByteArray ixml =
+        JoinedIxml(ChunksOfKind(sources, &SourceChunks::ixml),
+                   {layout.names, layout.trackNumbers, bext, validBits, identity.fileName, identity.fileUid});
     if (!bext.isEmpty())
         AppendChunk(chunks, "bext", EvenText(bext));
     if (!ixml.isEmpty())
         AppendChunk(chunks, "iXML", EvenText(ixml));
-    if (!kept.info.isEmpty())
-        AppendChunk(chunks, "LIST", kept.info);
+    // The descriptive chunks come as they stand, each from the first member that has one.
+    if (const QByteArray info = KeptChunk(ChunksOfKind(sources, &SourceChunks::info)); !info.isEmpty())
+        AppendChunk(chunks, "LIST", info);
     // Cue positions count frames, which are the same in the joined file.
-    if (!kept.cue.isEmpty())
-        AppendChunk(chunks, "cue ", kept.cue);
-    if (!kept.adtl.isEmpty())
-        AppendChunk(chunks, "LIST", kept.adtl);
+    if (const QByteArray cue = KeptChunk(ChunksOfKind(sources, &SourceChunks::cue)); !cue.isEmpty())
+        AppendChunk(chunks, "cue ", cue);
+    if (const QByteArray adtl = KeptChunk(ChunksOfKind(sources, &SourceChunks::adtl)); !adtl.isEmpty())
+        AppendChunk(chunks, "LIST", adtl);
+    if (const QByteArray xmp = KeptChunk(ChunksOfKind(sources, &SourceChunks::xmp)); !xmp.isEmpty())
+        AppendChunk(chunks, "_PMX", xmp);
     return chunks;
 }
 
 }  // namespace
 
 QByteArray OutputHeader(const std::vector<WaveInfo>& sources, const ChannelLayout& layout, std::uint64_t dataBytes,
-                        HeaderStyle style, std::uint64_t largestRiffSize)
+                        HeaderStyle style, const OutputIdentity& identity, std::uint64_t largestRiffSize)
 {
     const std::uint64_t frameSize = std::uint64_t(sources.size()) * sources.front().blockAlign;
     const std::uint64_t frames = frameSize > 0 ? dataBytes / frameSize : 0;
-    QByteArray chunks = FormatAndMetadata(sources, layout, frames, false, style);
+    QByteArray chunks = FormatAndMetadata(sources, layout, frames, false, style, identity);
     // "WAVE", the chunks, and the data chunk's header and body.
     const std::uint64_t riffSize = 4 + std::uint64_t(chunks.size()) + kChunkHeaderSize + dataBytes;
     const bool rf64 = riffSize > largestRiffSize;
     QByteArray header;
     if (rf64) {
-        chunks = FormatAndMetadata(sources, layout, frames, true, style);
+        chunks = FormatAndMetadata(sources, layout, frames, true, style, identity);
         const std::uint64_t rf64Size =
             4 + kChunkHeaderSize + kDs64BodySize + std::uint64_t(chunks.size()) + kChunkHeaderSize + dataBytes;
         AppendChunkHeader(header, "RF64", kSizeNotStated);
@@ -178,7 +182,9 @@ QByteArray OutputHeader(const std::vector<WaveInfo>& sources, const ChannelLayou
 }
 
 std::uint64_t OutputHeaderSize(const std::vector<WaveInfo>& sources, const ChannelLayout& layout,
-                               std::uint64_t dataBytes, HeaderStyle style, std::uint64_t largestRiffSize)
+                               std::uint64_t dataBytes, HeaderStyle style, const QString& fileName,
+                               std::uint64_t largestRiffSize)
 {
-    return std::uint64_t(OutputHeader(sources, layout, dataBytes, style, largestRiffSize).size());
+    const OutputIdentity identity{fileName, QByteArray(kFileUidLength, '0')};
+    return std::uint64_t(OutputHeader(sources, layout, dataBytes, style, identity, largestRiffSize).size());
 }

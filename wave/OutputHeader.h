@@ -4,6 +4,7 @@
 #include "wave/WaveInfo.h"
 
 #include <QByteArray>
+#include <QString>
 
 #include <cstdint>
 #include <vector>
@@ -21,12 +22,19 @@ enum class HeaderStyle {
     Plain,
 };
 
+// What names the output file itself in its metadata.
+struct OutputIdentity {
+    QString fileName;    // as written, without its folder
+    QByteArray fileUid;  // its own identifier (NewFileUid)
+};
+
 // The header of the file joined from sources, one channel each in layout's order, which the
 // data's bytes follow; RF64 with its "ds64" chunk when the RIFF size would pass largestRiffSize.
 QByteArray OutputHeader(const std::vector<WaveInfo>& sources, const ChannelLayout& layout, std::uint64_t dataBytes,
-                        HeaderStyle style, std::uint64_t largestRiffSize = kLargestRiffSize);
+                        HeaderStyle style, const OutputIdentity& identity,
+                        std::uint64_t largestRiffSize = kLargestRiffSize);
 
-// The size of that header.
+// The size of that header for an output of that name: any identifier is as long.
 std::uint64_t OutputHeaderSize(const std::vector<WaveInfo>& sources, const ChannelLayout& layout,
-                               std::uint64_t dataBytes, HeaderStyle style,
+                               std::uint64_t dataBytes, HeaderStyle style, const QString& fileName,
                                std::uint64_t largestRiffSize = kLargestRiffSize);

@@ -22,6 +22,8 @@ QByteArray* SlotFor(SourceChunks& chunks, const unsigned char* header, platform:
         slot = &chunks.ixml;
     else if (IdIs(header, "cue "))
         slot = &chunks.cue;
+    else if (IdIs(header, "_PMX"))
+        slot = &chunks.xmp;
     else if (IdIs(header, "LIST")) {
         // A list's type opens its body: INFO holds the file's tags, adtl the cue points' labels.
         char type[4];

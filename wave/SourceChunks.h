@@ -33,11 +33,12 @@ struct SourceChunks {
     QByteArray info;  // a "LIST" chunk of type "INFO", the type included
     QByteArray adtl;  // a "LIST" of type "adtl": the labels and notes of the cue points
     QByteArray cue;
+    QByteArray xmp;  // "_PMX": an XMP packet
     QList<SkippedChunk> skipped;
 
     bool IsEmpty() const
     {
-        return bext.isEmpty() && ixml.isEmpty() && info.isEmpty() && adtl.isEmpty() && cue.isEmpty();
+        return bext.isEmpty() && ixml.isEmpty() && info.isEmpty() && adtl.isEmpty() && cue.isEmpty() && xmp.isEmpty();
     }
 };
 

@@ -31,13 +31,30 @@ QString Name(const QString& name)
     return EscapeMarkup(platform::VisibleText(name));
 }
 
+// The rate and resolution of the row's samples; each half's own where they differ, none where
+// a half has no format to tell.
+QString PairFormat(const PairEntry& row)
+{
+    if (row.m_nSampleRate > 0)
+        return FileCards::tr("Sample Rate: %1 Hz<br>Resolution: %2 bit %3")
+            .arg(FormatNumber(std::int64_t(row.m_nSampleRate)), QString::number(row.m_nBitsPerSample),
+                 FormatName(row.m_nFormatTag));
+    const WaveInfo& left = row.m_leftInfo;
+    const WaveInfo& right = row.m_rightInfo;
+    if (!row.m_bLeftFound || !row.m_bRightFound || left.sampleRate == 0 || right.sampleRate == 0)
+        return {};
+    return FileCards::tr("Sample Rate: left %1 Hz, right %2 Hz<br>Resolution: left %3 bit %4, right %5 bit %6")
+        .arg(FormatNumber(std::int64_t(left.sampleRate)), FormatNumber(std::int64_t(right.sampleRate)),
+             QString::number(left.bitsPerSample), FormatName(left.effectiveTag), QString::number(right.bitsPerSample),
+             FormatName(right.effectiveTag));
+}
+
 QString PairCard(const PairEntry& row, const QString& left, const QString& right)
 {
     return FileCards::tr(
                "<td><center><h2>Source Files</h2></center><br><hr color=green><br>\n  Left: %1 \nRight: "
-               "%2<br>\nSample Rate: %3 Hz<br>Resolution: %4 bit %5</td>")
-        .arg(left, right, FormatNumber(std::int64_t(row.m_nSampleRate)), QString::number(row.m_nBitsPerSample),
-             FormatName(row.m_nFormatTag));
+               "%2<br>\n%3</td>")
+        .arg(left, right, PairFormat(row));
 }
 
 // A set's members, each with its stem or track and its size, and the format of the first as
@@ -104,7 +121,7 @@ QString FileDetailCard(const PairEntry& row, const RowResult& result)
 {
     QString card = Card(row);
     QString lines;
-    // Rate and resolution read 0 for such a row: the reason is what tells the user.
+    // The reason is what tells the user what is wrong with such a row.
     if (!row.m_bValid)
         lines += u'\n' + FileCards::tr("Source invalid: ") + Name(DescribeInvalidRow(row));
     // The recording's start, scene and take, which its stereo file keeps.

@@ -953,7 +953,13 @@ TEST_F(CliTest, KeepsTheRecordingsMetadataUnlessToldPlain)
             << dry.out.toStdString();
         ASSERT_EQ(Cli(arguments).exitCode, 0);
         const qint64 written = QFileInfo(Out(QStringLiteral("Take.wav"))).size();
-        EXPECT_EQ(written, plain ? 44 + 2000 : 44 + 8 + 648 + 8 + ixml.size() + ixml.size() % 2 + 2000);
+        // The iXML gains the file's own identifier and name.
+        const qsizetype joinedIxml = ixml.size() + QByteArrayLiteral("<FILE_UID></FILE_UID>").size() + 32
+                                     + QByteArrayLiteral(
+                                           "<HISTORY><ORIGINAL_FILENAME>Take.wav</ORIGINAL_FILENAME>"
+                                           "</HISTORY>")
+                                           .size();
+        EXPECT_EQ(written, plain ? 44 + 2000 : 44 + 8 + 648 + 8 + joinedIxml + joinedIxml % 2 + 2000);
         EXPECT_TRUE(dry.out.contains(QStringLiteral("Required:  %1 bytes\n").arg(FormatNumber(written))))
             << dry.out.toStdString();
     }

@@ -2,6 +2,7 @@
 // report lies inside the file.
 
 #include "platform/MessageBox.h"
+#include "wave/Ixml.h"
 #include "wave/LittleEndian.h"
 #include "wave/OutputHeader.h"
 #include "wave/RiffChunks.h"
@@ -66,7 +67,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         // The header of its output, whatever its metadata holds: chunks that add up to the
         // "data" chunk's header at its end.
         const std::uint64_t dataBytes = 2 * info.dataSize;
-        const QByteArray header = OutputHeader({info, info}, ChannelLayout{}, dataBytes, HeaderStyle::KeepMetadata);
+        const OutputIdentity identity{QStringLiteral("out.wav"), QByteArray(kFileUidLength, 'F')};
+        const QByteArray header =
+            OutputHeader({info, info}, ChannelLayout{}, dataBytes, HeaderStyle::KeepMetadata, identity);
         const auto* bytes = reinterpret_cast<const unsigned char*>(header.constData());
         Require(header.size() >= 44 && header.size() % 2 == 0);
         Require(ReadLE32(bytes + 4) == std::uint32_t(std::uint64_t(header.size()) - 8 + dataBytes));

@@ -17,12 +17,13 @@ namespace {
 class TakeTest : public ::testing::Test {
 protected:
     // A 48 kHz half with the chunks given; an empty one is left out.
-    void Put(const QString& name, const QByteArray& bext, const QByteArray& ixml, const QByteArray& trailing = {})
+    void Put(const QString& name, const QByteArray& bext, const QByteArray& ixml, const QByteArray& trailing = {},
+             std::uint32_t rate = 48000)
     {
         WavBuilder file;
         if (!bext.isEmpty())
             file.Chunk("bext", bext);
-        file.Fmt(1, 1, 48000, 24).Data(SampleBytes(300, 5));
+        file.Fmt(1, 1, rate, 24).Data(SampleBytes(300, 5));
         if (!ixml.isEmpty())
             file.Chunk("iXML", ixml);
         EXPECT_TRUE(WriteBytes(m_folder.filePath(name), file.Build() + trailing));
@@ -50,6 +51,7 @@ TEST_F(TakeTest, SaysWhenTheTakeStartsAndWhichItIs)
         const char* what;
         QByteArray leftBext, leftIxml, rightBext;
         const char* expected;
+        std::uint32_t rate = 48000;
     } cases[] = {
         {"time code and take",
          BextBody("", 1728023040, 1, {}, {}),
@@ -64,11 +66,19 @@ TEST_F(TakeTest, SaysWhenTheTakeStartsAndWhichItIs)
          {},
          "Starts 00:01:00;02 (29.97 fps drop-frame)"},
         {"nothing said", {}, {}, {}, ""},
+        // Recorded at 48048 Hz to be played at 48000: the stamp counts at its own rate.
+        {"a pull-up recording",
+         BextBody("", 1728000000, 1, {}, {}),
+         "<BWFXML><SPEED><TIMECODE_RATE>25/1</TIMECODE_RATE><TIMESTAMP_SAMPLE_RATE>48000</TIMESTAMP_SAMPLE_RATE>"
+         "</SPEED></BWFXML>",
+         {},
+         "Starts 10:00:00:00 (25 fps)",
+         48048},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        Put(QStringLiteral("T L.wav"), c.leftBext, c.leftIxml);
-        Put(QStringLiteral("T R.wav"), c.rightBext, {});
+        Put(QStringLiteral("T L.wav"), c.leftBext, c.leftIxml, {}, c.rate);
+        Put(QStringLiteral("T R.wav"), c.rightBext, {}, {}, c.rate);
         EXPECT_EQ(DescribeTake(Row()), QString::fromUtf8(c.expected));
         EXPECT_TRUE(DescribeRowNotes(Row()).isEmpty());
     }
@@ -83,6 +93,29 @@ TEST_F(TakeTest, NotesChunksNotKept)
                                          "file, and not kept")
                               .arg(FormatNumber(5000))});
     EXPECT_TRUE(Row().m_bValid);
+}
+
+// Tags, cue points and an XMP packet come from the first half that has them; the right's that
+// differ are said not to be kept.
+TEST_F(TakeTest, NotesDescriptiveChunksThatDifferFromTheOnesKept)
+{
+    const auto put = [&](const QString& name, const QList<QPair<QByteArray, QByteArray>>& chunks) {
+        WavBuilder file;
+        file.Fmt(1, 1, 48000, 24).Data(SampleBytes(300, 5));
+        for (const auto& [id, body] : chunks)
+            file.Chunk(id.constData(), body);
+        ASSERT_TRUE(WriteBytes(m_folder.filePath(name), file.Build()));
+    };
+    const QByteArray info = "INFO" + QByteArray("INAM") + LE32(4) + "One" + '\0';
+    const QByteArray otherInfo = "INFO" + QByteArray("INAM") + LE32(4) + "Two" + '\0';
+    const QByteArray cue = LE32(1) + LE32(1) + LE32(1) + "data" + LE32(0) + LE32(0) + LE32(1);
+    put(QStringLiteral("T L.wav"), {{"LIST", info}, {"_PMX", "<x:xmpmeta/>"}});
+    put(QStringLiteral("T R.wav"), {{"LIST", otherInfo}, {"cue ", cue}, {"_PMX", "<x:xmpmeta/>"}});
+    EXPECT_EQ(DescribeRowNotes(Row()),
+              QStringList{QStringLiteral(
+                  "right half: its LIST INFO chunk differs from the one kept (left half) and is not kept")});
+    put(QStringLiteral("T R.wav"), {{"LIST", info}, {"cue ", cue}});
+    EXPECT_TRUE(DescribeRowNotes(Row()).isEmpty()) << "the same tags, and cue points only the right has";
 }
 
 // Halves that start at different times would put one channel early in every editor: the

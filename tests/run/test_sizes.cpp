@@ -131,13 +131,13 @@ TEST(OutputFileSize, CountsTheLargerHeaderOfRf64Outputs)
     // 36 + data fits the 32-bit RIFF size up to 0xFFFFFFFF; past it the file is RF64 with 80 bytes of header.
     constexpr std::uint64_t kLargestRiffData = 0xFFFFFFFFull - 36 - 1;  // even, as stereo data always is
     EXPECT_EQ(OutputFileSize({MonoPcm16Facts(48000, kLargestRiffData / 2), MonoPcm16Facts(48000, 0)}, ChannelLayout{},
-                             OutputOptions{}),
+                             OutputOptions{}, QString()),
               44 + kLargestRiffData);
     EXPECT_EQ(OutputFileSize({MonoPcm16Facts(48000, 0), MonoPcm16Facts(48000, kLargestRiffData / 2 + 1)},
-                             ChannelLayout{}, OutputOptions{}),
+                             ChannelLayout{}, OutputOptions{}, QString()),
               80 + kLargestRiffData + 2);
     EXPECT_EQ(OutputFileSize({MonoPcm16Facts(48000, 3000000000ull), MonoPcm16Facts(48000, 10)}, ChannelLayout{},
-                             OutputOptions{HeaderStyle::Plain}),
+                             OutputOptions{HeaderStyle::Plain}, QString()),
               80 + 6000000000ull);
 }
 

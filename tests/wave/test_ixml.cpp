@@ -1,10 +1,21 @@
 #include "tests/common/IxmlTracks.h"
 #include "tests/common/QtPrinting.h"
+#include "tests/common/WavBuilder.h"
+#include "wave/Bext.h"
 #include "wave/Ixml.h"
+
+#include <QRegularExpression>
+#include <QXmlStreamReader>
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// A stereo output named Take.wav, without a "bext".
+IxmlOutput Output(QStringList names = {}, QList<int> trackNumbers = {})
+{
+    return {std::move(names), std::move(trackNumbers), {}, 24, QStringLiteral("Take.wav"), QByteArray(32, 'F')};
+}
 
 // A mono half's iXML as a recorder writes it: the take, the speed, and its one track.
 QByteArray HalfIxml(const char* name, const char* channel, const char* extra = "")
@@ -48,7 +59,7 @@ TEST(JoinedIxml, NamesBothChannelsInTheLeftHalfsText)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const QByteArray joined = JoinedIxml({c.left, c.right});
+        const QByteArray joined = JoinedIxml({c.left, c.right}, Output());
         EXPECT_EQ(joined.startsWith("\xEF\xBB\xBF"), c.left.startsWith("\xEF\xBB\xBF")) << "the mark is kept";
         int count = 0;
         EXPECT_EQ(IxmlTrackNames(joined, &count), c.names);
@@ -58,10 +69,13 @@ TEST(JoinedIxml, NamesBothChannelsInTheLeftHalfsText)
         EXPECT_TRUE(joined.contains("<NOTE>kept</NOTE>")) << "the rest of the text stays";
         EXPECT_EQ(joined.count("<TRACK_LIST>"), 1);
     }
-    // Everything around the list is the left half's text as it was.
-    const QByteArray joined = JoinedIxml({left, right});
+    // Everything around the list is the left half's text as it was, what identifies the file
+    // added before the root's end.
+    const QByteArray joined = JoinedIxml({left, right}, Output());
     EXPECT_EQ(joined.left(left.indexOf("<TRACK_LIST>")), left.left(left.indexOf("<TRACK_LIST>")));
-    EXPECT_TRUE(joined.endsWith(left.mid(left.indexOf("</TRACK_LIST>") + 13).trimmed()));
+    const QByteArray after = left.mid(left.indexOf("</TRACK_LIST>") + 13).trimmed();
+    EXPECT_TRUE(joined.contains(after.left(after.indexOf("</BWFXML>"))));
+    EXPECT_TRUE(joined.endsWith("</HISTORY></BWFXML>"));
 }
 
 TEST(JoinedIxml, CarriesWhatItCannotRewriteAsItIs)
@@ -73,11 +87,120 @@ TEST(JoinedIxml, CarriesWhatItCannotRewriteAsItIs)
     for (const QByteArray& left :
          {QByteArray("<BWFXML><SCENE>12</SCENE><TAKE>3</BWFXML>"), QByteArray("not xml at all"), latin1, undeclared}) {
         SCOPED_TRACE(left.constData());
-        EXPECT_EQ(JoinedIxml({left, right}), left);
+        EXPECT_EQ(JoinedIxml({left, right}, Output()), left);
     }
     const QByteArray noLists = "<BWFXML><SCENE>12</SCENE></BWFXML>";
-    EXPECT_EQ(JoinedIxml({noLists, "<BWFXML/>"}), noLists) << "no track is invented";
-    EXPECT_TRUE(JoinedIxml({{}, {}}).isEmpty());
+    EXPECT_FALSE(JoinedIxml({noLists, "<BWFXML/>"}, Output()).contains("TRACK")) << "no track is invented";
+    EXPECT_EQ(JoinedIxml({"<BWFXML/>", noLists}, Output()), "<BWFXML/>") << "nothing goes into an empty root";
+    EXPECT_TRUE(JoinedIxml({{}, {}}, Output()).isEmpty());
+}
+
+// The text of each element at a path below the root, as an XML reader finds them.
+QStringList Texts(const QByteArray& ixml, const QString& path)
+{
+    QXmlStreamReader reader(ixml);
+    QStringList open;
+    QStringList texts;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement()) {
+            open << reader.name().toString();
+            if (open.mid(1).join(u'/') == path) {
+                texts << reader.readElementText(QXmlStreamReader::IncludeChildElements);
+                open.removeLast();
+            }
+        } else if (reader.isEndElement()) {
+            open.removeLast();
+        }
+    }
+    EXPECT_FALSE(reader.hasError()) << reader.errorString().toStdString();
+    return texts;
+}
+
+// A recorder's mono file of track 3 of a take: its own identifier, one of a set of two files,
+// its 32-bit depth, and the "bext" fields repeated.
+QByteArray RecorderIxml(const char* channel)
+{
+    return QByteArray("<BWFXML><IXML_VERSION>2.10</IXML_VERSION><FILE_UID>LEFTUID0000000000000000000000001</FILE_UID>"
+                      "<SPEED><FILE_SAMPLE_RATE>48000</FILE_SAMPLE_RATE><AUDIO_BIT_DEPTH>32</AUDIO_BIT_DEPTH>"
+                      "<TIMESTAMP_SAMPLE_RATE>48000</TIMESTAMP_SAMPLE_RATE></SPEED>"
+                      "<TRACK_LIST><TRACK_COUNT>1</TRACK_COUNT><TRACK><CHANNEL_INDEX>")
+           + channel
+           + "</CHANNEL_INDEX><INTERLEAVE_INDEX>1</INTERLEAVE_INDEX><NAME>Boom</NAME></TRACK></TRACK_LIST>"
+             "<FILE_SET><TOTAL_FILES>2</TOTAL_FILES><FAMILY_UID>FAMILY42</FAMILY_UID><FAMILY_NAME>12A/3</FAMILY_NAME>"
+             "<FILE_SET_INDEX>A</FILE_SET_INDEX></FILE_SET>"
+             "<HISTORY><ORIGINAL_FILENAME>12A_3 L.WAV</ORIGINAL_FILENAME></HISTORY>"
+             "<BEXT><BWF_VERSION>1</BWF_VERSION><BWF_UMID>0A0B</BWF_UMID><BWF_LOUDNESS_VALUE>-23.00</BWF_LOUDNESS_VALUE>"
+             "<BWF_CODING_HISTORY>A=PCM,F=48000,W=32,M=mono</BWF_CODING_HISTORY></BEXT></BWFXML>";
+}
+
+TEST(JoinedIxml, WhatIdentifiesOneFileIsTheOutputsOwn)
+{
+    const QByteArray history = "A=PCM,F=48000,W=32,M=mono,T=Recorder7\r\n";
+    const QByteArray bext =
+        JoinedBext({BextBody("Scene 12A take 3", 0x1'0000'0002ull, 1, QByteArray(64, 'U'), history),
+                    BextBody("Scene 12A take 3", 0x1'0000'0002ull, 1, QByteArray(64, 'V'), history)},
+                   CodingHistoryLine(48000, 24, 2));
+    IxmlOutput output = Output();
+    output.bext = bext;
+    const QByteArray joined = JoinedIxml({RecorderIxml("3"), RecorderIxml("4")}, output);
+
+    EXPECT_EQ(Texts(joined, QStringLiteral("FILE_UID")), QStringList{QString(32, u'F')});
+    EXPECT_EQ(Texts(joined, QStringLiteral("FILE_SET/TOTAL_FILES")), QStringList{QStringLiteral("1")});
+    EXPECT_EQ(Texts(joined, QStringLiteral("FILE_SET/FILE_SET_INDEX")), QStringList{QStringLiteral("A")});
+    EXPECT_EQ(Texts(joined, QStringLiteral("FILE_SET/FAMILY_UID")), QStringList{QStringLiteral("FAMILY42")});
+    EXPECT_EQ(Texts(joined, QStringLiteral("FILE_SET/FAMILY_NAME")), QStringList{QStringLiteral("12A/3")});
+    EXPECT_EQ(Texts(joined, QStringLiteral("HISTORY/ORIGINAL_FILENAME")), QStringList{QStringLiteral("Take.wav")});
+    EXPECT_EQ(Texts(joined, QStringLiteral("HISTORY/PARENT_FILENAME")), QStringList{QStringLiteral("12A_3 L.WAV")});
+    EXPECT_EQ(Texts(joined, QStringLiteral("HISTORY/PARENT_UID")),
+              QStringList{QStringLiteral("LEFTUID0000000000000000000000001")});
+    EXPECT_EQ(Texts(joined, QStringLiteral("SPEED/AUDIO_BIT_DEPTH")), QStringList{QStringLiteral("24")});
+    EXPECT_EQ(Texts(joined, QStringLiteral("SPEED/FILE_SAMPLE_RATE")), QStringList{QStringLiteral("48000")});
+    // The recorder's track numbers stay; the interleave index is the place in this file.
+    EXPECT_EQ(Texts(joined, QStringLiteral("TRACK_LIST/TRACK/CHANNEL_INDEX")),
+              (QStringList{QStringLiteral("3"), QStringLiteral("4")}));
+    EXPECT_EQ(Texts(joined, QStringLiteral("TRACK_LIST/TRACK/INTERLEAVE_INDEX")),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2")}));
+
+    // The BEXT block says what the file's own "bext" says: version 2, no UMID (the halves'
+    // differ), loudness not measured, the new line of coding history.
+    const BextFields fields = *ReadBextFields(bext);
+    EXPECT_EQ(Texts(joined, QStringLiteral("BEXT/BWF_VERSION")), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(Texts(joined, QStringLiteral("BEXT/BWF_DESCRIPTION")), QStringList{QStringLiteral("Scene 12A take 3")});
+    EXPECT_EQ(Texts(joined, QStringLiteral("BEXT/BWF_TIME_REFERENCE_LOW")), QStringList{QStringLiteral("2")});
+    EXPECT_EQ(Texts(joined, QStringLiteral("BEXT/BWF_TIME_REFERENCE_HIGH")), QStringList{QStringLiteral("1")});
+    EXPECT_TRUE(Texts(joined, QStringLiteral("BEXT/BWF_UMID")).isEmpty());
+    EXPECT_TRUE(Texts(joined, QStringLiteral("BEXT/BWF_LOUDNESS_VALUE")).isEmpty());
+    const QStringList codingHistory = Texts(joined, QStringLiteral("BEXT/BWF_CODING_HISTORY"));
+    ASSERT_EQ(codingHistory.size(), 1);
+    // An XML reader reads each line's CR LF as LF.
+    EXPECT_EQ(codingHistory.front(),
+              QString::fromLatin1(fields.codingHistory).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    EXPECT_TRUE(codingHistory.front().endsWith(QStringLiteral("M=stereo,T=Braidwell 1.0\n")));
+
+    // A UMID both halves share is repeated as the chunk holds it.
+    output.bext = JoinedBext({BextBody("T", 0, 2, QByteArray(64, '\x0A'), {})}, CodingHistoryLine(48000, 24, 2));
+    EXPECT_EQ(Texts(JoinedIxml({RecorderIxml("3")}, output), QStringLiteral("BEXT/BWF_UMID")),
+              QStringList{QStringLiteral("0A").repeated(64)});
+    // Without a "bext" in the file there is nothing for the block to repeat.
+    output.bext.clear();
+    EXPECT_TRUE(Texts(JoinedIxml({RecorderIxml("3")}, output), QStringLiteral("BEXT")).isEmpty());
+    // A source that says none of it gets the file's identifier and name, and nothing else.
+    const QByteArray bare = JoinedIxml({"<BWFXML><SCENE>4</SCENE></BWFXML>"}, Output());
+    EXPECT_EQ(Texts(bare, QStringLiteral("FILE_UID")), QStringList{QString(32, u'F')});
+    EXPECT_EQ(Texts(bare, QStringLiteral("HISTORY/ORIGINAL_FILENAME")), QStringList{QStringLiteral("Take.wav")});
+    EXPECT_TRUE(Texts(bare, QStringLiteral("HISTORY/PARENT_UID")).isEmpty());
+    EXPECT_TRUE(Texts(bare, QStringLiteral("FILE_SET")).isEmpty());
+    EXPECT_TRUE(Texts(bare, QStringLiteral("SPEED")).isEmpty());
+}
+
+TEST(JoinedIxml, NewFileUidsAreUniqueLettersAndDigits)
+{
+    const QByteArray one = NewFileUid();
+    EXPECT_EQ(one.size(), kFileUidLength);
+    EXPECT_TRUE(QString::fromLatin1(one).contains(QRegularExpression(QStringLiteral("^[0-9A-Z]+$"))))
+        << one.constData();
+    EXPECT_NE(NewFileUid(), one);
 }
 
 TEST(IxmlFacts, ReadsTheTakeAndItsTimecodeRate)
@@ -87,6 +210,10 @@ TEST(IxmlFacts, ReadsTheTakeAndItsTimecodeRate)
     EXPECT_EQ(facts.take, QStringLiteral("3"));
     EXPECT_EQ(facts.timecodeRate, QStringLiteral("25/1"));
     EXPECT_FALSE(facts.dropFrame);
+    EXPECT_EQ(facts.timestampRate, 0u) << "not said";
+    EXPECT_EQ(ReadIxmlFacts("<BWFXML><SPEED><TIMESTAMP_SAMPLE_RATE>48000</TIMESTAMP_SAMPLE_RATE></SPEED></BWFXML>")
+                  .timestampRate,
+              48000u);
     const IxmlFacts dropFrame = ReadIxmlFacts(
         "<BWFXML><SPEED><TIMECODE_RATE>30000/1001</TIMECODE_RATE><TIMECODE_FLAG>DF</TIMECODE_FLAG></SPEED></BWFXML>");
     EXPECT_EQ(dropFrame.timecodeRate, QStringLiteral("30000/1001"));

@@ -184,15 +184,19 @@ TEST_F(MetadataTest, KeepsTheLeftHalfsChunksAndItsTimeReference)
     for (const auto& chunk : chunks)
         ids << chunk.first;
     EXPECT_EQ(ids, (QByteArrayList{"fmt ", "bext", "iXML", "LIST", "cue ", "LIST", "data"}));
-    // Its closing zero makes it even: a pad byte is what some readers miss.
-    EXPECT_EQ(BodyOf(chunks, "iXML"), ixml + '\0');
+    // The left half's text, with what identifies the file its own; its closing zero makes it
+    // even: a pad byte is what some readers miss.
+    const QByteArray joinedIxml = BodyOf(chunks, "iXML");
+    EXPECT_TRUE(joinedIxml.startsWith(ixml.left(ixml.indexOf("</BWFXML>")) + "<FILE_UID>")) << joinedIxml.constData();
+    EXPECT_TRUE(joinedIxml.contains("<HISTORY><ORIGINAL_FILENAME>out.wav</ORIGINAL_FILENAME></HISTORY>"));
+    EXPECT_EQ(joinedIxml.size() % 2, 0);
     EXPECT_EQ(BodyOf(chunks, "LIST"), InfoList());
     EXPECT_EQ(chunks.at(5).second, AdtlList());
     EXPECT_EQ(BodyOf(chunks, "cue "), CueBody());
     EXPECT_TRUE(BodyOf(chunks, "data") == InterleavedFrames(leftSamples, rightSamples, 3, 0));
     // What the run sums for the free space is what is written.
-    EXPECT_EQ(std::uint64_t(written.size()),
-              OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{}, OutputOptions{}));
+    EXPECT_EQ(std::uint64_t(written.size()), OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{},
+                                                            OutputOptions{}, QStringLiteral("out.wav")));
 
     const std::optional<BroadcastView> bext = ReadBroadcastWithSndfile(Path(QStringLiteral("out.wav")));
     ASSERT_TRUE(bext.has_value());
@@ -215,7 +219,39 @@ TEST_F(MetadataTest, KeepsTheLeftHalfsChunksAndItsTimeReference)
     EXPECT_EQ(plain.size(), 44 + 2 * leftSamples.size());
     EXPECT_EQ(plain.mid(36, 4), "data");
     EXPECT_EQ(std::uint64_t(plain.size()),
-              OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{}, OutputOptions{HeaderStyle::Plain}));
+              OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{}, OutputOptions{HeaderStyle::Plain},
+                             QStringLiteral("out.wav")));
+}
+
+// Tags, cue points and their labels, and an XMP packet, each come from the first half that has
+// them: here only the right has them.
+TEST_F(MetadataTest, DescriptiveChunksOfTheRightHalfAloneAreKept)
+{
+    const QByteArray xmp = "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"/>";
+    const QString left = Path(QStringLiteral("D L.wav"));
+    const QString right = Path(QStringLiteral("D R.wav"));
+    ASSERT_TRUE(WriteBytes(left, WavBuilder().Fmt(1, 1, 48000, 16).Data(SampleBytes(3000, 1)).Build()));
+    ASSERT_TRUE(WriteBytes(right, WavBuilder()
+                                      .Fmt(1, 1, 48000, 16)
+                                      .Data(SampleBytes(3000, 2))
+                                      .Chunk("LIST", InfoList())
+                                      .Chunk("cue ", CueBody())
+                                      .Chunk("LIST", AdtlList())
+                                      .Chunk("_PMX", xmp)
+                                      .Build()));
+    const QByteArray written = ReadBytes(Join(left, right));
+    const auto chunks = ChunksOf(written);
+    QByteArrayList ids;
+    for (const auto& chunk : chunks)
+        ids << chunk.first;
+    EXPECT_EQ(ids, (QByteArrayList{"fmt ", "LIST", "cue ", "LIST", "_PMX", "data"}));
+    EXPECT_EQ(BodyOf(chunks, "LIST"), InfoList());
+    EXPECT_EQ(BodyOf(chunks, "cue "), CueBody());
+    EXPECT_EQ(chunks.at(3).second, AdtlList());
+    EXPECT_EQ(BodyOf(chunks, "_PMX"), xmp);
+    EXPECT_EQ(std::uint64_t(written.size()), OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{},
+                                                            OutputOptions{}, QStringLiteral("out.wav")));
+    EXPECT_EQ(ReadWithSndfile(Path(QStringLiteral("out.wav"))).frames, 1500);
 }
 
 // Halves written by ffmpeg's Broadcast WAV writer (extensible 24-bit, "bext", a LIST of tags).
@@ -412,8 +448,12 @@ TEST_F(MetadataTest, TheIxmlOfTheStereoFileNamesBothChannels)
     EXPECT_EQ(IxmlTrackNames(text, &count), (QStringList{QStringLiteral("1=Boom"), QStringLiteral("2=Lav")}));
     EXPECT_EQ(count, 2);
     EXPECT_TRUE(text.startsWith("<BWFXML><SCENE>7</SCENE><TAKE>1</TAKE><TRACK_LIST>"));
-    EXPECT_EQ(std::uint64_t(written.size()),
-              OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{}, OutputOptions{}));
+    // Each output has an identifier of its own.
+    const QByteArray again = ReadBytes(Join(left, right));
+    EXPECT_EQ(again.size(), written.size());
+    EXPECT_NE(BodyOf(ChunksOf(again), "iXML"), BodyOf(ChunksOf(written), "iXML"));
+    EXPECT_EQ(std::uint64_t(written.size()), OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{},
+                                                            OutputOptions{}, QStringLiteral("out.wav")));
 }
 
 // Halves that libsndfile wrote with its own "bext".

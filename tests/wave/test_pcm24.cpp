@@ -189,13 +189,17 @@ class FloatToPcm24Test : public ::testing::Test {
 protected:
     void SetUp() override { m_writer.m_options.floatToPcm24 = true; }
 
-    // A mono file of the samples in float of width bytes, with a "bext" chunk when one is given.
-    CWaveFile* Source(const QString& name, const std::vector<double>& samples, int width, const QByteArray& bext = {})
+    // A mono file of the samples in float of width bytes, with "bext" and "iXML" chunks when
+    // they are given.
+    CWaveFile* Source(const QString& name, const std::vector<double>& samples, int width, const QByteArray& bext = {},
+                      const QByteArray& ixml = {})
     {
         WavBuilder builder;
         builder.Fmt(3, 1, 48000, std::uint16_t(8 * width), 18);
         if (!bext.isEmpty())
             builder.Chunk("bext", bext);
+        if (!ixml.isEmpty())
+            builder.Chunk("iXML", ixml);
         const QString path = m_folder.filePath(name);
         EXPECT_TRUE(WriteBytes(path, builder.Data(FloatBytesOfWidth(samples, width)).Build()));
         m_files.push_back(std::make_unique<CWaveFile>());
@@ -214,7 +218,7 @@ protected:
             facts.push_back(source->Info());
             source->CloseSource();
         }
-        return OutputFileSize(facts, layout, m_writer.m_options);
+        return OutputFileSize(facts, layout, m_writer.m_options, QStringLiteral("out.wav"));
     }
 
     QTemporaryDir m_folder;
@@ -288,8 +292,11 @@ TEST_F(FloatToPcm24Test, KeepsTheMetadataAndSaysTheConversionInTheCodingHistory)
 {
     const QByteArray history = "A=PCM,F=48000,W=32,M=mono,T=DAW\r\n";
     const QByteArray bext = BextBody("stem", 480000, 1, QByteArray(64, '\0'), history);
-    CWaveFile* left = Source(QStringLiteral("L.wav"), kSamples, 4, bext);
-    CWaveFile* right = Source(QStringLiteral("R.wav"), kSamples, 4, bext);
+    const QByteArray ixml =
+        "<BWFXML><SPEED><FILE_SAMPLE_RATE>48000</FILE_SAMPLE_RATE><AUDIO_BIT_DEPTH>32"
+        "</AUDIO_BIT_DEPTH></SPEED></BWFXML>";
+    CWaveFile* left = Source(QStringLiteral("L.wav"), kSamples, 4, bext, ixml);
+    CWaveFile* right = Source(QStringLiteral("R.wav"), kSamples, 4, bext, ixml);
     const std::uint64_t expectedSize = ExpectedSize({left, right}, ChannelLayout{});
     ASSERT_EQ(m_writer.Write(*left, *right, Output(), Replace::Yes, m_observer), WriteResult::Written);
     EXPECT_EQ(std::uint64_t(QFileInfo(Output()).size()), expectedSize);
@@ -298,6 +305,12 @@ TEST_F(FloatToPcm24Test, KeepsTheMetadataAndSaysTheConversionInTheCodingHistory)
     EXPECT_EQ(read->timeReference, 480000u);
     EXPECT_EQ(read->codingHistory, history + CodingHistoryLine(48000, 24, 2));
     EXPECT_TRUE(read->codingHistory.contains("A=PCM,F=48000,W=24,M=stereo"));
+    // iXML states the file's format as it now is.
+    CWaveFile output;
+    output.SetFileName(Output());
+    const QByteArray written = output.Info().chunks.ixml;
+    EXPECT_TRUE(written.contains("<AUDIO_BIT_DEPTH>24</AUDIO_BIT_DEPTH>")) << written.constData();
+    EXPECT_TRUE(written.contains("<FILE_SAMPLE_RATE>48000</FILE_SAMPLE_RATE>")) << written.constData();
 }
 
 TEST_F(FloatToPcm24Test, ASetOfFloatBecomesAnExtensiblePcmFile)

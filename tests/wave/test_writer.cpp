@@ -459,7 +459,7 @@ TEST_F(WriterTest, WritesRf64WhenTheRiffSizeWouldPassItsLimit)
         const QByteArray written = ReadBytes(output);
         const std::uint64_t headerSize =
             OutputHeaderSize({m_left.Info(), m_right.Info()}, ChannelLayout{}, std::uint64_t(expected.size()),
-                             HeaderStyle::KeepMetadata, limit);
+                             HeaderStyle::KeepMetadata, QStringLiteral("out.wav"), limit);
         EXPECT_EQ(headerSize, rf64 ? 80u : 44u);
         ASSERT_EQ(std::uint64_t(written.size()), headerSize + expected.size());
         EXPECT_TRUE(written.mid(qsizetype(headerSize)) == expected);

@@ -57,10 +57,13 @@ TEST(FileCards, EachRowGetsTheCardOfTheFirstRuleThatFits)
          "R",
          PairText(none, "Ex R.wav", FormatNumber(22050), "16", "PCM")
              + "\nSource invalid: left half Ex L.wav not found</td>"},
-        {"a pair that cannot be joined shows rate and resolution 0", MonoWav(16, samples, 44100),
-         MonoWav(16, samples, 48000), "L",
-         PairText("Ex L.wav", "Ex R.wav", "0", "0", "PCM")
+        {"a pair that cannot be joined shows each half's rate and resolution", MonoWav(16, samples, 44100),
+         MonoWav(24, samples, 48000), "L",
+         kHead + "  Left: Ex L.wav \nRight: Ex R.wav<br>\nSample Rate: left " + FormatNumber(44100) + " Hz, right "
+             + FormatNumber(48000) + " Hz<br>Resolution: left 16 bit PCM, right 24 bit PCM"
              + "\nSource invalid: sample rates differ (left 44100 Hz, right 48000 Hz)</td>"},
+        {"a half that is no WAV file shows no rate or resolution", MonoWav(16, samples, 44100), "not a wave file", "L",
+         kHead + "  Left: Ex L.wav \nRight: Ex R.wav<br>\n" + "\nSource invalid: right half is not a WAV file</td>"},
         {"a left half whose recorder never wrote its data size",
          WavBuilder().Fmt(1, 1, 48000, 24).DataWithSizeField(SampleBytes(10002, 2), 0).Build(),
          MonoWav(24, SampleBytes(10002, 3)), "L",
