@@ -235,12 +235,10 @@ DropIntake TakePaths(const QList<QByteArray>& arguments, const ConventionChoice&
     intake.refused = undecodable + intake.refused;
     for (const RefusedItem& refused : std::as_const(intake.refused))
         PrintError(QStringLiteral("%1 %2").arg(platform::VisibleText(refused.item), refused.reason));
-    for (const QString& folder : std::as_const(intake.foldersWithoutLeftHalves))
-        PrintError(
-            CommandLineText::tr("no \"* L.wav\" files in %1 (folders are searched for the \"Name L.wav\" halves "
-                                "and for recorders' tracks, \"Name_1.wav\" and \"Name_Tr1.wav\", only; name other "
-                                "files one by one)")
-                .arg(platform::VisibleText(folder)));
+    for (const QString& folder : std::as_const(intake.foldersWithoutTakes))
+        PrintError(CommandLineText::tr("no takes in %1: none of its files is named as a naming convention in force "
+                                       "names them (%2)")
+                       .arg(platform::VisibleText(folder), ConventionFormsText(conventions)));
     return intake;
 }
 
@@ -262,10 +260,9 @@ int main(int argc, char* argv[])
     const Options options = DescribeOptions(parser);
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    parser.addPositionalArgument(
-        QStringLiteral("paths"),
-        CommandLineText::tr("Any file of each pair or set, or folders holding \"Name L.wav\" files."),
-        CommandLineText::tr("PATH..."));
+    parser.addPositionalArgument(QStringLiteral("paths"),
+                                 CommandLineText::tr("Any file of each pair or set, or folders of them."),
+                                 CommandLineText::tr("PATH..."));
 
     if (!parser.parse(QCoreApplication::arguments())) {
         const QString argument = UnknownOptionArgument(QCoreApplication::arguments());
@@ -334,7 +331,7 @@ int main(int argc, char* argv[])
     for (const LeftOutPath& leftOut : jobs.LeftOut())
         PrintError(platform::VisibleText(DescribeLeftOut(leftOut)));
     const bool everyItemTaken =
-        intake.refused.isEmpty() && intake.foldersWithoutLeftHalves.isEmpty() && jobs.LeftOut().empty();
+        intake.refused.isEmpty() && intake.foldersWithoutTakes.isEmpty() && jobs.LeftOut().empty();
 
     // The listing and the dry run say what the run will meet, from the run's own plan.
     const RunPlan plan = PlanRun(jobs, destination, OutputGuard(jobs), existing, outputOptions);

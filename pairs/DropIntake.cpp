@@ -1,6 +1,6 @@
 #include "pairs/DropIntake.h"
 
-#include "pairs/MemberName.h"
+#include "pairs/PairEntry.h"
 #include "pairs/PathText.h"
 #include "platform/PathBytes.h"
 
@@ -9,6 +9,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUrl>
+
+#include <algorithm>
 
 namespace {
 
@@ -60,21 +62,6 @@ QString DesktopLinkTarget(const QString& path)
     return isLink ? target : QString();
 }
 
-constexpr QStringView kLeftHalfEnding = u" L.wav";
-
-// Whether a name found in a folder is one to add: a left half, or a track of a recorder
-// (which names no left half) by a convention in force.
-bool IsTakeInFolder(const QString& path, const ConventionChoice& conventions)
-{
-    if (EndsWithIgnoringCase(path, kLeftHalfEnding))
-        return true;
-    for (const int row : {int(kNumberedTracks), int(kTrTracks)}) {
-        if (conventions[size_t(row)] && TrackMemberName(path, row))
-            return true;
-    }
-    return false;
-}
-
 // False when the folder holds none, refused ones included.
 bool AddTakesOfFolder(const QString& folder, const ConventionChoice& conventions, DropIntake& intake)
 {
@@ -82,15 +69,19 @@ bool AddTakesOfFolder(const QString& folder, const ConventionChoice& conventions
     QStringList names;
     for (const QString& name : entries.names) {
         const QString path = JoinPath(folder, name);
-        if (IsTakeInFolder(path, conventions) && QFileInfo(path).isFile())
+        // Every member of a take that a convention in force names: a pair's halves, stems, tracks.
+        if (EndsWithIgnoringCase(name, u".wav") && ConventionOf(path, conventions) >= 0 && QFileInfo(path).isFile())
             names << name;
     }
     names.sort();
     for (const QString& name : std::as_const(names))
         intake.paths << JoinPath(folder, name);
     bool refusedAny = false;
-    for (const QByteArray& name : entries.undecodable) {
-        if (name.toLower().endsWith(kLeftHalfEnding.toUtf8().toLower())) {
+    QList<QByteArray> undecodable = entries.undecodable;
+    std::sort(undecodable.begin(), undecodable.end());
+    for (const QByteArray& name : std::as_const(undecodable)) {
+        const QString lossy = QString::fromUtf8(name);
+        if (EndsWithIgnoringCase(lossy, u".wav") && ConventionOf(JoinPath(folder, lossy), conventions) >= 0) {
             intake.refused << UndecodableItem(QFile::encodeName(JoinPath(folder, QString())) + name);
             refusedAny = true;
         }
@@ -130,7 +121,7 @@ DropIntake CollectDroppedPaths(const QStringList& items, const ConventionChoice&
         QString path = FollowSymLinks(item);
         if (QFileInfo(path).isDir()) {
             if (!AddTakesOfFolder(path, conventions, intake))
-                intake.foldersWithoutLeftHalves << path;
+                intake.foldersWithoutTakes << path;
             continue;
         }
         if (EndsWithIgnoringCase(path, u".desktop")) {

@@ -15,9 +15,9 @@ struct RefusedItem {
 
 // What a drop (or the command line's paths) brings to the job list.
 struct DropIntake {
-    QStringList paths;                     // WAV files to add
-    QList<RefusedItem> refused;            // items that are neither WAV files, nor folders, nor links to them
-    QStringList foldersWithoutLeftHalves;  // folders that hold no "* L.wav" file, nor a recorder's track
+    QStringList paths;                // WAV files to add
+    QList<RefusedItem> refused;       // items that are neither WAV files, nor folders, nor links to them
+    QStringList foldersWithoutTakes;  // folders that hold no file a convention in force names
 };
 
 // An item whose name is not valid UTF-8, which no path here can name: refused by its name
@@ -25,7 +25,7 @@ struct DropIntake {
 RefusedItem UndecodableItem(const QByteArray& item);
 
 // Takes dropped items: a WAV file as it is, a symbolic link named as one too; a folder
-// searched (not its sub-folders) for left halves of the blank convention and, with the
-// track conventions in force, for recorders' tracks ("T01_1.WAV"); any other symbolic link
-// or a desktop link file replaced by its target.
+// searched (not its sub-folders) for every file that a convention in force names: either half
+// of a pair of either form, surround stems, recorders' tracks ("T01_1.WAV"); any other
+// symbolic link or a desktop link file replaced by its target.
 DropIntake CollectDroppedPaths(const QStringList& items, const ConventionChoice& conventions = AllConventions());

@@ -116,7 +116,8 @@ QString DescribeInvalidRow(const PairEntry& row)
         underAll.InitFromPath(row.m_strSourcePath);
         if (underAll.m_bMatchesConvention)
             return InvalidReasonText::tr("name fits only naming conventions that are turned off");
-        return InvalidReasonText::tr("name fits no naming convention (Name L.wav, Name.L.wav)");
+        return InvalidReasonText::tr("name fits no naming convention in force (%1)")
+            .arg(ConventionFormsText(row.m_conventions));
     }
     if (row.IsSet())
         return DescribeInvalidSet(row);

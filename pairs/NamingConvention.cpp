@@ -79,3 +79,13 @@ QString ConventionKeyList()
         keys << convention.key;
     return keys.join(QStringLiteral(", "));
 }
+
+QString ConventionFormsText(const ConventionChoice& conventions)
+{
+    QStringList forms;
+    for (size_t row = 0; row < conventions.size(); ++row) {
+        if (conventions[row])
+            forms << NamingConventions().at(row).text;
+    }
+    return forms.join(QStringLiteral(", "));
+}

@@ -48,3 +48,6 @@ std::optional<ConventionChoice> ParseConventionKeys(const QString& list);
 
 // The keys of every convention, "dot, blank, ...", to tell a user what there is.
 QString ConventionKeyList();
+
+// The forms of the conventions in force as the list of conventions shows them: "*.L/.R, * L/ R".
+QString ConventionFormsText(const ConventionChoice& conventions);

@@ -26,28 +26,6 @@ QString FormedPartnerPath(const QString& sourcePath, QChar letter)
     return stem + ChannelSuffixOf(sourcePath).at(0) + letter + QStringLiteral(".wav");
 }
 
-// The row of the first convention in force that the path's name fits; -1 when none does.
-int ConventionOf(const QString& path, const ConventionChoice& conventions)
-{
-    const QString suffix = ChannelSuffixOf(path);
-    const QStringList& pairSuffixes = ConventionSuffixes();
-    for (qsizetype i = 0; i < pairSuffixes.size(); ++i) {
-        if (suffix.compare(pairSuffixes.at(i), Qt::CaseInsensitive) == 0) {
-            // Even and odd suffixes belong to the pair conventions' rows in turn.
-            if (conventions[size_t(i / 2)])
-                return int(i / 2);
-            break;
-        }
-    }
-    if (conventions[kSurround] && SurroundMemberName(path))
-        return kSurround;
-    for (const int row : {kTrTracks, kNumberedTracks}) {
-        if (conventions[size_t(row)] && TrackMemberName(path, row))
-            return row;
-    }
-    return -1;
-}
-
 // Every file beside track that is a track of its take by its convention, by track number.
 std::map<int, QStringList> TracksOfTake(const MemberName& track, SourceCache& cache)
 {
@@ -70,6 +48,27 @@ std::optional<MemberName> SetMemberName(const QString& path, int convention)
 }
 
 }  // namespace
+
+int ConventionOf(const QString& path, const ConventionChoice& conventions)
+{
+    const QString suffix = ChannelSuffixOf(path);
+    const QStringList& pairSuffixes = ConventionSuffixes();
+    for (qsizetype i = 0; i < pairSuffixes.size(); ++i) {
+        if (suffix.compare(pairSuffixes.at(i), Qt::CaseInsensitive) == 0) {
+            // Even and odd suffixes belong to the pair conventions' rows in turn.
+            if (conventions[size_t(i / 2)])
+                return int(i / 2);
+            break;
+        }
+    }
+    if (conventions[kSurround] && SurroundMemberName(path))
+        return kSurround;
+    for (const int row : {kTrTracks, kNumberedTracks}) {
+        if (conventions[size_t(row)] && TrackMemberName(path, row))
+            return row;
+    }
+    return -1;
+}
 
 void PairEntry::CheckConvention()
 {

@@ -13,6 +13,9 @@
 
 class SourceCache;
 
+// The row of the first convention in force that the path's name fits; -1 when none does.
+int ConventionOf(const QString& path, const ConventionChoice& conventions);
+
 // One member of a set: a surround stem or a recorder's track, and the channel it becomes.
 struct SetMember {
     QString name;                // as found on disk

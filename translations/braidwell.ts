@@ -478,10 +478,6 @@ file of as many channels.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Any file of each pair or set, or folders holding &quot;Name L.wav&quot; files.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>unknown naming convention in &quot;%1&quot;; the conventions are %2</source>
         <translation type="unfinished"></translation>
     </message>
@@ -495,10 +491,6 @@ file of as many channels.</source>
     </message>
     <message>
         <source>--conventions names no naming convention; the conventions are %1</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>no &quot;* L.wav&quot; files in %1 (folders are searched for the &quot;Name L.wav&quot; halves and for recorders&apos; tracks, &quot;Name_1.wav&quot; and &quot;Name_Tr1.wav&quot;, only; name other files one by one)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -557,6 +549,14 @@ Available: %2
     </message>
     <message>
         <source>--yes replaces existing files and --skip-existing keeps them: give one</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no takes in %1: none of its files is named as a naming convention in force names them (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any file of each pair or set, or folders of them.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -691,10 +691,6 @@ Right: %2&lt;br&gt;
     <name>InvalidReasonText</name>
     <message>
         <source> and </source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>name fits no naming convention (Name L.wav, Name.L.wav)</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -859,6 +855,10 @@ Right: %2&lt;br&gt;
     </message>
     <message>
         <source>right half</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>name fits no naming convention in force (%1)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -509,6 +509,9 @@ void CMainDlg::OnDropFiles(const QStringList& items)
     }
     const DropIntake intake = CollectDroppedPaths(items, m_jobs.Conventions());
     SayRefused(intake.refused);
+    // A folder with no take in it is refused as any other item that gives none.
+    for (qsizetype i = 0; i < intake.foldersWithoutTakes.size(); ++i)
+        m_beep();
     if (!intake.paths.isEmpty())
         AddPaths(intake.paths);
 }

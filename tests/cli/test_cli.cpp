@@ -514,20 +514,25 @@ TEST_F(CliTest, MessagesSayWhatHappened)
     WriteBytes(In(QStringLiteral("DUP R.WAV")), MonoWav(16, SampleBytes(100, 5)));
     QDir().mkdir(m_folder.filePath(QStringLiteral("dotted")));
     WriteBytes(m_folder.filePath(QStringLiteral("dotted/Mix.L.wav")), MonoWav(16, SampleBytes(100, 6)));
+    QDir().mkdir(m_folder.filePath(QStringLiteral("untaken")));
+    WriteBytes(m_folder.filePath(QStringLiteral("untaken/Room tone.wav")), MonoWav(16, SampleBytes(100, 7)));
     // A folder stands where Take's output goes: refused in the listing and by the run.
     QDir().mkdir(Out(QStringLiteral("Take.wav")));
-    const Result result =
-        Cli({QStringLiteral("-y"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Take L.wav")),
-             In(QStringLiteral("Dup L.wav")), QStringLiteral("dotted"), QStringLiteral("missing")});
+    const Result result = Cli({QStringLiteral("-y"), QStringLiteral("-d"), QStringLiteral("out"),
+                               In(QStringLiteral("Take L.wav")), In(QStringLiteral("Dup L.wav")),
+                               QStringLiteral("dotted"), QStringLiteral("untaken"), QStringLiteral("missing")});
     EXPECT_EQ(result.exitCode, 1);
     const auto expectIn = [](const QString& text, const QString& part) {
         EXPECT_TRUE(text.contains(part)) << "wanted: " << part.toStdString() << "\nin: " << text.toStdString();
     };
     expectIn(result.err,
              QStringLiteral("braidwell-cli: %1 does not exist").arg(m_folder.filePath(QStringLiteral("missing"))));
-    expectIn(
-        result.err,
-        QStringLiteral("braidwell-cli: no \"* L.wav\" files in %1").arg(m_folder.filePath(QStringLiteral("dotted"))));
+    // A folder gives its dot pairs too; one without a take says the forms looked for.
+    expectIn(result.out, QStringLiteral("Mix.wav"));
+    expectIn(result.err, QStringLiteral("braidwell-cli: no takes in %1: none of its files is named as a naming "
+                                        "convention in force names them (*.L/.R, * L/ R, *.C/.LFE/.Ls/.Rs, "
+                                        "*_1/_2/_3, *_Tr1/_Tr2)")
+                             .arg(m_folder.filePath(QStringLiteral("untaken"))));
     expectIn(result.out, QStringLiteral("right half is ambiguous: both DUP R.WAV and dup r.wav exist"));
     expectIn(result.out, QStringLiteral("Refused: it is a folder"));
     expectIn(result.err,

@@ -1,4 +1,5 @@
 #include "pairs/DropIntake.h"
+#include "pairs/JobList.h"
 #include "tests/common/QtPrinting.h"
 #include "tests/common/WavBuilder.h"
 
@@ -33,17 +34,44 @@ protected:
     QTemporaryDir m_folder;
 };
 
-TEST_F(DropIntakeTest, AFolderGivesItsLeftHalvesOfTheBlankConvention)
+TEST_F(DropIntakeTest, AFolderGivesEveryFileItsConventionsName)
 {
     const QString takeLeft = Put(QStringLiteral("takes/Take L.wav"));
-    Put(QStringLiteral("takes/Take R.wav"));
-    Put(QStringLiteral("takes/Mix.L.wav"));
+    const QString takeRight = Put(QStringLiteral("takes/Take R.wav"));
+    const QString mixLeft = Put(QStringLiteral("takes/Mix.L.wav"));
+    const QString mixRight = Put(QStringLiteral("takes/Mix.R.wav"));
     const QString lowerCase = Put(QStringLiteral("takes/quiet l.WAV"));
     Put(QStringLiteral("takes/deeper/Inner L.wav"));
-    const DropIntake intake = CollectDroppedPaths({m_folder.filePath(QStringLiteral("takes"))});
-    EXPECT_EQ(intake.paths, (QStringList{takeLeft, lowerCase}));
+    Put(QStringLiteral("takes/Room tone.wav"));
+    const QString folder = m_folder.filePath(QStringLiteral("takes"));
+    const DropIntake intake = CollectDroppedPaths({folder});
+    EXPECT_EQ(intake.paths, (QStringList{mixLeft, mixRight, takeLeft, takeRight, lowerCase}));
     EXPECT_TRUE(intake.refused.isEmpty());
-    EXPECT_TRUE(intake.foldersWithoutLeftHalves.isEmpty());
+    EXPECT_TRUE(intake.foldersWithoutTakes.isEmpty());
+    // The dot form alone: the blank pairs are passed over.
+    EXPECT_EQ(CollectDroppedPaths({folder}, *ParseConventionKeys(QStringLiteral("dot"))).paths,
+              (QStringList{mixLeft, mixRight}));
+}
+
+TEST_F(DropIntakeTest, AFolderOfStemsAndPairsListsEachTakeOnce)
+{
+    const QByteArray wave = MonoWav(16, SampleBytes(2000, 3));
+    for (const char* stem : {"L", "R", "C", "LFE", "Ls", "Rs"})
+        Put(QStringLiteral("mix/Film.%1.wav").arg(QLatin1String(stem)), wave);
+    Put(QStringLiteral("mix/Dialogue.L.wav"), wave);
+    Put(QStringLiteral("mix/Dialogue.R.wav"), wave);
+    Put(QStringLiteral("mix/Boom L.wav"), wave);
+    Put(QStringLiteral("mix/Boom R.wav"), wave);
+    JobList jobs;
+    jobs.m_arrNewPaths = CollectDroppedPaths({m_folder.filePath(QStringLiteral("mix"))}).paths;
+    jobs.AddNewPaths();
+    QStringList rows;
+    for (const PairEntry& row : jobs.Rows())
+        rows << QStringLiteral("%1 %2 %3").arg(row.m_strOutputName).arg(row.m_nChannels).arg(row.m_bValid);
+    rows.sort();
+    EXPECT_EQ(rows, (QStringList{QStringLiteral("Boom.wav 2 1"), QStringLiteral("Dialogue.wav 2 1"),
+                                 QStringLiteral("Film.wav 6 1")}));
+    EXPECT_TRUE(jobs.LeftOut().empty());
 }
 
 TEST_F(DropIntakeTest, AFolderGivesItsRecordersTracksWhenTheirConventionsAreInForce)
@@ -55,24 +83,25 @@ TEST_F(DropIntakeTest, AFolderGivesItsRecordersTracksWhenTheirConventionsAreInFo
     Put(QStringLiteral("card/Interview_2026.wav"));
     Put(QStringLiteral("card/Mix.C.wav"));
     const QString folder = m_folder.filePath(QStringLiteral("card"));
-    EXPECT_EQ(CollectDroppedPaths({folder}).paths, (QStringList{tr, first, second, left}));
+    EXPECT_EQ(CollectDroppedPaths({folder}).paths,
+              (QStringList{m_folder.filePath(QStringLiteral("card/Mix.C.wav")), tr, first, second, left}));
     const DropIntake pairsOnly = CollectDroppedPaths({folder}, *ParseConventionKeys(QStringLiteral("dot,blank")));
     EXPECT_EQ(pairsOnly.paths, QStringList{left});
     const DropIntake noPairs =
         CollectDroppedPaths({Put(QStringLiteral("tracks/T05_1.wav")), m_folder.filePath(QStringLiteral("tracks"))},
                             *ParseConventionKeys(QStringLiteral("tr")));
-    EXPECT_EQ(noPairs.foldersWithoutLeftHalves, QStringList{m_folder.filePath(QStringLiteral("tracks"))});
+    EXPECT_EQ(noPairs.foldersWithoutTakes, QStringList{m_folder.filePath(QStringLiteral("tracks"))});
 }
 
-TEST_F(DropIntakeTest, AFolderWithoutBlankLeftHalvesIsNamedAndRefusesNothing)
+TEST_F(DropIntakeTest, AFolderWithoutTakesIsNamedAndRefusesNothing)
 {
-    Put(QStringLiteral("rights/Take R.wav"));
-    Put(QStringLiteral("rights/Mix.L.wav"));
+    Put(QStringLiteral("rights/Room tone.wav"));
+    Put(QStringLiteral("rights/Take R.txt"));
     const QString folder = m_folder.filePath(QStringLiteral("rights"));
     const DropIntake intake = CollectDroppedPaths({folder});
     EXPECT_TRUE(intake.paths.isEmpty());
     EXPECT_TRUE(intake.refused.isEmpty());
-    EXPECT_EQ(intake.foldersWithoutLeftHalves, QStringList{folder});
+    EXPECT_EQ(intake.foldersWithoutTakes, QStringList{folder});
 }
 
 TEST_F(DropIntakeTest, TakesWavFilesAndSaysWhyItRefusesTheRest)
@@ -103,7 +132,8 @@ TEST_F(DropIntakeTest, HalvesWhoseNamesAreNotUtf8AreRefusedByName)
     const QString readable = Put(QStringLiteral("old card/Plain L.wav"));
     const DropIntake intake = CollectDroppedPaths({QFile::decodeName(folder)});
     EXPECT_EQ(intake.paths, QStringList{readable});
-    EXPECT_EQ(intake.refused, QList<RefusedItem>{UndecodableItem(folder + "/Caf\xE9 L.wav")});
+    EXPECT_EQ(intake.refused, (QList<RefusedItem>{UndecodableItem(folder + "/Caf\xE9 L.wav"),
+                                                  UndecodableItem(folder + "/Caf\xE9 R.wav")}));
     EXPECT_EQ(intake.refused[0].item, QFile::decodeName(folder) + QStringLiteral("/Caf\\xE9 L.wav"));
     EXPECT_EQ(intake.refused[0].reason, QStringLiteral("cannot be read: its name is not valid UTF-8; rename it"));
 
@@ -111,8 +141,8 @@ TEST_F(DropIntakeTest, HalvesWhoseNamesAreNotUtf8AreRefusedByName)
     ASSERT_TRUE(QFile::remove(readable));
     const DropIntake only = CollectDroppedPaths({QFile::decodeName(folder)});
     EXPECT_TRUE(only.paths.isEmpty());
-    EXPECT_EQ(only.refused.size(), 1);
-    EXPECT_TRUE(only.foldersWithoutLeftHalves.isEmpty());
+    EXPECT_EQ(only.refused.size(), 2);
+    EXPECT_TRUE(only.foldersWithoutTakes.isEmpty());
     // Qt cannot name them to remove them with the folder.
     for (const char* name : {"Caf\xE9 L.wav", "Caf\xE9 R.wav"})
         ::unlink(folder + '/' + name);

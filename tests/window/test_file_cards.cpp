@@ -73,7 +73,9 @@ TEST(FileCards, EachRowGetsTheCardOfTheFirstRuleThatFits)
          MonoWav(16, samples),
          {},
          "Ex.wav",
-         noConvention + "\nSource invalid: name fits no naming convention (Name L.wav, Name.L.wav)</td>"},
+         noConvention
+             + "\nSource invalid: name fits no naming convention in force (*.L/.R, * L/ R, "
+               "*.C/.LFE/.Ls/.Rs, *_1/_2/_3, *_Tr1/_Tr2)</td>"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

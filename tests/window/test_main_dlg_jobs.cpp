@@ -301,12 +301,15 @@ TEST_F(MainDlgJobsTest, ADropTakesFilesFoldersAndLinksAndBeepsOncePerRefusedItem
           QUrl::fromLocalFile(In(QStringLiteral("gone L.wav"))),
           QUrl(QStringLiteral("https://velmora.example/Remote%20L.wav"))});
 
-    // A missing WAV file is listed, as a row that cannot be joined.
+    // A missing WAV file is listed, as a row that cannot be joined; a folder gives every take in
+    // it, pairs of both forms, and a right half without its left as a row that says so.
     EXPECT_EQ(Column(*m_list, 0),
-              (QStringList{QStringLiteral(" gone.wav"), QStringLiteral(" Linked.wav"), QStringLiteral(" LOUD.wav"),
-                           QStringLiteral(" Song.wav"), QStringLiteral(" Take.wav")}));
+              (QStringList{QStringLiteral(" gone.wav"), QStringLiteral(" Linked.wav"), QStringLiteral(" Lone.wav"),
+                           QStringLiteral(" LOUD.wav"), QStringLiteral(" Mix.wav"), QStringLiteral(" Song.wav"),
+                           QStringLiteral(" Take.wav")}));
     EXPECT_EQ(Column(*m_list, kStatus),
-              (QStringList{QStringLiteral("Source invalid"), QStringLiteral("Pending"), QStringLiteral("Pending"),
+              (QStringList{QStringLiteral("Source invalid"), QStringLiteral("Pending"),
+                           QStringLiteral("Source invalid"), QStringLiteral("Pending"), QStringLiteral("Pending"),
                            QStringLiteral("Pending"), QStringLiteral("Pending")}));
     // The text file and the remote address.
     EXPECT_EQ(m_beeps, 2);
@@ -314,8 +317,13 @@ TEST_F(MainDlgJobsTest, ADropTakesFilesFoldersAndLinksAndBeepsOncePerRefusedItem
 
     // A drop that gives nothing leaves the list alone.
     Drop({QUrl::fromLocalFile(In(QStringLiteral("readme.txt")))});
-    EXPECT_EQ(m_list->GetItemCount(), 5);
+    EXPECT_EQ(m_list->GetItemCount(), 7);
     EXPECT_EQ(m_beeps, 3);
+    // So does a folder without a take, with a beep.
+    ASSERT_TRUE(QDir().mkpath(In(QStringLiteral("empty"))));
+    Drop({QUrl::fromLocalFile(In(QStringLiteral("empty")))});
+    EXPECT_EQ(m_list->GetItemCount(), 7);
+    EXPECT_EQ(m_beeps, 4);
 }
 
 TEST_F(MainDlgJobsTest, TakesLeftOutOfOneDropAreSaidInOneMessage)
@@ -326,7 +334,8 @@ TEST_F(MainDlgJobsTest, TakesLeftOutOfOneDropAreSaidInOneMessage)
     for (const QString& name : {QStringLiteral("X.L.wav"), QStringLiteral("X.R.wav"), QStringLiteral("second/X L.wav"),
                                 QStringLiteral("second/X R.wav")}) {
         WriteBytes(In(name), MonoWav(16, SampleBytes(1000, 2)));
-        if (name.contains(u'L'))
+        // The dot pair's left half is dropped; the second folder gives both its halves.
+        if (name.contains(u'L') || name.startsWith(QStringLiteral("second")))
             leftOut << In(name);
     }
     Drop({QUrl::fromLocalFile(kept), QUrl::fromLocalFile(In(QStringLiteral("X R.wav"))),
@@ -336,8 +345,8 @@ TEST_F(MainDlgJobsTest, TakesLeftOutOfOneDropAreSaidInOneMessage)
     const QString line = QStringLiteral("%1: left out, its output X.wav is already the output of %2");
     EXPECT_EQ(
         m_messages.messages[0],
-        QStringLiteral("2 files left out of the list: each would make the same stereo file as another file in it.\n\n")
-            + line.arg(leftOut[0], kept) + u'\n' + line.arg(leftOut[1], kept));
+        QStringLiteral("3 files left out of the list: each would make the same stereo file as another file in it.\n\n")
+            + line.arg(leftOut[0], kept) + u'\n' + line.arg(leftOut[1], kept) + u'\n' + line.arg(leftOut[2], kept));
     EXPECT_EQ(m_beeps, 0);
 }
 
