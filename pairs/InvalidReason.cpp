@@ -1,5 +1,6 @@
 #include "pairs/InvalidReason.h"
 
+#include "pairs/MemberName.h"
 #include "pairs/PathText.h"
 #include "platform/NumberText.h"
 #include "wave/Bext.h"
@@ -112,6 +113,14 @@ QString DescribeInvalidRow(const PairEntry& row)
     if (row.m_bValid)
         return {};
     if (!row.m_bMatchesConvention) {
+        if (const std::optional<RecorderExtra> extra = RecorderExtraOf(row.m_strSourcePath)) {
+            if (extra->kind == RecorderExtra::Kind::DualLevel)
+                return InvalidReasonText::tr("a recorder's dual-level safety copy of track %1, not a track of its take")
+                    .arg(extra->track);
+            return InvalidReasonText::tr("a recorder's stereo file of tracks %1 and %2, not a track of its take")
+                .arg(extra->track)
+                .arg(extra->otherTrack);
+        }
         PairEntry underAll;
         underAll.InitFromPath(row.m_strSourcePath);
         if (underAll.m_bMatchesConvention)

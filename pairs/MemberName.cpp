@@ -82,6 +82,26 @@ std::optional<MemberName> TrackMemberName(const QString& path, int convention)
     return MemberName{convention, stem, beforeNumber.right(marker.size()), QString::number(track), track};
 }
 
+std::optional<RecorderExtra> RecorderExtraOf(const QString& path)
+{
+    const std::optional<QString> name = WithoutExtension(path);
+    const qsizetype underscore = name ? name->lastIndexOf(u'_') : -1;
+    if (underscore < 0)
+        return std::nullopt;
+    // What precedes the last "_" must itself be a track of the "_Tr" form.
+    const std::optional<MemberName> track = TrackMemberName(name->left(underscore) + QStringLiteral(".wav"), kTrTracks);
+    if (!track)
+        return std::nullopt;
+    const QString tail = name->mid(underscore + 1);
+    if (tail.compare(u"D", Qt::CaseInsensitive) == 0)
+        return RecorderExtra{RecorderExtra::Kind::DualLevel, track->track, 0};
+    bool isNumber = false;
+    const int other = tail.toInt(&isNumber);
+    if (isNumber && other > 0 && tail.size() <= kLongestTrackNumber && tail.at(0).isDigit())
+        return RecorderExtra{RecorderExtra::Kind::StereoMix, track->track, other};
+    return std::nullopt;
+}
+
 QString StemPath(const MemberName& member, const SurroundRole& role)
 {
     return member.stem + member.suffix + QLatin1String(role.letters) + QStringLiteral(".wav");

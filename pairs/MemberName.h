@@ -38,6 +38,20 @@ std::optional<MemberName> SurroundMemberName(const QString& path);
 // form, as convention says.
 std::optional<MemberName> TrackMemberName(const QString& path, int convention);
 
+// A file a recorder writes beside a take's tracks that is not one of them.
+struct RecorderExtra {
+    enum class Kind {
+        StereoMix,  // two tracks as one stereo file: "…_Tr1_2.wav"
+        DualLevel,  // a track recorded again at a lower level, a safety copy: "…_Tr1_D.wav"
+    };
+    Kind kind = Kind::StereoMix;
+    int track = 0;       // the track it copies, or the mix's first
+    int otherTrack = 0;  // the mix's second
+};
+
+// The file at path as such an extra file of a "_Tr" take (as Zoom's recorders write them).
+std::optional<RecorderExtra> RecorderExtraOf(const QString& path);
+
 // The path of the stem of member's surround mix that plays role.
 QString StemPath(const MemberName& member, const SurroundRole& role);
 

@@ -51,6 +51,9 @@ std::optional<MemberName> SetMemberName(const QString& path, int convention)
 
 int ConventionOf(const QString& path, const ConventionChoice& conventions)
 {
+    // A recorder's extra file beside its tracks is no member of any take.
+    if (RecorderExtraOf(path))
+        return -1;
     const QString suffix = ChannelSuffixOf(path);
     const QStringList& pairSuffixes = ConventionSuffixes();
     for (qsizetype i = 0; i < pairSuffixes.size(); ++i) {

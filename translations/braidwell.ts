@@ -861,6 +861,14 @@ Right: %2&lt;br&gt;
         <source>name fits no naming convention in force (%1)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>a recorder&apos;s dual-level safety copy of track %1, not a track of its take</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>a recorder&apos;s stereo file of tracks %1 and %2, not a track of its take</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>JobList</name>

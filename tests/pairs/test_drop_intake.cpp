@@ -43,6 +43,9 @@ TEST_F(DropIntakeTest, AFolderGivesEveryFileItsConventionsName)
     const QString lowerCase = Put(QStringLiteral("takes/quiet l.WAV"));
     Put(QStringLiteral("takes/deeper/Inner L.wav"));
     Put(QStringLiteral("takes/Room tone.wav"));
+    // A recorder's stereo file and safety copy beside its tracks are passed over.
+    Put(QStringLiteral("takes/Scene001-T001_Tr1_2.wav"));
+    Put(QStringLiteral("takes/Scene001-T001_Tr1_D.wav"));
     const QString folder = m_folder.filePath(QStringLiteral("takes"));
     const DropIntake intake = CollectDroppedPaths({folder});
     EXPECT_EQ(intake.paths, (QStringList{mixLeft, mixRight, takeLeft, takeRight, lowerCase}));

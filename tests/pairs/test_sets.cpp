@@ -200,6 +200,39 @@ TEST_F(SetTest, ChangingTheConventionsMakesTheRowsAgain)
     EXPECT_EQ(again.Rows()[1].m_nChannels, 2);
 }
 
+// Beside a take's tracks a Zoom recorder writes a stereo file of two of them and a dual-level
+// safety copy of one: neither is a track of the take, and named alone each is refused as what
+// it is.
+TEST_F(SetTest, ARecordersStereoAndSafetyFilesAreNoTracksOfTheTake)
+{
+    PutAll({QStringLiteral("Scene001-T001_Tr1.wav"), QStringLiteral("Scene001-T001_Tr2.wav"),
+            QStringLiteral("Scene001-T001_Tr3.wav"), QStringLiteral("Scene001-T001_Tr4.wav"),
+            QStringLiteral("Scene001-T001_Tr1_2.wav"), QStringLiteral("Scene001-T001_Tr1_D.wav")});
+    const PairEntry& take = RowOf({QStringLiteral("Scene001-T001_Tr1.wav")});
+    EXPECT_TRUE(take.m_bValid) << DescribeInvalidRow(take).toStdString();
+    EXPECT_EQ(Roles(take),
+              (QStringList{QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4")}));
+    const struct {
+        const char* name;
+        const char* reason;
+    } extras[] = {
+        {"Scene001-T001_Tr1_2.wav", "a recorder's stereo file of tracks 1 and 2, not a track of its take"},
+        {"Scene001-T001_Tr1_D.wav", "a recorder's dual-level safety copy of track 1, not a track of its take"},
+        {"scene001-t001_tr3_d.WAV", "a recorder's dual-level safety copy of track 3, not a track of its take"},
+    };
+    Put(QStringLiteral("scene001-t001_tr3_d.WAV"));
+    for (const auto& extra : extras) {
+        SCOPED_TRACE(extra.name);
+        const PairEntry& row = RowOf({QLatin1String(extra.name)});
+        EXPECT_FALSE(row.m_bValid);
+        EXPECT_EQ(DescribeInvalidRow(row), QLatin1String(extra.reason));
+        EXPECT_EQ(RecorderExtraOf(Path(QLatin1String(extra.name))).has_value(), true);
+    }
+    // Names that only look alike are tracks, or nothing a recorder adds.
+    for (const char* name : {"Take_1_2.wav", "Scene001-T001_Tr1.wav", "Scene001-T001_Tr1_X.wav", "_Tr1_2.wav"})
+        EXPECT_FALSE(RecorderExtraOf(Path(QLatin1String(name)))) << name;
+}
+
 TEST_F(SetTest, RefusesASetWhoseMembersDisagreeAndSaysWhy)
 {
     const struct Case {
