@@ -2,6 +2,7 @@
 
 #include "pairs/PairEntry.h"
 #include "pairs/PathText.h"
+#include "pairs/SourceCache.h"
 #include "platform/PathBytes.h"
 
 #include <QCoreApplication>
@@ -62,15 +63,30 @@ QString DesktopLinkTarget(const QString& path)
     return isLink ? target : QString();
 }
 
+// Files named like a recorder's tracks that show no take of one recording are passed over in a
+// folder: numbered songs, a lone "H_1.wav".
+bool IsUncorroboratedTrack(const QString& path, const ConventionChoice& conventions, SourceCache& cache)
+{
+    PairEntry row;
+    row.InitFromPath(path, conventions);
+    if (!row.IsSet() || row.m_nConvention == kSurround)
+        return false;
+    row.FindPartners(cache);
+    const SetShape shape = ShapeOf(row);
+    return shape == SetShape::OneTrack || shape == SetShape::NotOneRecording;
+}
+
 // False when the folder holds none, refused ones included.
 bool AddTakesOfFolder(const QString& folder, const ConventionChoice& conventions, DropIntake& intake)
 {
     const platform::FolderEntries entries = platform::ListFolder(folder);
+    SourceCache cache;
     QStringList names;
     for (const QString& name : entries.names) {
         const QString path = JoinPath(folder, name);
         // Every member of a take that a convention in force names: a pair's halves, stems, tracks.
-        if (EndsWithIgnoringCase(name, u".wav") && ConventionOf(path, conventions) >= 0 && QFileInfo(path).isFile())
+        if (EndsWithIgnoringCase(name, u".wav") && ConventionOf(path, conventions) >= 0 && QFileInfo(path).isFile()
+            && !IsUncorroboratedTrack(path, conventions, cache))
             names << name;
     }
     names.sort();

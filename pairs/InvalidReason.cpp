@@ -64,7 +64,12 @@ QString DescribeInvalidSet(const PairEntry& row)
                    : InvalidReasonText::tr("%1 not found").arg(row.m_arrMissingMembers.front());
     case SetShape::OnlyPair:
         return InvalidReasonText::tr("only left and right found: a surround set needs a third stem");
-    case SetShape::OneTrack: return InvalidReasonText::tr("only one track found: a set of tracks needs two or more");
+    case SetShape::OneTrack:
+        return InvalidReasonText::tr("named like a recorder's track, but no other track of its take was found");
+    case SetShape::NotOneRecording:
+        return InvalidReasonText::tr(
+            "named like a recorder's tracks, but nothing shows they are one recording: no "
+            "iXML names them one take, and no two share format, length and start");
     case SetShape::PositionTaken:
         return InvalidReasonText::tr("%1 and %2 would play at the same speaker position")
             .arg(row.m_arrMembers[size_t(first)].name, row.m_arrMembers[size_t(second)].name);

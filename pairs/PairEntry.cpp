@@ -4,6 +4,8 @@
 #include "pairs/NamingConvention.h"
 #include "pairs/PathText.h"
 #include "pairs/SourceCache.h"
+#include "wave/Bext.h"
+#include "wave/Ixml.h"
 
 #include <algorithm>
 #include <map>
@@ -318,6 +320,38 @@ ChannelLayout PairEntry::Layout() const
     return layout;
 }
 
+namespace {
+
+// Whether two files named as tracks of one take show that they are one recording's.
+bool SameRecording(const WaveInfo& one, const WaveInfo& other)
+{
+    if (one.problem != ReadProblem::None || other.problem != ReadProblem::None)
+        return false;
+    const IxmlFacts oneSays = ReadIxmlFacts(one.chunks.ixml);
+    const IxmlFacts otherSays = ReadIxmlFacts(other.chunks.ixml);
+    const bool sameStart = BextTimeReference(one.chunks.bext) == BextTimeReference(other.chunks.bext);
+    if (!oneSays.familyUid.isEmpty() && !otherSays.familyUid.isEmpty())
+        return oneSays.familyUid == otherSays.familyUid;
+    if (!oneSays.take.isEmpty() && !otherSays.take.isEmpty())
+        return sameStart && oneSays.project == otherSays.project && oneSays.scene == otherSays.scene
+               && oneSays.take == otherSays.take;
+    return sameStart && one.sampleRate == other.sampleRate && one.bitsPerSample == other.bitsPerSample
+           && one.effectiveTag == other.effectiveTag && one.dataSize == other.dataSize;
+}
+
+}  // namespace
+
+bool TracksCorroborated(const std::vector<WaveInfo>& members)
+{
+    for (size_t i = 0; i < members.size(); ++i) {
+        for (size_t j = i + 1; j < members.size(); ++j) {
+            if (SameRecording(members[i], members[j]))
+                return true;
+        }
+    }
+    return false;
+}
+
 SetShape ShapeOf(const PairEntry& row, int* first, int* second)
 {
     if (!row.m_arrMemberSpellings.isEmpty())
@@ -325,8 +359,11 @@ SetShape ShapeOf(const PairEntry& row, int* first, int* second)
     if (!row.m_arrMissingMembers.isEmpty())
         return SetShape::MemberMissing;
     const std::vector<SetMember>& members = row.m_arrMembers;
-    if (row.m_nConvention != kSurround)
-        return members.size() < 2 ? SetShape::OneTrack : SetShape::Complete;
+    if (row.m_nConvention != kSurround) {
+        if (members.size() < 2)
+            return SetShape::OneTrack;
+        return TracksCorroborated(row.SourceFacts()) ? SetShape::Complete : SetShape::NotOneRecording;
+    }
     if (members.size() < 3)
         return SetShape::OnlyPair;
     // Sorted by position: stems that share one stand side by side.

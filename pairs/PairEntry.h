@@ -102,12 +102,19 @@ private:
 // Why a set cannot be joined beyond the rules every set's members follow.
 enum class SetShape {
     Complete,
-    Ambiguous,      // a member exists in several spellings
-    MemberMissing,  // a surround set without its left or right stem
-    OnlyPair,       // a surround set of nothing but a left and right stem
-    OneTrack,       // tracks: only one found
-    PositionTaken,  // two stems play at one speaker position
+    Ambiguous,        // a member exists in several spellings
+    MemberMissing,    // a surround set without its left or right stem
+    OnlyPair,         // a surround set of nothing but a left and right stem
+    OneTrack,         // tracks: only one found
+    NotOneRecording,  // tracks: nothing shows that the files are one recording's
+    PositionTaken,    // two stems play at one speaker position
 };
+
+// Whether files named as one take's tracks show that they are one recording's: two of them whose
+// iXML names the same recording (its FAMILY_UID, or project, scene and take with one start),
+// or, where iXML says neither, of one format, length and start. Unrelated files that happen to
+// be numbered ("Song_1.wav", "Song_2.wav") are no take.
+bool TracksCorroborated(const std::vector<WaveInfo>& members);
 
 // The shape of a set row's members; with PositionTaken, the two members in clash.
 SetShape ShapeOf(const PairEntry& row, int* first = nullptr, int* second = nullptr);

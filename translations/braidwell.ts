@@ -786,10 +786,6 @@ Right: %2&lt;br&gt;
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>only one track found: a set of tracks needs two or more</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 and %2 would play at the same speaker position</source>
         <translation type="unfinished"></translation>
     </message>
@@ -867,6 +863,14 @@ Right: %2&lt;br&gt;
     </message>
     <message>
         <source>a recorder&apos;s stereo file of tracks %1 and %2, not a track of its take</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>named like a recorder&apos;s track, but no other track of its take was found</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>named like a recorder&apos;s tracks, but nothing shows they are one recording: no iXML names them one take, and no two share format, length and start</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -263,8 +263,10 @@ IxmlFacts ReadIxmlFacts(const QByteArray& ixml)
         if (reader.isStartElement()) {
             path << reader.name().toString();
             const QString element = path.join(u'/');
-            QString* field = element == u"BWFXML/SCENE"                 ? &facts.scene
+            QString* field = element == u"BWFXML/PROJECT"               ? &facts.project
+                             : element == u"BWFXML/SCENE"               ? &facts.scene
                              : element == u"BWFXML/TAKE"                ? &facts.take
+                             : element == u"BWFXML/FILE_SET/FAMILY_UID" ? &facts.familyUid
                              : element == u"BWFXML/SPEED/TIMECODE_RATE" ? &facts.timecodeRate
                                                                         : nullptr;
             if (field) {

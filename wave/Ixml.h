@@ -9,8 +9,10 @@
 
 // What the card and the listing show of a take from its iXML chunk; empty where it says nothing.
 struct IxmlFacts {
+    QString project;
     QString scene;
     QString take;
+    QString familyUid;     // FILE_SET's: the recording the file is a part of
     QString timecodeRate;  // "25/1", "30000/1001"
     bool dropFrame = false;
     // The rate the time stamp counts samples at, where it is not the file's (a pull-up

@@ -1173,8 +1173,8 @@ TEST_F(CliTest, JoinsRecorderTracksWithAGapAndRefusesUnrelatedFiles)
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("    Track 4   T01_4.WAV  14,400 bytes\n"))) << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral(
-        "Song.wav                           -  Source invalid: lengths differ (Song_1.wav 48,000 samples, "
-        "Song_2.wav 24,000 samples)")))
+        "Song.wav                           -  Source invalid: named like a recorder's tracks, but nothing shows "
+        "they are one recording: no iXML names them one take, and no two share format, length and start")))
         << run.out.toStdString();
     const QString joined = Out(QStringLiteral("T01.wav"));
     EXPECT_EQ(FfprobeLayout(joined).section(u' ', 0, 0), QStringLiteral("3"));

@@ -86,8 +86,11 @@ TEST_F(DropIntakeTest, AFolderGivesItsRecordersTracksWhenTheirConventionsAreInFo
     Put(QStringLiteral("card/Interview_2026.wav"));
     Put(QStringLiteral("card/Mix.C.wav"));
     const QString folder = m_folder.filePath(QStringLiteral("card"));
+    // A lone track shows no take: passed over.
     EXPECT_EQ(CollectDroppedPaths({folder}).paths,
-              (QStringList{m_folder.filePath(QStringLiteral("card/Mix.C.wav")), tr, first, second, left}));
+              (QStringList{m_folder.filePath(QStringLiteral("card/Mix.C.wav")), first, second, left}));
+    Put(QStringLiteral("card/Scene001-T002_Tr2.wav"));
+    EXPECT_TRUE(CollectDroppedPaths({folder}).paths.contains(tr)) << "with its second track it is a take";
     const DropIntake pairsOnly = CollectDroppedPaths({folder}, *ParseConventionKeys(QStringLiteral("dot,blank")));
     EXPECT_EQ(pairsOnly.paths, QStringList{left});
     const DropIntake noPairs =
@@ -99,6 +102,9 @@ TEST_F(DropIntakeTest, AFolderGivesItsRecordersTracksWhenTheirConventionsAreInFo
 TEST_F(DropIntakeTest, AFolderWithoutTakesIsNamedAndRefusesNothing)
 {
     Put(QStringLiteral("rights/Room tone.wav"));
+    // Numbered songs of other lengths are no recorder's take.
+    Put(QStringLiteral("rights/Song_1.wav"), MonoWav(16, SampleBytes(10, 1)));
+    Put(QStringLiteral("rights/Song_2.wav"), MonoWav(16, SampleBytes(20, 1)));
     Put(QStringLiteral("rights/Take R.txt"));
     const QString folder = m_folder.filePath(QStringLiteral("rights"));
     const DropIntake intake = CollectDroppedPaths({folder});

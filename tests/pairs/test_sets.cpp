@@ -22,12 +22,14 @@ class SetTest : public ::testing::Test {
 public:
     // A 24-bit mono file of frames at rate, with a "bext" time reference when given.
     void Put(const QString& name, int frames = 480, std::uint32_t rate = 48000,
-             std::optional<std::uint64_t> start = std::nullopt)
+             std::optional<std::uint64_t> start = std::nullopt, const QByteArray& ixml = {})
     {
         WavBuilder file;
         if (start)
             file.Chunk("bext", BextBody("", *start, 1, {}, {}));
         file.Fmt(1, 1, rate, 24).Data(SampleBytes(3 * frames, std::uint32_t(qHash(name))));
+        if (!ixml.isEmpty())
+            file.Chunk("iXML", ixml);
         ASSERT_TRUE(WriteBytes(Path(name), file.Build()));
     }
     void PutAll(const QStringList& names)
@@ -252,7 +254,40 @@ TEST_F(SetTest, RefusesASetWhoseMembersDisagreeAndSaysWhy)
              t.Put("Song_1.wav", 480);
              t.Put("Song_2.wav", 960);
          },
-         "Song_1.wav", "lengths differ (Song_1.wav 480 samples, Song_2.wav 960 samples)"},
+         "Song_1.wav",
+         "named like a recorder's tracks, but nothing shows they are one recording: no iXML names them one take, "
+         "and no two share format, length and start"},
+        {"songs of one length but other starts",
+         [](SetTest& t) {
+             t.Put("Tune_1.wav", 480, 48000, 0);
+             t.Put("Tune_2.wav", 480, 48000, 48000);
+         },
+         "Tune_1.wav",
+         "named like a recorder's tracks, but nothing shows they are one recording: no iXML names them one take, "
+         "and no two share format, length and start"},
+        {"files whose iXML names other takes",
+         [](SetTest& t) {
+             t.Put("Mic_1.wav", 480, 48000, std::nullopt, "<BWFXML><SCENE>1</SCENE><TAKE>1</TAKE></BWFXML>");
+             t.Put("Mic_2.wav", 480, 48000, std::nullopt, "<BWFXML><SCENE>1</SCENE><TAKE>2</TAKE></BWFXML>");
+         },
+         "Mic_1.wav",
+         "named like a recorder's tracks, but nothing shows they are one recording: no iXML names them one take, "
+         "and no two share format, length and start"},
+        // The recorder's iXML says they are one recording: its fault is said.
+        {"one recording's tracks of two lengths",
+         [](SetTest& t) {
+             const QByteArray family = "<BWFXML><FILE_SET><FAMILY_UID>F42</FAMILY_UID></FILE_SET></BWFXML>";
+             t.Put("T06_1.wav", 480, 48000, std::nullopt, family);
+             t.Put("T06_2.wav", 470, 48000, std::nullopt, family);
+         },
+         "T06_1.wav", "lengths differ (T06_1.wav 480 samples, T06_2.wav 470 samples)"},
+        {"one take's tracks of two lengths",
+         [](SetTest& t) {
+             const QByteArray take = "<BWFXML><PROJECT>Film</PROJECT><SCENE>4</SCENE><TAKE>2</TAKE></BWFXML>";
+             t.Put("T08_1.wav", 480, 48000, 1728000000, take);
+             t.Put("T08_2.wav", 470, 48000, 1728000000, take);
+         },
+         "T08_1.wav", "lengths differ (T08_1.wav 480 samples, T08_2.wav 470 samples)"},
         {"tracks of other takes' times",
          [](SetTest& t) {
              t.Put("T05_1.wav", 480, 48000, 1728000000);
@@ -272,7 +307,7 @@ TEST_F(SetTest, RefusesASetWhoseMembersDisagreeAndSaysWhy)
          },
          "D.C.wav", "D.R.wav not found: a surround set needs its left and right stems"},
         {"one track alone", [](SetTest& t) { t.Put("T09_3.wav"); }, "T09_3.wav",
-         "only one track found: a set of tracks needs two or more"},
+         "named like a recorder's track, but no other track of its take was found"},
         {"a track in two spellings",
          [](SetTest& t) {
              t.PutAll({"T07_1.wav", "T07_01.wav", "T07_2.wav"});
