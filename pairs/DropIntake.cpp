@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QUrl>
 
 #include <algorithm>
@@ -64,16 +65,22 @@ QString DesktopLinkTarget(const QString& path)
 }
 
 // Files named like a recorder's tracks that show no take of one recording are passed over in a
-// folder: numbered songs, a lone "H_1.wav".
-bool IsUncorroboratedTrack(const QString& path, const ConventionChoice& conventions, SourceCache& cache)
+// folder: numbered songs, a lone "H_1.wav". Decided once a take, in verdicts.
+bool IsUncorroboratedTrack(const QString& path, const ConventionChoice& conventions, SourceCache& cache,
+                           QHash<QString, bool>& verdicts)
 {
     PairEntry row;
     row.InitFromPath(path, conventions);
     if (!row.IsSet() || row.m_nConvention == kSurround)
         return false;
+    const QString take = row.TakeKey();
+    if (const auto known = verdicts.constFind(take); known != verdicts.cend())
+        return *known;
     row.FindPartners(cache);
     const SetShape shape = ShapeOf(row);
-    return shape == SetShape::OneTrack || shape == SetShape::NotOneRecording;
+    const bool uncorroborated = shape == SetShape::OneTrack || shape == SetShape::NotOneRecording;
+    verdicts.insert(take, uncorroborated);
+    return uncorroborated;
 }
 
 // False when the folder holds none, refused ones included.
@@ -81,12 +88,13 @@ bool AddTakesOfFolder(const QString& folder, const ConventionChoice& conventions
 {
     const platform::FolderEntries entries = platform::ListFolder(folder);
     SourceCache cache;
+    QHash<QString, bool> verdicts;
     QStringList names;
     for (const QString& name : entries.names) {
         const QString path = JoinPath(folder, name);
         // Every member of a take that a convention in force names: a pair's halves, stems, tracks.
         if (EndsWithIgnoringCase(name, u".wav") && ConventionOf(path, conventions) >= 0 && QFileInfo(path).isFile()
-            && !IsUncorroboratedTrack(path, conventions, cache))
+            && !IsUncorroboratedTrack(path, conventions, cache, verdicts))
             names << name;
     }
     names.sort();

@@ -322,30 +322,40 @@ ChannelLayout PairEntry::Layout() const
 
 namespace {
 
+// What a file named as a track says of the recording it belongs to.
+struct TrackSays {
+    const WaveInfo& info;
+    IxmlFacts ixml;
+    std::optional<std::uint64_t> start;
+};
+
 // Whether two files named as tracks of one take show that they are one recording's.
-bool SameRecording(const WaveInfo& one, const WaveInfo& other)
+bool SameRecording(const TrackSays& one, const TrackSays& other)
 {
-    if (one.problem != ReadProblem::None || other.problem != ReadProblem::None)
+    if (one.info.problem != ReadProblem::None || other.info.problem != ReadProblem::None)
         return false;
-    const IxmlFacts oneSays = ReadIxmlFacts(one.chunks.ixml);
-    const IxmlFacts otherSays = ReadIxmlFacts(other.chunks.ixml);
-    const bool sameStart = BextTimeReference(one.chunks.bext) == BextTimeReference(other.chunks.bext);
-    if (!oneSays.familyUid.isEmpty() && !otherSays.familyUid.isEmpty())
-        return oneSays.familyUid == otherSays.familyUid;
-    if (!oneSays.take.isEmpty() && !otherSays.take.isEmpty())
-        return sameStart && oneSays.project == otherSays.project && oneSays.scene == otherSays.scene
-               && oneSays.take == otherSays.take;
-    return sameStart && one.sampleRate == other.sampleRate && one.bitsPerSample == other.bitsPerSample
-           && one.effectiveTag == other.effectiveTag && one.dataSize == other.dataSize;
+    if (!one.ixml.familyUid.isEmpty() && !other.ixml.familyUid.isEmpty())
+        return one.ixml.familyUid == other.ixml.familyUid;
+    if (!one.ixml.take.isEmpty() && !other.ixml.take.isEmpty())
+        return one.start == other.start && one.ixml.project == other.ixml.project && one.ixml.scene == other.ixml.scene
+               && one.ixml.take == other.ixml.take;
+    return one.start == other.start && one.info.sampleRate == other.info.sampleRate
+           && one.info.bitsPerSample == other.info.bitsPerSample && one.info.effectiveTag == other.info.effectiveTag
+           && one.info.dataSize == other.info.dataSize;
 }
 
 }  // namespace
 
 bool TracksCorroborated(const std::vector<WaveInfo>& members)
 {
-    for (size_t i = 0; i < members.size(); ++i) {
-        for (size_t j = i + 1; j < members.size(); ++j) {
-            if (SameRecording(members[i], members[j]))
+    // Each file's iXML read once, whatever the number of pairs compared.
+    std::vector<TrackSays> says;
+    says.reserve(members.size());
+    for (const WaveInfo& member : members)
+        says.push_back({member, ReadIxmlFacts(member.chunks.ixml), BextTimeReference(member.chunks.bext)});
+    for (size_t i = 0; i < says.size(); ++i) {
+        for (size_t j = i + 1; j < says.size(); ++j) {
+            if (SameRecording(says[i], says[j]))
                 return true;
         }
     }

@@ -38,9 +38,7 @@ scripts/release-build.sh build -DBRAIDWELL_TESTS=ON -DBRAIDWELL_WERROR=ON
 # clang-tidy reads the programs' files in CMake's batches (the headers they share read once a
 # batch, not once a file), configured as the package's build is; its own folder, since the start
 # command below configures "build" again.
-flags() { DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"; }
-cmake -S . -B build-tidy -G Ninja -DBRAIDWELL_TESTS=OFF -DCMAKE_UNITY_BUILD=ON \
-  "-DCMAKE_CXX_FLAGS=$(flags CPPFLAGS) $(flags CXXFLAGS)" >/dev/null
+CONFIGURE_ONLY=1 scripts/release-build.sh build-tidy -DBRAIDWELL_TESTS=OFF -DCMAKE_UNITY_BUILD=ON
 nice -n 19 run-clang-tidy-14 -quiet -p build-tidy -j 2 'Unity/unity_[0-9]+_cxx\.cxx$' >build-tidy/clang-tidy.log 2>&1 &
 tidying=$!
 QT_QPA_PLATFORM=offscreen ctest --test-dir build --output-on-failure -j4

@@ -121,17 +121,6 @@ std::optional<ElementPlace> FindElement(const QString& text, const QStringList& 
     return place;
 }
 
-// The text of the element at path below the root; empty when there is none.
-QString ElementText(const QString& text, const QStringList& path)
-{
-    const std::optional<ElementPlace> place = FindElement(text, path);
-    if (!place || place->start < 0)
-        return {};
-    QXmlStreamReader reader(text.mid(place->start, place->end - place->start));
-    reader.readNextStartElement();
-    return reader.readElementText(QXmlStreamReader::IncludeChildElements).trimmed();
-}
-
 // The text with the element at path replaced by element, or put at the end of its parent when
 // there is none (when add); an empty element removes it. Unchanged where the parent is missing.
 QString WithElement(const QString& text, const QStringList& path, const QString& element, bool add = true)
@@ -164,13 +153,13 @@ QString TrackText(int channel, int interleave, const std::optional<Track>& track
     return text + QStringLiteral("</TRACK>");
 }
 
-// The TRACK_LIST of the joined file: one track per source, in channel order.
-QString TrackList(const QList<QByteArray>& sources, const IxmlOutput& output)
+// The TRACK_LIST of the joined file: one track per source, in channel order, each as its
+// source's own list gives it.
+QString TrackList(std::vector<std::optional<Track>> tracks, const IxmlOutput& output)
 {
-    std::vector<std::optional<Track>> tracks;
     QList<int> channels;
-    for (int i = 0; i < int(sources.size()); ++i) {
-        std::optional<Track> track = HalfTrack(sources.at(i));
+    for (int i = 0; i < int(tracks.size()); ++i) {
+        std::optional<Track>& track = tracks[size_t(i)];
         if (i < output.names.size() && (!track || track->name.isEmpty())) {
             track = track.value_or(Track{});
             track->name = output.names.at(i);
@@ -179,7 +168,6 @@ QString TrackList(const QList<QByteArray>& sources, const IxmlOutput& output)
         channels << (i < output.trackNumbers.size() ? output.trackNumbers.at(i)
                      : track && track->channel > 0  ? track->channel
                                                     : i + 1);
-        tracks.push_back(track);
     }
     // Mono files a DAW wrote each call their track 1: numbers that repeat name no recorder's
     // tracks, and the channels' places stand instead.
@@ -187,8 +175,8 @@ QString TrackList(const QList<QByteArray>& sources, const IxmlOutput& output)
         for (int i = 0; i < int(channels.size()); ++i)
             channels[i] = i + 1;
     }
-    QString trackList = QStringLiteral("<TRACK_LIST><TRACK_COUNT>%1</TRACK_COUNT>").arg(sources.size());
-    for (int i = 0; i < int(sources.size()); ++i)
+    QString trackList = QStringLiteral("<TRACK_LIST><TRACK_COUNT>%1</TRACK_COUNT>").arg(tracks.size());
+    for (int i = 0; i < int(tracks.size()); ++i)
         trackList += TrackText(channels.at(i), i + 1, tracks[size_t(i)]);
     return trackList + QStringLiteral("</TRACK_LIST>");
 }
@@ -224,26 +212,25 @@ QString BextBlock(const QByteArray& bext)
 
 // FILE_SET for a file that holds every channel itself: one file, the first of its set, in the
 // family (the recording) its source named.
-QString OneFileSet(const QString& text)
+QString OneFileSet(const IxmlFacts& source)
 {
     QString set = QStringLiteral("<FILE_SET>") + Element(QStringLiteral("TOTAL_FILES"), QStringLiteral("1"));
-    for (const QString& kept : {QStringLiteral("FAMILY_UID"), QStringLiteral("FAMILY_NAME")}) {
-        if (const QString value = ElementText(text, {QStringLiteral("FILE_SET"), kept}); !value.isEmpty())
-            set += Element(kept, value);
-    }
+    if (!source.familyUid.isEmpty())
+        set += Element(QStringLiteral("FAMILY_UID"), source.familyUid);
+    if (!source.familyName.isEmpty())
+        set += Element(QStringLiteral("FAMILY_NAME"), source.familyName);
     return set + Element(QStringLiteral("FILE_SET_INDEX"), QStringLiteral("A")) + QStringLiteral("</FILE_SET>");
 }
 
 // HISTORY: the file's own name, and the file it was made from by its original name and its
 // identifier, as iXML records a derived file.
-QString DerivedHistory(const QString& text, const QString& fileName)
+QString DerivedHistory(const IxmlFacts& source, const QString& fileName)
 {
     QString history = QStringLiteral("<HISTORY>") + Element(QStringLiteral("ORIGINAL_FILENAME"), fileName);
-    const QString parentName = ElementText(text, {QStringLiteral("HISTORY"), QStringLiteral("ORIGINAL_FILENAME")});
-    if (!parentName.isEmpty())
-        history += Element(QStringLiteral("PARENT_FILENAME"), parentName);
-    if (const QString parentUid = ElementText(text, {QStringLiteral("FILE_UID")}); !parentUid.isEmpty())
-        history += Element(QStringLiteral("PARENT_UID"), parentUid);
+    if (!source.originalFileName.isEmpty())
+        history += Element(QStringLiteral("PARENT_FILENAME"), source.originalFileName);
+    if (!source.fileUid.isEmpty())
+        history += Element(QStringLiteral("PARENT_UID"), source.fileUid);
     return history + QStringLiteral("</HISTORY>");
 }
 
@@ -263,12 +250,15 @@ IxmlFacts ReadIxmlFacts(const QByteArray& ixml)
         if (reader.isStartElement()) {
             path << reader.name().toString();
             const QString element = path.join(u'/');
-            QString* field = element == u"BWFXML/PROJECT"               ? &facts.project
-                             : element == u"BWFXML/SCENE"               ? &facts.scene
-                             : element == u"BWFXML/TAKE"                ? &facts.take
-                             : element == u"BWFXML/FILE_SET/FAMILY_UID" ? &facts.familyUid
-                             : element == u"BWFXML/SPEED/TIMECODE_RATE" ? &facts.timecodeRate
-                                                                        : nullptr;
+            QString* field = element == u"BWFXML/PROJECT"                     ? &facts.project
+                             : element == u"BWFXML/SCENE"                     ? &facts.scene
+                             : element == u"BWFXML/TAKE"                      ? &facts.take
+                             : element == u"BWFXML/FILE_SET/FAMILY_UID"       ? &facts.familyUid
+                             : element == u"BWFXML/FILE_SET/FAMILY_NAME"      ? &facts.familyName
+                             : element == u"BWFXML/FILE_UID"                  ? &facts.fileUid
+                             : element == u"BWFXML/HISTORY/ORIGINAL_FILENAME" ? &facts.originalFileName
+                             : element == u"BWFXML/SPEED/TIMECODE_RATE"       ? &facts.timecodeRate
+                                                                              : nullptr;
             if (field) {
                 *field = reader.readElementText().trimmed();
                 path.removeLast();
@@ -301,17 +291,20 @@ QByteArray JoinedIxml(const QList<QByteArray>& sources, const IxmlOutput& output
     const QString text = QString::fromUtf8(bytes);
     if (!IsSpliceable(bytes, text) || !FindElement(text, {}))
         return base;
-    QString joined = text;
-    const bool anyTrack = std::any_of(sources.begin(), sources.end(),
-                                      [](const QByteArray& source) { return HalfTrack(source).has_value(); });
+    std::vector<std::optional<Track>> tracks;
+    for (const QByteArray& source : sources)
+        tracks.push_back(HalfTrack(source));
     // Without a list in any source and without names, no track is invented.
-    if (anyTrack || !output.names.isEmpty() || FindElement(text, {QStringLiteral("TRACK_LIST")})->start >= 0)
-        joined = WithElement(joined, {QStringLiteral("TRACK_LIST")}, TrackList(sources, output));
+    const bool addTracks = !output.names.isEmpty() || std::any_of(tracks.begin(), tracks.end(), [](const auto& track) {
+        return track.has_value();
+    });
+    const IxmlFacts facts = ReadIxmlFacts(base);
+    QString joined = WithElement(text, {QStringLiteral("TRACK_LIST")}, TrackList(std::move(tracks), output), addTracks);
     joined = WithElement(joined, {QStringLiteral("BEXT")}, BextBlock(output.bext), false);
     joined = WithElement(joined, {QStringLiteral("FILE_UID")},
                          Element(QStringLiteral("FILE_UID"), QString::fromLatin1(output.fileUid)));
-    joined = WithElement(joined, {QStringLiteral("FILE_SET")}, OneFileSet(text), false);
-    joined = WithElement(joined, {QStringLiteral("HISTORY")}, DerivedHistory(text, output.fileName));
+    joined = WithElement(joined, {QStringLiteral("FILE_SET")}, OneFileSet(facts), false);
+    joined = WithElement(joined, {QStringLiteral("HISTORY")}, DerivedHistory(facts, output.fileName));
     if (output.bitDepth > 0)
         joined = WithElement(joined, {QStringLiteral("SPEED"), QStringLiteral("AUDIO_BIT_DEPTH")},
                              Element(QStringLiteral("AUDIO_BIT_DEPTH"), QString::number(output.bitDepth)), false);

@@ -7,13 +7,17 @@
 
 #include <cstdint>
 
-// What the card and the listing show of a take from its iXML chunk; empty where it says nothing.
+// What the card and the listing show of a take from its iXML chunk, and what names its file;
+// empty where it says nothing.
 struct IxmlFacts {
     QString project;
     QString scene;
     QString take;
-    QString familyUid;     // FILE_SET's: the recording the file is a part of
-    QString timecodeRate;  // "25/1", "30000/1001"
+    QString familyUid;  // FILE_SET's: the recording the file is a part of
+    QString familyName;
+    QString fileUid;           // the file's own identifier
+    QString originalFileName;  // HISTORY's: the name the file was made under
+    QString timecodeRate;      // "25/1", "30000/1001"
     bool dropFrame = false;
     // The rate the time stamp counts samples at, where it is not the file's (a pull-up
     // recording of 48048 Hz stamped at 48000); 0 when not said.

@@ -41,6 +41,15 @@ QList<QPair<QByteArray, QByteArray>> ChunksOf(const QByteArray& file)
     return chunks;
 }
 
+// The ids of those chunks, in their order.
+QByteArrayList IdsOf(const QList<QPair<QByteArray, QByteArray>>& chunks)
+{
+    QByteArrayList ids;
+    for (const auto& chunk : chunks)
+        ids << chunk.first;
+    return ids;
+}
+
 QByteArray BodyOf(const QList<QPair<QByteArray, QByteArray>>& chunks, const QByteArray& id)
 {
     for (const auto& [chunkId, body] : chunks) {
@@ -180,10 +189,7 @@ TEST_F(MetadataTest, KeepsTheLeftHalfsChunksAndItsTimeReference)
 
     const QByteArray written = ReadBytes(Join(left, right));
     const auto chunks = ChunksOf(written);
-    QByteArrayList ids;
-    for (const auto& chunk : chunks)
-        ids << chunk.first;
-    EXPECT_EQ(ids, (QByteArrayList{"fmt ", "bext", "iXML", "LIST", "cue ", "LIST", "data"}));
+    EXPECT_EQ(IdsOf(chunks), (QByteArrayList{"fmt ", "bext", "iXML", "LIST", "cue ", "LIST", "data"}));
     // The left half's text, with what identifies the file its own; its closing zero makes it
     // even: a pad byte is what some readers miss.
     const QByteArray joinedIxml = BodyOf(chunks, "iXML");
@@ -241,10 +247,7 @@ TEST_F(MetadataTest, DescriptiveChunksOfTheRightHalfAloneAreKept)
                                       .Build()));
     const QByteArray written = ReadBytes(Join(left, right));
     const auto chunks = ChunksOf(written);
-    QByteArrayList ids;
-    for (const auto& chunk : chunks)
-        ids << chunk.first;
-    EXPECT_EQ(ids, (QByteArrayList{"fmt ", "LIST", "cue ", "LIST", "_PMX", "data"}));
+    EXPECT_EQ(IdsOf(chunks), (QByteArrayList{"fmt ", "LIST", "cue ", "LIST", "_PMX", "data"}));
     EXPECT_EQ(BodyOf(chunks, "LIST"), InfoList());
     EXPECT_EQ(BodyOf(chunks, "cue "), CueBody());
     EXPECT_EQ(chunks.at(3).second, AdtlList());
