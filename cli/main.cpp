@@ -82,17 +82,25 @@ void PrintJobList(const JobList& jobs, const RunPlan& plan)
         const QString line = QStringLiteral("%1  %2  %3").arg(row.m_strOutputName, -32).arg(channels, 2).arg(status);
         // A name with a line break in it must not break the listing's line.
         std::printf("%s\n", platform::VisibleText(line).toLocal8Bit().constData());
-        // A set's members, one a line under it, in the order of its channels, their sizes in a column.
+        // A set's members or a split's monos, one a line under it, in the order of its channels,
+        // their sizes in a column.
         qsizetype nameWidth = 0;
         for (const SetMember& member : row.m_arrMembers)
             nameWidth = std::max(nameWidth, member.name.size());
-        for (const SetMember& member : row.m_arrMembers) {
+        for (const MonoFile& mono : row.m_arrMonos)
+            nameWidth = std::max(nameWidth, mono.name.size());
+        const auto printMember = [&](const QString& label, const QString& name, std::uint64_t bytes) {
             const QString memberLine = CommandLineText::tr("    %1  %2  %3 bytes")
-                                           .arg(MemberLabel(row, member), -8)
-                                           .arg(member.name, -int(nameWidth))
-                                           .arg(FormatNumber(std::int64_t(member.info.dataSize)));
+                                           .arg(label, -8)
+                                           .arg(name, -int(nameWidth))
+                                           .arg(FormatNumber(std::int64_t(bytes)));
             std::printf("%s\n", platform::VisibleText(memberLine).toLocal8Bit().constData());
-        }
+        };
+        for (const SetMember& member : row.m_arrMembers)
+            printMember(MemberLabel(row, member), member.name, member.info.dataSize);
+        // A split's monos, each with the samples it holds.
+        for (const MonoFile& mono : row.m_arrMonos)
+            printMember(MonoLabel(mono), mono.name, MonoOf(row.m_splitInfo).dataSize);
     }
     const QString available =
         plan.state.roomCounted ? CommandLineText::tr("%1 bytes").arg(FormatNumber(std::int64_t(plan.state.freeBytes)))
@@ -165,7 +173,7 @@ Options DescribeOptions(QCommandLineParser& parser)
 {
     Options options{
         {{QStringLiteral("d"), QStringLiteral("destination")},
-         CommandLineText::tr("Write the joined files into <folder>."),
+         CommandLineText::tr("Write the joined and split files into <folder>."),
          CommandLineText::tr("folder")},
         {{QStringLiteral("y"), QStringLiteral("yes")}, CommandLineText::tr("Replace existing files without asking.")},
         {QStringLiteral("skip-existing"),
@@ -256,12 +264,15 @@ int main(int argc, char* argv[])
         CommandLineText::tr("Joins split mono WAV files (Name L.wav + Name R.wav, or Name.L.wav + Name.R.wav)\n"
                             "into interleaved stereo WAV files (Name.wav), and surround stems (Name.C.wav,\n"
                             "Name.LFE.wav, ...) or recorder tracks (Name_1.wav, Name_Tr1.wav, ...) into one\n"
-                            "file of as many channels."));
+                            "file of as many channels. A file of several channels named by itself is split\n"
+                            "into mono files named so that they join again (Name.L.wav + Name.R.wav,\n"
+                            "Name.C.wav, ..., or Name_1.wav, ...)."));
     const Options options = DescribeOptions(parser);
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     parser.addPositionalArgument(QStringLiteral("paths"),
-                                 CommandLineText::tr("Any file of each pair or set, or folders of them."),
+                                 CommandLineText::tr("Any file of each pair or set, or folders of them; a file of "
+                                                     "several channels, to split it."),
                                  CommandLineText::tr("PATH..."));
 
     if (!parser.parse(QCoreApplication::arguments())) {
@@ -287,7 +298,8 @@ int main(int argc, char* argv[])
         return kUsageError;
     }
     if (parser.positionalArguments().isEmpty()) {
-        PrintError(CommandLineText::tr("no path: name the WAV files or folders to join (see --help)"));
+        PrintError(
+            CommandLineText::tr("no path: name the WAV files or folders to join, or the files to split (see --help)"));
         return kUsageError;
     }
     ConventionChoice conventions = AllConventions();
@@ -325,7 +337,7 @@ int main(int argc, char* argv[])
     const DropIntake intake = TakePaths(RawPositionalArguments(argc, argv, parser.positionalArguments()), conventions);
     JobList jobs;
     jobs.SetConventions(conventions);
-    jobs.m_arrNewPaths = intake.paths;
+    jobs.QueueIntake(intake);
     jobs.RemoveDuplicatePaths();
     jobs.AddNewPaths();
     for (const LeftOutPath& leftOut : jobs.LeftOut())

@@ -98,8 +98,10 @@ bool AddTakesOfFolder(const QString& folder, const ConventionChoice& conventions
             names << name;
     }
     names.sort();
-    for (const QString& name : std::as_const(names))
+    for (const QString& name : std::as_const(names)) {
         intake.paths << JoinPath(folder, name);
+        intake.fromFolders.insert(intake.paths.back());
+    }
     bool refusedAny = false;
     QList<QByteArray> undecodable = entries.undecodable;
     std::sort(undecodable.begin(), undecodable.end());

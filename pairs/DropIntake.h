@@ -3,6 +3,7 @@
 #include "pairs/NamingConvention.h"
 
 #include <QList>
+#include <QSet>
 #include <QStringList>
 
 // A dropped item that gives no WAV file, and why.
@@ -16,6 +17,7 @@ struct RefusedItem {
 // What a drop (or the command line's paths) brings to the job list.
 struct DropIntake {
     QStringList paths;                // WAV files to add
+    QSet<QString> fromFolders;        // those a folder gave: members of takes, never files to split
     QList<RefusedItem> refused;       // items that are neither WAV files, nor folders, nor links to them
     QStringList foldersWithoutTakes;  // folders that hold no file a convention in force names
 };

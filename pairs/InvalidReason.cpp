@@ -117,6 +117,14 @@ QString DescribeInvalidRow(const PairEntry& row)
 {
     if (row.m_bValid)
         return {};
+    if (row.m_bSplit) {
+        if (const QString fault = DescribeSourceFault(row.m_splitInfo, SourceUse::Split); !fault.isEmpty())
+            return InvalidReasonText::tr("the file %1").arg(fault);
+        return InvalidReasonText::tr(
+                   "no naming convention in force names its %1 channels as mono files that join again (%2)")
+            .arg(row.m_nChannels)
+            .arg(ConventionFormsText(row.m_conventions));
+    }
     if (!row.m_bMatchesConvention) {
         if (const std::optional<RecorderExtra> extra = RecorderExtraOf(row.m_strSourcePath)) {
             if (extra->kind == RecorderExtra::Kind::DualLevel)
@@ -209,6 +217,8 @@ QStringList DescribeRowNotes(const PairEntry& row)
     QStringList notes;
     if (!row.m_bValid)
         return notes;
+    if (row.m_bSplit)
+        return DescribeReadNotes(row.m_splitInfo);
     QStringList labels;
     if (row.IsSet()) {
         for (const SetMember& member : row.m_arrMembers) {
@@ -256,6 +266,11 @@ QString DescribeTake(const PairEntry& row)
     if (!facts.take.isEmpty())
         parts << InvalidReasonText::tr("Take %1").arg(facts.take);
     return parts.join(InvalidReasonText::tr(", "));
+}
+
+QString MonoLabel(const MonoFile& mono)
+{
+    return mono.track > 0 ? InvalidReasonText::tr("Track %1").arg(mono.track) : mono.role;
 }
 
 QString MemberLabel(const PairEntry& row, const SetMember& member)

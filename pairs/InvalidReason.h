@@ -16,3 +16,7 @@ QString DescribeTake(const PairEntry& row);
 
 // A set member as the card and the listing name it: its stem's letters ("LFE"), or "Track 4".
 QString MemberLabel(const PairEntry& row, const SetMember& member);
+
+// A split's mono as the card and the listing name it: its half's or stem's letters ("L",
+// "LFE"), or "Track 4".
+QString MonoLabel(const MonoFile& mono);

@@ -14,6 +14,17 @@ QString DisplayText(const PairEntry& row)
     return u' ' + row.m_strOutputName;
 }
 
+void JobList::QueueIntake(const DropIntake& intake)
+{
+    for (const QString& path : intake.paths) {
+        if (intake.fromFolders.contains(path))
+            m_folderPaths.insert(path);
+        else
+            m_folderPaths.remove(path);
+        m_arrNewPaths << path;
+    }
+}
+
 bool JobList::RemoveDuplicatePaths()
 {
     QSet<QString> seen;
@@ -50,25 +61,33 @@ bool IsSameTake(const PairEntry& a, const PairEntry& b)
 bool JobList::AddNewPaths()
 {
     QHash<QString, size_t> rowOfOutput;
-    for (size_t i = 0; i < m_rows.size(); ++i)
-        rowOfOutput.insert(NameKey(m_rows[i].m_strOutputName), i);
+    for (size_t i = 0; i < m_rows.size(); ++i) {
+        for (const QString& name : m_rows[i].OutputNames())
+            rowOfOutput.insert(NameKey(name), i);
+    }
 
     m_leftOut.clear();
     m_cache.ForgetFolders();
     for (const QString& path : std::as_const(m_arrNewPaths)) {
         PairEntry row;
-        row.InitFromPath(path, m_conventions);
+        if (!m_folderPaths.contains(path) && IsSplitSource(m_cache.Facts(path)))
+            row.InitSplit(path, m_cache.Facts(path), m_conventions);
+        else
+            row.InitFromPath(path, m_conventions);
         // An earlier row with the same output name wins; the later one is never read.
-        const QString key = NameKey(row.m_strOutputName);
-        if (const auto kept = rowOfOutput.constFind(key); kept != rowOfOutput.cend()) {
-            PairEntry& keptRow = m_rows[*kept];
+        const QStringList names = row.OutputNames();
+        const auto taken = std::find_if(names.begin(), names.end(),
+                                        [&](const QString& name) { return rowOfOutput.contains(NameKey(name)); });
+        if (taken != names.end()) {
+            PairEntry& keptRow = m_rows[rowOfOutput.value(NameKey(*taken))];
             if (!IsSameTake(row, keptRow))
-                m_leftOut.push_back({path, row.m_strOutputName, keptRow.m_strSourcePath});
+                m_leftOut.push_back({path, *taken, keptRow.m_strSourcePath});
             else if (NameKey(path) != NameKey(keptRow.m_strSourcePath) && !keptRow.m_arrMergedPaths.contains(path))
                 keptRow.m_arrMergedPaths << path;
             continue;
         }
-        rowOfOutput.insert(key, m_rows.size());
+        for (const QString& name : names)
+            rowOfOutput.insert(NameKey(name), m_rows.size());
         if (row.m_bMatchesConvention)
             row.FindPartners(m_cache);
         m_rows.push_back(std::move(row));
@@ -140,7 +159,6 @@ int JobList::InvalidCount() const
 bool JobList::HasValidFloatRow() const
 {
     // Every source of a valid row has the first one's format.
-    return std::any_of(m_rows.begin(), m_rows.end(), [](const PairEntry& row) {
-        return row.m_bValid && HasFloatSamples(row.IsSet() ? row.m_arrMembers.front().info : row.m_leftInfo);
-    });
+    return std::any_of(m_rows.begin(), m_rows.end(),
+                       [](const PairEntry& row) { return row.m_bValid && HasFloatSamples(row.SourceFacts().front()); });
 }

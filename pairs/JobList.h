@@ -1,5 +1,6 @@
 #pragma once
 
+#include "pairs/DropIntake.h"
 #include "pairs/PairEntry.h"
 #include "pairs/RowResult.h"
 #include "pairs/SourceCache.h"
@@ -27,11 +28,15 @@ public:
     // Paths waiting to be added: filled by the callers, emptied by AddNewPaths.
     QStringList m_arrNewPaths;
 
+    // Adds an intake's paths to the new ones; a file a folder gave is a member of a take, never
+    // a file to split, even when it has several channels.
+    void QueueIntake(const DropIntake& intake);
     // Drops every new path that repeats an earlier one, ignoring case.
     bool RemoveDuplicatePaths();
-    // Turns the new paths into rows; a row whose output name (ignoring case) is
-    // already taken by an earlier row is dropped, and said in LeftOut when it is
-    // another take than that row's.
+    // Turns the new paths into rows: a file of several channels named by itself a split row, any
+    // other a pair or set. A row whose output name (any of a split's, ignoring case) is already
+    // taken by an earlier row is dropped, and said in LeftOut when it is another take than that
+    // row's.
     bool AddNewPaths();
     // The paths of the last AddNewPaths that were left out.
     const std::vector<LeftOutPath>& LeftOut() const { return m_leftOut; }
@@ -65,6 +70,9 @@ private:
     std::vector<RowResult> m_results;  // one per row
     std::vector<LeftOutPath> m_leftOut;
     ConventionChoice m_conventions = AllConventions();
+    // The paths that folders gave, for as long as the program runs: kept through a change of
+    // conventions, which makes the rows again.
+    QSet<QString> m_folderPaths;
     SourceCache m_cache;
 };
 

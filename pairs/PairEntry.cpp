@@ -96,6 +96,38 @@ void PairEntry::InitFromPath(const QString& path, const ConventionChoice& conven
         m_strOutputName = m_strOutputName.left(m_strOutputName.size() - kSuffixAndExtension) + QStringLiteral(".wav");
 }
 
+void PairEntry::InitSplit(const QString& path, const WaveInfo& facts, const ConventionChoice& conventions)
+{
+    m_strSourcePath = path;
+    m_conventions = conventions;
+    m_strOutputName = FileNameOf(path);
+    m_bSplit = true;
+    m_splitInfo = facts;
+    const MonoNaming naming = NameMonos(m_strOutputName, facts, conventions);
+    m_nMonoConvention = naming.convention;
+    m_arrMonos = naming.monos;
+    m_nChannels = facts.channels;
+    m_nBitsPerSample = facts.bitsPerSample;
+    m_nSampleRate = int(facts.sampleRate);
+    m_nFormatTag = facts.effectiveTag;
+    m_bValid = CheckSource(facts, SourceUse::Split) == SourceFault::None && m_nMonoConvention >= 0;
+}
+
+bool IsSplitSource(const WaveInfo& facts)
+{
+    return facts.problem == ReadProblem::None && facts.channels >= 2;
+}
+
+QStringList PairEntry::OutputNames() const
+{
+    if (!m_bSplit)
+        return {m_strOutputName};
+    QStringList names;
+    for (const MonoFile& mono : m_arrMonos)
+        names << mono.name;
+    return names;
+}
+
 QString PairEntry::FormedLeftPath() const
 {
     return FormedPartnerPath(m_strSourcePath, u'L');
@@ -276,6 +308,8 @@ QString PairEntry::TakeKey() const
 
 QStringList PairEntry::SourcePaths() const
 {
+    if (m_bSplit)
+        return {m_strSourcePath};
     QStringList paths;
     if (IsSet()) {
         for (const SetMember& member : m_arrMembers)
@@ -291,6 +325,8 @@ QStringList PairEntry::SourcePaths() const
 
 std::vector<WaveInfo> PairEntry::SourceFacts() const
 {
+    if (m_bSplit)
+        return {m_splitInfo};
     if (!IsSet())
         return {m_leftInfo, m_rightInfo};
     std::vector<WaveInfo> facts;
@@ -318,6 +354,14 @@ ChannelLayout PairEntry::Layout() const
     if (tracks && m_arrMembers.size() == 2)
         layout.channelMask = kStereoChannelMask;
     return layout;
+}
+
+MonoOfSource PairEntry::MonoPlace(size_t mono) const
+{
+    const MonoFile& file = m_arrMonos.at(mono);
+    // Said in the file, which is not translated.
+    return {int(mono), int(m_arrMonos.size()), file.track > 0 ? file.track : int(mono) + 1,
+            file.track > 0 ? QStringLiteral("Track ") + file.role : file.role};
 }
 
 namespace {

@@ -1,7 +1,9 @@
 #pragma once
 
+#include "pairs/MonoNames.h"
 #include "pairs/NamingConvention.h"
 #include "wave/ChannelLayout.h"
+#include "wave/OutputHeader.h"
 #include "wave/WaveInfo.h"
 
 #include <QString>
@@ -27,7 +29,7 @@ struct SetMember {
 
 // One row of the job list: a left/right pair of mono sources and the stereo file they make,
 // or a set of mono members (surround stems, a recorder's tracks) and the file of as many
-// channels.
+// channels; or a split row: a file of several channels and the mono files it becomes.
 struct PairEntry {
     QString m_strOutputName;
     QString m_strLeftName;  // as found on disk; empty when the left half is missing
@@ -65,9 +67,18 @@ struct PairEntry {
     // change, each may make a row of its own again.
     QStringList m_arrMergedPaths;
 
+    // A split row: the file named, of several channels, is written as one mono file a channel.
+    bool m_bSplit = false;
+    WaveInfo m_splitInfo;  // its facts
+    // The convention that names its monos; -1 when none in force can.
+    int m_nMonoConvention = -1;
+    std::vector<MonoFile> m_arrMonos;  // in channel order
+
     // Takes the added path: its convention and the output name. The partner search
     // (FindPartners) follows for a row that fits a convention and is kept.
     void InitFromPath(const QString& path, const ConventionChoice& conventions = AllConventions());
+    // Makes the row the split of the file at path, of these facts.
+    void InitSplit(const QString& path, const WaveInfo& facts, const ConventionChoice& conventions);
     void CheckConvention();
     void FindPartners(SourceCache& cache);
 
@@ -83,12 +94,16 @@ struct PairEntry {
     // What two rows of one take share, whichever of its files each was made from; empty for
     // a name that fits no convention.
     QString TakeKey() const;
+    // The names of the files the row writes: its output's, or a split's monos'.
+    QStringList OutputNames() const;
     // The paths of the sources found, in channel order.
     QStringList SourcePaths() const;
     // Their facts as read when the row was made.
     std::vector<WaveInfo> SourceFacts() const;
     // How they become the output's channels.
     ChannelLayout Layout() const;
+    // Where a split's mono stands among its source's channels.
+    MonoOfSource MonoPlace(size_t mono) const;
 
 private:
     void FindPair(SourceCache& cache);
@@ -126,6 +141,10 @@ struct TakeHalf {
     QString role;  // surround stems but L and R: the letters; tracks: the number; else empty
     bool track = false;
 };
+
+// Whether a file of these facts, named by itself, is split rather than joined: a WAV file of
+// several channels.
+bool IsSplitSource(const WaveInfo& facts);
 
 // What path is when it is an existing mono WAV and another member of its take exists beside
 // it; nothing otherwise.

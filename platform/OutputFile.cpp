@@ -242,15 +242,20 @@ bool OutputFile::Write(const char* data, qint64 size)
     return true;
 }
 
-OutputFile::CommitResult OutputFile::Commit(const QString& path, bool replace)
+bool OutputFile::Sync()
 {
     if (!m_bSynced) {
-        if (SyncData(m_fd) != 0) {
-            Fail();
-            return CommitResult::Failed;
-        }
+        if (SyncData(m_fd) != 0)
+            return Fail();
         m_bSynced = true;
     }
+    return true;
+}
+
+OutputFile::CommitResult OutputFile::Commit(const QString& path, bool replace)
+{
+    if (!Sync())
+        return CommitResult::Failed;
     const QByteArray name = QFile::encodeName(path);
     if (replace)
         TakePermissionsOf(name, m_fd);

@@ -40,6 +40,9 @@ public:
     // part of a write without an error, and the next try at the rest says why.
     bool Write(const char* data, qint64 size);
 
+    // Puts the data on the device, where Commit would otherwise; whether it got there.
+    bool Sync();
+
     // Puts the data on the device, then gives the file the name path, and puts the name on
     // the device too. replace: an existing file of that name is replaced in one step, keeping
     // its permissions; otherwise an existing file is left as it is and the result is

@@ -180,6 +180,9 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
     walk.said.Take();
     if (now.action == RowAction::Invalid || now.action == RowAction::Refused)
         return Fail(item, {RefusalMessage(now.outputPath, now.reason), {}}, false, walk);
+    const PairEntry& pair = jobs.Rows().at(size_t(planned.row));
+    if (pair.m_bSplit)
+        return ProcessSplit(pair, now, item, walk);
     // Whatever the answers, and even where two spellings name one file.
     if (now.action != RowAction::Write && WroteAt(now.outputPath, walk))
         return Fail(item, {RefusalMessage(now.outputPath, WrittenEarlierReason()), {}}, false, walk);
@@ -198,7 +201,6 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
     if (!target)
         return KeepOrStop(item, walk);
 
-    const PairEntry& pair = jobs.Rows().at(size_t(planned.row));
     WrittenNotes notes;
     WriteResult result = WritePair(pair, *target, item, walk.view, notes);
     // The name was free when asked, but another file has taken it since: asked as any existing file.
@@ -222,27 +224,74 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
         }
     }
 
+    return Conclude(result, {target->path}, target->path != now.outputPath ? target->path : QString(), notes, item,
+                    walk);
+}
+
+ItemOutcome ProcessingRun::ProcessSplit(const PairEntry& row, const RowPlan& now, int item, RowWalk& walk)
+{
+    std::vector<CInterleaveWriter::MonoTarget> monos;
+    WrittenNotes notes;
+    for (qsizetype i = 0; i < now.outputPaths.size(); ++i) {
+        const QString& path = now.outputPaths.at(i);
+        std::optional<Target> target =
+            Target{path, walk.existing == ExistingOutputs::Replace ? Replace::Yes : Replace::No};
+        if (NameIsTaken(path)) {
+            if (WroteAt(path, walk))
+                return Fail(item, {RefusalMessage(path, WrittenEarlierReason()), {}}, false, walk);
+            target = AskAbout(path, walk);
+            // A split is written whole or not at all: one mono's file kept keeps every mono unwritten.
+            if (!target)
+                return KeepOrStop(item, walk);
+        }
+        // Two monos renamed alike would be one file.
+        const bool twice = std::any_of(monos.begin(), monos.end(), [&](const CInterleaveWriter::MonoTarget& earlier) {
+            return NameKey(earlier.path) == NameKey(target->path);
+        });
+        if (twice)
+            return Fail(item, {RefusalMessage(target->path, tr("another mono of this file is written there")), {}},
+                        false, walk);
+        if (target->path != path)
+            notes.notes << tr("%1 written as %2").arg(FileNameOf(path), target->path);
+        monos.push_back({target->path, target->replace, row.MonoPlace(size_t(i))});
+    }
+    // Named only: the writer reads it on the descriptor it then reads the samples from.
+    m_leftSource.CSoundFile::SetFileName(row.m_strSourcePath);
+    ItemProgress progress(walk.view, item);
+    const WriteResult result = m_writer.Split(m_leftSource, monos, progress);
+    if (m_leftSource.Info().stamp != row.m_splitInfo.stamp)
+        notes.notes << tr("%1 changed since it was listed").arg(FileNameOf(row.m_strSourcePath));
+    QStringList paths;
+    for (const CInterleaveWriter::MonoTarget& mono : monos)
+        paths << mono.path;
+    return Conclude(result, paths, {}, notes, item, walk);
+}
+
+ItemOutcome ProcessingRun::Conclude(WriteResult result, const QStringList& paths, const QString& renamedPath,
+                                    const WrittenNotes& notes, int item, RowWalk& walk)
+{
     switch (result) {
     case WriteResult::Written:
-        if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(target->path))
-            walk.written.insert(*identity);
+        for (const QString& path : paths) {
+            if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path))
+                walk.written.insert(*identity);
+        }
         if (notes.padded)
             ++walk.report.padded;
-        walk.view.ItemDone(item, RowResult::Processed(target->path != now.outputPath ? target->path : QString(),
-                                                      m_writer.ClippedSamples(), notes.notes));
+        walk.view.ItemDone(item, RowResult::Processed(renamedPath, m_writer.ClippedSamples(), notes.notes));
         return ItemOutcome::Written;
     case WriteResult::Cancelled:
-        walk.report.discardedOutput = target->path;
+        walk.report.discardedOutput = paths.front();
         walk.view.ItemDone(item, RowResult::Of(RowResult::Kind::Cancelled));
         return ItemOutcome::Discarded;
     case WriteResult::OutputFailed:
         // A read-only, full or failing destination would fail every later file too: one message is enough.
         walk.report.outputFailed = true;
-        return Fail(item, OneMessage(walk.said.Take(), target->path), true, walk);
+        return Fail(item, OneMessage(walk.said.Take(), paths.front()), true, walk);
     case WriteResult::NotWritten:
     case WriteResult::NameTaken: break;
     }
-    return Fail(item, OneMessage(walk.said.Take(), target->path), false, walk);
+    return Fail(item, OneMessage(walk.said.Take(), paths.front()), false, walk);
 }
 
 bool ProcessingRun::WroteAt(const QString& path, const RowWalk& walk)

@@ -130,6 +130,12 @@ private:
         bool padded = false;
     };
     WriteResult WritePair(const PairEntry& pair, const Target& target, int item, RunView& view, WrittenNotes& notes);
+    // A split row: asked about each mono whose name is taken, then written whole or not at all.
+    ItemOutcome ProcessSplit(const PairEntry& row, const RowPlan& now, int item, RowWalk& walk);
+    // What the write of the files at paths came to, said in the item; renamedPath when the
+    // user named the output.
+    ItemOutcome Conclude(WriteResult result, const QStringList& paths, const QString& renamedPath,
+                         const WrittenNotes& notes, int item, RowWalk& walk);
     // From the sources as the write read them, against the facts of the listing.
     static WrittenNotes NotesOf(const PairEntry& pair, const std::vector<CWaveFile*>& sources);
 

@@ -32,13 +32,31 @@ OutputGuard::OutputGuard(JobList& jobs) : m_sources(jobs.Rows()), m_cache(jobs.C
     m_cache.ForgetFolders();
 }
 
-QString OutputGuard::RefusalAt(const QString& path) const
+namespace {
+
+// Whether the take that path is a member of has no member on disk but files of rowOutputs.
+bool IsTakeOf(const QString& path, const QStringList& rowOutputs, SourceCache& cache)
+{
+    PairEntry take;
+    take.InitFromPath(path);
+    take.FindPartners(cache);
+    const QStringList members = take.SourcePaths();
+    return !members.isEmpty() && std::all_of(members.begin(), members.end(), [&](const QString& member) {
+        return std::any_of(rowOutputs.begin(), rowOutputs.end(),
+                           [&](const QString& output) { return NameKey(output) == NameKey(member); });
+    });
+}
+
+}  // namespace
+
+QString OutputGuard::RefusalAt(const QString& path, const QStringList& rowOutputs) const
 {
     // Replacing it would destroy a file the list reads, maybe before its own pair is written.
     if (const QString source = m_sources.SourceAt(path); !source.isEmpty())
         return RunPlan::tr("it is the source file %1").arg(platform::VisibleText(source));
     // A take that is not in the list is still someone's recording.
-    if (const std::optional<TakeHalf> half = TakeHalfAt(path, m_cache)) {
+    if (const std::optional<TakeHalf> half = TakeHalfAt(path, m_cache);
+        half && (rowOutputs.isEmpty() || !IsTakeOf(path, rowOutputs, m_cache))) {
         const QString take = platform::VisibleText(half->take);
         if (half->track)
             return RunPlan::tr("it is track %1 of %2").arg(half->role, take);
@@ -67,6 +85,14 @@ QString MakeOutputPath(const PairEntry& pair, const QString& destination)
     return JoinPath(destination, FileNameOf(pair.m_strOutputName));
 }
 
+QStringList MakeOutputPaths(const PairEntry& row, const QString& destination)
+{
+    QStringList paths;
+    for (const QString& name : row.OutputNames())
+        paths << JoinPath(destination, FileNameOf(name));
+    return paths;
+}
+
 bool NameIsTaken(const QString& path)
 {
     // A dangling link has a name too: it counts as a file there.
@@ -78,20 +104,31 @@ RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const 
                 ExistingOutputs existing)
 {
     const PairEntry& pair = jobs.Rows().at(size_t(row));
-    RowPlan plan{row, RowAction::Invalid, MakeOutputPath(pair, destination), {}};
+    RowPlan plan{row, RowAction::Invalid, MakeOutputPath(pair, destination), {}, MakeOutputPaths(pair, destination)};
+    if (pair.m_bSplit)
+        plan.outputPath = plan.outputPaths.value(0, plan.outputPath);
     if (!pair.m_bValid) {
         plan.reason = DescribeInvalidRow(pair);
         return plan;
     }
-    plan.reason = guard.RefusalAt(plan.outputPath);
-    if (!plan.reason.isEmpty())
-        plan.action = RowAction::Refused;
-    else if (NameIsTaken(plan.outputPath))
-        plan.action = existing == ExistingOutputs::Replace ? RowAction::Replace
-                      : existing == ExistingOutputs::Keep  ? RowAction::Keep
-                                                           : RowAction::Ask;
-    else
-        plan.action = RowAction::Write;
+    // A split asks about its first mono whose name is taken: it writes all of them or none.
+    bool taken = false;
+    for (const QString& path : std::as_const(plan.outputPaths)) {
+        plan.reason = guard.RefusalAt(path, pair.m_bSplit ? plan.outputPaths : QStringList());
+        if (!plan.reason.isEmpty()) {
+            plan.outputPath = path;
+            plan.action = RowAction::Refused;
+            return plan;
+        }
+        if (!taken && NameIsTaken(path)) {
+            plan.outputPath = path;
+            taken = true;
+        }
+    }
+    plan.action = !taken                                 ? RowAction::Write
+                  : existing == ExistingOutputs::Replace ? RowAction::Replace
+                  : existing == ExistingOutputs::Keep    ? RowAction::Keep
+                                                         : RowAction::Ask;
     return plan;
 }
 
@@ -191,18 +228,27 @@ RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& gu
     for (const int row : jobs.DisplayOrder()) {
         RowPlan planned = PlanRow(jobs, row, destination, guard, existing);
         // The run removes such a claim before it writes.
+        const auto freeOrClaimed = [&](const QString& path) {
+            return !NameIsTaken(path) || plan.leftovers.claimedNames.contains(FileNameOf(path));
+        };
         if ((planned.action == RowAction::Ask || planned.action == RowAction::Replace
              || planned.action == RowAction::Keep)
-            && plan.leftovers.claimedNames.contains(FileNameOf(planned.outputPath)))
+            && std::all_of(planned.outputPaths.begin(), planned.outputPaths.end(), freeOrClaimed))
             planned.action = RowAction::Write;
         if (planned.action == RowAction::Write || planned.action == RowAction::Ask
             || planned.action == RowAction::Replace) {
-            const std::uint64_t size = OutputSizeOf(jobs.Rows().at(size_t(row)), jobs.Cache(), options);
-            planned.reason = FileSizeRefusal(size, plan.state);
+            const std::vector<std::uint64_t> sizes = OutputSizesOf(jobs.Rows().at(size_t(row)), jobs.Cache(), options);
+            for (size_t i = 0; i < sizes.size() && planned.reason.isEmpty(); ++i) {
+                planned.reason = FileSizeRefusal(sizes[i], plan.state);
+                if (!planned.reason.isEmpty())
+                    planned.outputPath = planned.outputPaths.value(qsizetype(i), planned.outputPath);
+            }
             if (planned.reason.isEmpty()) {
-                plan.requiredBytes += size;
-                plan.requiredOnDisk += SpaceOnDisk(size, plan.state.blockSize);
-                ++plan.requiredFiles;
+                for (const std::uint64_t size : sizes) {
+                    plan.requiredBytes += size;
+                    plan.requiredOnDisk += SpaceOnDisk(size, plan.state.blockSize);
+                    ++plan.requiredFiles;
+                }
             } else {
                 planned.action = RowAction::Refused;
             }

@@ -33,7 +33,9 @@ class OutputGuard {
 public:
     explicit OutputGuard(JobList& jobs);
     // Why nothing may be written at path ("it is the left half of Mix"); empty when it may.
-    QString RefusalAt(const QString& path) const;
+    // A take whose every member on disk is one of rowOutputs, the files a split row writes,
+    // is that row's own earlier output: replaced at the user's word like any file.
+    QString RefusalAt(const QString& path, const QStringList& rowOutputs = {}) const;
 
 private:
     SourceFiles m_sources;
@@ -60,12 +62,17 @@ enum class RowAction {
 struct RowPlan {
     int row = -1;  // the index of the row's pair in the job list
     RowAction action = RowAction::Invalid;
+    // The output; of a split, the first mono whose name is taken or refused, else its first.
     QString outputPath;
-    QString reason;  // why, for Invalid and Refused
+    QString reason;           // why, for Invalid and Refused
+    QStringList outputPaths;  // every file the row writes: its output, or a split's monos
 };
 
 // destination + the pair's output file name.
 QString MakeOutputPath(const PairEntry& pair, const QString& destination);
+
+// destination + the name of each file the row writes.
+QStringList MakeOutputPaths(const PairEntry& row, const QString& destination);
 
 // Whether a file, or a link even one that leads nowhere, has the name path.
 bool NameIsTaken(const QString& path);

@@ -17,7 +17,11 @@ class SourceCache;
 std::uint64_t OutputFileSize(const std::vector<WaveInfo>& sources, const ChannelLayout& layout,
                              const OutputOptions& options, const QString& fileName);
 
-// What the output of a valid row takes, from each source as it is on disk now.
+// What each file a valid row writes takes, from each source as it is on disk now: its output,
+// or a split's monos in their order.
+std::vector<std::uint64_t> OutputSizesOf(const PairEntry& row, SourceCache& cache, const OutputOptions& options);
+
+// What they take together.
 std::uint64_t OutputSizeOf(const PairEntry& row, SourceCache& cache, const OutputOptions& options);
 
 // The total bytes a run writes for the valid rows.

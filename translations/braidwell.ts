@@ -101,6 +101,26 @@
         <source>Couldn&apos;t join %1 - %2 changed while it was read</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Couldn&apos;t split %1 - it %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t split %1 - it has %2 channels now, not the %3 it was listed with</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t split %1 - it no longer exists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t split %1 - it changed while it was read</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t split %1 - another file took the name %2 while it was written</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMainDlg</name>
@@ -451,10 +471,6 @@ with the given filename extension.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>no path: name the WAV files or folders to join (see --help)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Write the 44-byte header alone: no metadata of the recordings, no valid bits.</source>
         <translation type="unfinished"></translation>
     </message>
@@ -471,18 +487,7 @@ with the given filename extension.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Joins split mono WAV files (Name L.wav + Name R.wav, or Name.L.wav + Name.R.wav)
-into interleaved stereo WAV files (Name.wav), and surround stems (Name.C.wav,
-Name.LFE.wav, ...) or recorder tracks (Name_1.wav, Name_Tr1.wav, ...) into one
-file of as many channels.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>unknown naming convention in &quot;%1&quot;; the conventions are %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Write the joined files into &lt;folder&gt;.</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -556,7 +561,24 @@ Available: %2
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Any file of each pair or set, or folders of them.</source>
+        <source>Write the joined and split files into &lt;folder&gt;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Joins split mono WAV files (Name L.wav + Name R.wav, or Name.L.wav + Name.R.wav)
+into interleaved stereo WAV files (Name.wav), and surround stems (Name.C.wav,
+Name.LFE.wav, ...) or recorder tracks (Name_1.wav, Name_Tr1.wav, ...) into one
+file of as many channels. A file of several channels named by itself is split
+into mono files named so that they join again (Name.L.wav + Name.R.wav,
+Name.C.wav, ..., or Name_1.wav, ...).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Any file of each pair or set, or folders of them; a file of several channels, to split it.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no path: name the WAV files or folders to join, or the files to split (see --help)</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -684,6 +706,22 @@ Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
   Left: %1 
 Right: %2&lt;br&gt;
 %3&lt;/td&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;i&gt;(none)&lt;/i&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;td&gt;&lt;center&gt;&lt;h2&gt;Source File&lt;/h2&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;
+%1: %2 channels&lt;br&gt;
+Split into:
+%3&lt;br&gt;
+Sample Rate: %4 Hz&lt;br&gt;Resolution: %5 bit %6&lt;/td&gt;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -873,6 +911,14 @@ Right: %2&lt;br&gt;
         <source>named like a recorder&apos;s tracks, but nothing shows they are one recording: no iXML names them one take, and no two share format, length and start</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>the file %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>no naming convention in force names its %1 channels as mono files that join again (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>JobList</name>
@@ -955,6 +1001,14 @@ Right: %2&lt;br&gt;
     </message>
     <message>
         <source>right half padded with %1 of silence</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another mono of this file is written there</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 written as %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1316,6 +1370,10 @@ To join files without one, use braidwell-cli (see braidwell-cli --help).
     </message>
     <message>
         <source>data chunk claims %1, the file holds %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>has one channel: there is nothing to split</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

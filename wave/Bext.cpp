@@ -91,7 +91,10 @@ std::optional<std::uint64_t> BextTimeReference(const QByteArray& bext)
 QByteArray CodingHistoryLine(std::uint32_t sampleRate, std::uint16_t bits, int channels)
 {
     return "A=PCM,F=" + QByteArray::number(sampleRate) + ",W=" + QByteArray::number(bits)
-           + (channels > 2 ? ",M=multitrack" : ",M=stereo") + ",T=Braidwell " BRAIDWELL_VERSION "\r\n";
+           + (channels > 2    ? ",M=multitrack"
+              : channels == 2 ? ",M=stereo"
+                              : ",M=mono")
+           + ",T=Braidwell " BRAIDWELL_VERSION "\r\n";
 }
 
 QByteArray JoinedBext(const QList<QByteArray>& bodies, const QByteArray& historyLine)

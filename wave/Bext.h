@@ -31,7 +31,8 @@ inline constexpr std::int16_t kLoudnessNotSet = 0x7FFF;
 std::optional<std::uint64_t> BextTimeReference(const QByteArray& bext);
 
 // One line of coding history in its standard form (EBU R 98), ending with CR LF:
-// "A=PCM,F=48000,W=24,M=stereo,T=Braidwell 1.0"; more than two channels are "M=multitrack".
+// "A=PCM,F=48000,W=24,M=stereo,T=Braidwell 1.0"; one channel is "M=mono", more than two
+// "M=multitrack".
 QByteArray CodingHistoryLine(std::uint32_t sampleRate, std::uint16_t bits, int channels);
 
 // The "bext" body of a file joined from sources with these bodies, in channel order, any of

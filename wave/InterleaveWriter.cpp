@@ -7,6 +7,7 @@
 #include "wave/LittleEndian.h"
 #include "wave/OutputHeader.h"
 #include "wave/Pcm24Conversion.h"
+#include "wave/WriteBlocks.h"
 
 #include <QFileInfo>
 
@@ -21,29 +22,6 @@
 #include <utility>
 
 namespace {
-
-// Block sizes are multiples of every plain sample width (1, 2, 3, 4 and 8 bytes); the
-// smaller one is the fall-back when memory is short.
-constexpr qint64 kBlockSize = 614400;
-constexpr qint64 kSmallBlockSize = 20232;
-// Room past the end of each buffer for the eight-byte moves of odd frame sizes.
-constexpr qint64 kSlack = 8;
-
-// Rounds down so that no frame straddles two blocks, keeping at least one frame.
-qint64 WholeFrames(qint64 size, qint64 frameSize)
-{
-    return size < frameSize ? frameSize : size - size % frameSize;
-}
-
-// Buffers without their contents cleared: every byte is written before it is read, but for
-// the slack, which is cleared once.
-std::unique_ptr<char[]> NewBuffer(qint64 size)
-{
-    std::unique_ptr<char[]> buffer(new (std::nothrow) char[size_t(size + kSlack)]);
-    if (buffer)
-        std::memset(buffer.get() + size, 0, kSlack);
-    return buffer;
-}
 
 // Frames that are whole machine words: plain element copies, which the compiler vectorises.
 template <typename Word>
@@ -191,75 +169,7 @@ private:
     QString m_name;
 };
 
-void ReportWriteFailure(const QString& outputPath, const platform::OutputFile& output)
-{
-    platform::ShowMessage(
-        CInterleaveWriter::tr("Couldn't write %1 - %2").arg(platform::VisibleText(outputPath), output.ErrorString()));
-}
-
-// A folder that refuses one new file refuses the next one too.
-bool RefusedByFolder(int error)
-{
-    switch (error) {
-    case EROFS:
-    case EACCES:
-    case EPERM:
-    case ENOSPC:
-    case EDQUOT:
-    case ENOENT:  // the folder is gone
-    case ENOTDIR:
-    case EIO:
-    case EOPNOTSUPP:  // no way to add a file without the risk of replacing one
-        return true;
-    default: return false;
-    }
-}
-
 enum class CopyResult { Complete, Cancelled, ReadFailed, WriteFailed };
-
-// How each source's block becomes the output's samples: copied as they are, or converted from
-// float to 24-bit PCM in place, one converter per source so that each channel has its own dither.
-struct SampleStep {
-    qint64 sourceWidth = 0;                  // bytes of one source sample
-    qint64 outputWidth = 0;                  // bytes of it in the output
-    std::vector<Pcm24Converter> converters;  // one per source; none when the samples are copied
-    std::uint64_t clipped = 0;               // samples beyond full scale so far
-};
-
-// Fewer samples than this are converted on one thread: a second one would cost more than it saves.
-constexpr qint64 kSamplesWorthASecondThread = 16384;
-
-// Converts the blocks of sources [from, to) in place; their first samples are the first-th of
-// their channels. Returns the samples clipped.
-std::uint64_t ConvertSources(const SampleStep& step, const std::vector<char*>& blocks, size_t from, size_t to,
-                             qint64 samples, std::uint64_t first)
-{
-    std::uint64_t clipped = 0;
-    for (size_t i = from; i < to; ++i)
-        clipped += step.converters[i].Convert(blocks[i], samples, int(step.sourceWidth), blocks[i], first);
-    return clipped;
-}
-
-// Converts each source's block in place, the later half of the sources on a thread of their
-// own where the blocks are large.
-void ConvertBlocks(SampleStep& step, const std::vector<char*>& blocks, qint64 samples, std::uint64_t first)
-{
-    size_t split = blocks.size();
-    std::future<std::uint64_t> later;
-    if (samples >= kSamplesWorthASecondThread) {
-        try {
-            split = blocks.size() / 2;
-            later = std::async(std::launch::async, ConvertSources, std::cref(step), std::cref(blocks), split,
-                               blocks.size(), samples, first);
-        } catch (const std::system_error&) {
-            // No thread to be had: this one converts every block.
-            split = blocks.size();
-        }
-    }
-    step.clipped += ConvertSources(step, blocks, 0, split, samples, first);
-    if (later.valid())
-        step.clipped += later.get();
-}
 
 // Copies total bytes of each source into interleaved frames, block by block, from offset at
 // of the output on, pumping before each block so that a cancel request is seen within one block.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/OutputFile.h"
+#include "wave/OutputHeader.h"
 #include "wave/OutputOptions.h"
 #include "wave/WaveFile.h"
 
@@ -35,8 +36,9 @@ enum class WriteResult {
 // Whether a commit may replace a file that has the output's name: only with the user's word.
 enum class Replace { No, Yes };
 
-// Joins mono sources into one file of as many channels, kept from file to file with its
-// buffers. The file is written under no name and takes its name only when it is complete.
+// Joins mono sources into one file of as many channels, or splits a file into its channels'
+// mono files; kept from file to file with its buffers. A file is written under no name and takes
+// its name only when it is complete.
 class CInterleaveWriter {
     Q_DECLARE_TR_FUNCTIONS(CInterleaveWriter)
 
@@ -48,6 +50,21 @@ public:
     // Joins the members of a set, one channel each in the layout's order.
     WriteResult Write(const std::vector<CWaveFile*>& sources, const ChannelLayout& layout, const QString& outputPath,
                       Replace replace, WriteObserver& observer, std::uint64_t largestRiffSize = kLargestRiffSize);
+
+    // One mono file of a split: where it goes, whether the user agreed to replace a file there,
+    // and its place among the source's channels.
+    struct MonoTarget {
+        QString path;
+        Replace replace = Replace::No;
+        MonoOfSource place;
+    };
+    // Writes each channel of source as a mono file, one target a channel in their order, reading
+    // the source once. Every mono is complete and on the device before any takes its name; when
+    // one cannot take its name, those named before it are removed: a split is written whole or
+    // not at all. Never NameTaken.
+    WriteResult Split(CWaveFile& source, const std::vector<MonoTarget>& monos, WriteObserver& observer,
+                      std::uint64_t largestRiffSize = kLargestRiffSize);
+
     // After NameTaken: gives the finished file a name, or throws it away.
     WriteResult Commit(const QString& outputPath, Replace replace);
     void Discard() { m_output.Discard(); }
@@ -78,7 +95,13 @@ private:
     bool CheckSources(const std::vector<CWaveFile*>& sources, const std::vector<WaveInfo>& facts,
                       const ChannelLayout& layout, const QString& shownPath);
 
+    // Whether source, opened, may still be split into monos as the list found it; says why not.
+    static bool CheckSplitSource(const CWaveFile& source, size_t monos, const QString& shownPath);
+    // Gives every finished mono its name, the new names first; removes those named when one fails.
+    WriteResult CommitMonos(const std::vector<MonoTarget>& monos, const QString& shownPath);
+
     BlockBuffers m_buffers;
     platform::OutputFile m_output;
+    std::vector<std::unique_ptr<platform::OutputFile>> m_monoOutputs;
     std::uint64_t m_clippedSamples = 0;
 };

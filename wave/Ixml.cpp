@@ -17,7 +17,8 @@ namespace {
 struct Track {
     QString name;
     QString function;
-    int channel = 0;  // CHANNEL_INDEX, the track's number on the recorder; 0 when not said
+    int channel = 0;     // CHANNEL_INDEX, the track's number on the recorder; 0 when not said
+    int interleave = 0;  // INTERLEAVE_INDEX, its channel's place in the file from 1; 0 when not said
 };
 
 // Where an element stands in the text, or where one would go.
@@ -52,9 +53,8 @@ bool IsSpliceable(const QByteArray& bytes, const QString& text)
     return encoding.isEmpty() || encoding.compare(u"UTF-8", Qt::CaseInsensitive) == 0;
 }
 
-// The track of a mono half: the one its TRACK_LIST holds. A list of several says nothing
-// of which is this file's, and names none.
-std::optional<Track> HalfTrack(const QByteArray& ixml)
+// The tracks of a TRACK_LIST, in the list's order; nothing for text that is not well-formed.
+std::optional<std::vector<Track>> ListedTracks(const QByteArray& ixml)
 {
     // Read from the bytes, so that a declared encoding or a byte-order mark is honoured.
     QXmlStreamReader reader(Unpadded(ixml));
@@ -69,11 +69,15 @@ std::optional<Track> HalfTrack(const QByteArray& ixml)
                              : reader.name() == u"NAME"     ? &track.name
                              : reader.name() == u"FUNCTION" ? &track.function
                                                             : nullptr;
+            int* number = !inTrack                               ? nullptr
+                          : reader.name() == u"CHANNEL_INDEX"    ? &track.channel
+                          : reader.name() == u"INTERLEAVE_INDEX" ? &track.interleave
+                                                                 : nullptr;
             if (field) {
                 *field = reader.readElementText().trimmed();
                 path.removeLast();
-            } else if (inTrack && reader.name() == u"CHANNEL_INDEX") {
-                track.channel = std::max(reader.readElementText().trimmed().toInt(), 0);
+            } else if (number) {
+                *number = std::max(reader.readElementText().trimmed().toInt(), 0);
                 path.removeLast();
             }
         } else if (reader.isEndElement()) {
@@ -84,9 +88,40 @@ std::optional<Track> HalfTrack(const QByteArray& ixml)
             path.removeLast();
         }
     }
-    if (reader.hasError() || tracks.size() != 1)
+    if (reader.hasError())
         return std::nullopt;
-    return tracks.front();
+    return tracks;
+}
+
+// The track of a mono half: the one its TRACK_LIST holds. A list of several says nothing
+// of which is this file's, and names none.
+std::optional<Track> HalfTrack(const QByteArray& ixml)
+{
+    const std::optional<std::vector<Track>> tracks = ListedTracks(ixml);
+    if (!tracks || tracks->size() != 1)
+        return std::nullopt;
+    return tracks->front();
+}
+
+// The track of each channel of a file of channels, by its INTERLEAVE_INDEX, or by the list's
+// order where no track states one; nothing where the list does not name each channel once.
+std::optional<std::vector<Track>> ChannelTracks(const QByteArray& ixml, int channels)
+{
+    const std::optional<std::vector<Track>> listed = ListedTracks(ixml);
+    if (!listed || int(listed->size()) != channels)
+        return std::nullopt;
+    if (std::all_of(listed->begin(), listed->end(), [](const Track& track) { return track.interleave == 0; }))
+        return listed;
+    std::vector<std::optional<Track>> placed(static_cast<size_t>(channels));
+    for (const Track& track : *listed) {
+        if (track.interleave < 1 || track.interleave > channels || placed[size_t(track.interleave - 1)])
+            return std::nullopt;
+        placed[size_t(track.interleave - 1)] = track;
+    }
+    std::vector<Track> tracks;
+    for (const std::optional<Track>& track : placed)
+        tracks.push_back(*track);
+    return tracks;
 }
 
 // Where the element at path below the root stands: the first one there is.
@@ -210,16 +245,20 @@ QString BextBlock(const QByteArray& bext)
            + QStringLiteral("</BEXT>");
 }
 
-// FILE_SET for a file that holds every channel itself: one file, the first of its set, in the
-// family (the recording) its source named.
-QString OneFileSet(const IxmlFacts& source)
+// FILE_SET for one of totalFiles files that together hold a recording, the index-th of them
+// (from 0), in the family (the recording) its source named. Its index is a letter: A, B, ...
+// Z, AA, AB ...
+QString FileSet(const IxmlFacts& source, int totalFiles, int index)
 {
-    QString set = QStringLiteral("<FILE_SET>") + Element(QStringLiteral("TOTAL_FILES"), QStringLiteral("1"));
+    QString letters;
+    for (int n = index + 1; n > 0; n = (n - 1) / 26)
+        letters.prepend(QChar(u'A' + (n - 1) % 26));
+    QString set = QStringLiteral("<FILE_SET>") + Element(QStringLiteral("TOTAL_FILES"), QString::number(totalFiles));
     if (!source.familyUid.isEmpty())
         set += Element(QStringLiteral("FAMILY_UID"), source.familyUid);
     if (!source.familyName.isEmpty())
         set += Element(QStringLiteral("FAMILY_NAME"), source.familyName);
-    return set + Element(QStringLiteral("FILE_SET_INDEX"), QStringLiteral("A")) + QStringLiteral("</FILE_SET>");
+    return set + Element(QStringLiteral("FILE_SET_INDEX"), letters) + QStringLiteral("</FILE_SET>");
 }
 
 // HISTORY: the file's own name, and the file it was made from by its original name and its
@@ -278,35 +317,101 @@ IxmlFacts ReadIxmlFacts(const QByteArray& ixml)
     return facts;
 }
 
-QByteArray JoinedIxml(const QList<QByteArray>& sources, const IxmlOutput& output)
+namespace {
+
+// An iXML text that may be spliced, and whether a byte-order mark stood before it.
+struct SpliceableText {
+    QString text;
+    bool marked = false;
+};
+
+std::optional<SpliceableText> TextToSplice(const QByteArray& ixml)
 {
-    QByteArray base = KeptChunk(sources);
-    if (base.isEmpty())
-        return {};
-    QByteArray bytes = Unpadded(base);
+    QByteArray bytes = Unpadded(ixml);
     // The mark is kept, outside the text that is spliced.
     const bool marked = bytes.startsWith(kUtf8Mark);
     if (marked)
         bytes.remove(0, 3);
     const QString text = QString::fromUtf8(bytes);
     if (!IsSpliceable(bytes, text) || !FindElement(text, {}))
+        return std::nullopt;
+    return SpliceableText{text, marked};
+}
+
+// The text with what identifies one file made the output's own: the BEXT block, FILE_UID,
+// FILE_SET, HISTORY and SPEED's bit depth; its TRACK_LIST already spliced.
+QByteArray WithFileOwnParts(const SpliceableText& source, const QString& text, const QString& fileSet,
+                            const IxmlFacts& facts, const QByteArray& bext, std::uint16_t bitDepth,
+                            const QString& fileName, const QByteArray& fileUid)
+{
+    QString own = WithElement(text, {QStringLiteral("BEXT")}, BextBlock(bext), false);
+    own = WithElement(own, {QStringLiteral("FILE_UID")},
+                      Element(QStringLiteral("FILE_UID"), QString::fromLatin1(fileUid)));
+    own = WithElement(own, {QStringLiteral("FILE_SET")}, fileSet, false);
+    own = WithElement(own, {QStringLiteral("HISTORY")}, DerivedHistory(facts, fileName));
+    if (bitDepth > 0)
+        own = WithElement(own, {QStringLiteral("SPEED"), QStringLiteral("AUDIO_BIT_DEPTH")},
+                          Element(QStringLiteral("AUDIO_BIT_DEPTH"), QString::number(bitDepth)), false);
+    return (source.marked ? QByteArray(kUtf8Mark) : QByteArray()) + own.toUtf8();
+}
+
+}  // namespace
+
+QByteArray JoinedIxml(const QList<QByteArray>& sources, const IxmlOutput& output)
+{
+    const QByteArray base = KeptChunk(sources);
+    if (base.isEmpty())
+        return {};
+    const std::optional<SpliceableText> source = TextToSplice(base);
+    if (!source)
         return base;
     std::vector<std::optional<Track>> tracks;
-    for (const QByteArray& source : sources)
-        tracks.push_back(HalfTrack(source));
+    for (const QByteArray& member : sources)
+        tracks.push_back(HalfTrack(member));
     // Without a list in any source and without names, no track is invented.
     const bool addTracks = !output.names.isEmpty() || std::any_of(tracks.begin(), tracks.end(), [](const auto& track) {
         return track.has_value();
     });
     const IxmlFacts facts = ReadIxmlFacts(base);
-    QString joined = WithElement(text, {QStringLiteral("TRACK_LIST")}, TrackList(std::move(tracks), output), addTracks);
-    joined = WithElement(joined, {QStringLiteral("BEXT")}, BextBlock(output.bext), false);
-    joined = WithElement(joined, {QStringLiteral("FILE_UID")},
-                         Element(QStringLiteral("FILE_UID"), QString::fromLatin1(output.fileUid)));
-    joined = WithElement(joined, {QStringLiteral("FILE_SET")}, OneFileSet(facts), false);
-    joined = WithElement(joined, {QStringLiteral("HISTORY")}, DerivedHistory(facts, output.fileName));
-    if (output.bitDepth > 0)
-        joined = WithElement(joined, {QStringLiteral("SPEED"), QStringLiteral("AUDIO_BIT_DEPTH")},
-                             Element(QStringLiteral("AUDIO_BIT_DEPTH"), QString::number(output.bitDepth)), false);
-    return (marked ? QByteArray(kUtf8Mark) : QByteArray()) + joined.toUtf8();
+    const QString joined =
+        WithElement(source->text, {QStringLiteral("TRACK_LIST")}, TrackList(std::move(tracks), output), addTracks);
+    return WithFileOwnParts(*source, joined, FileSet(facts, 1, 0), facts, output.bext, output.bitDepth, output.fileName,
+                            output.fileUid);
+}
+
+QList<int> ChannelIndexes(const QByteArray& ixml, int channels)
+{
+    const std::optional<std::vector<Track>> tracks = ChannelTracks(ixml, channels);
+    QList<int> numbers;
+    if (!tracks)
+        return numbers;
+    for (const Track& track : *tracks)
+        numbers << track.channel;
+    // Numbers missing or repeated name no recorder's tracks.
+    if (numbers.contains(0) || QSet<int>(numbers.begin(), numbers.end()).size() != numbers.size())
+        return {};
+    return numbers;
+}
+
+QByteArray MonoIxml(const QByteArray& source, const IxmlMono& mono)
+{
+    if (source.isEmpty())
+        return {};
+    const std::optional<SpliceableText> text = TextToSplice(source);
+    if (!text)
+        return source;
+    std::optional<Track> track;
+    if (const std::optional<std::vector<Track>> tracks = ChannelTracks(source, mono.channels))
+        track = tracks->at(size_t(mono.channel));
+    if (!track || track->name.isEmpty()) {
+        track = track.value_or(Track{});
+        track->name = mono.name;
+    }
+    const int number = track->channel > 0 ? track->channel : mono.trackNumber;
+    const QString trackList = QStringLiteral("<TRACK_LIST><TRACK_COUNT>1</TRACK_COUNT>") + TrackText(number, 1, track)
+                              + QStringLiteral("</TRACK_LIST>");
+    const IxmlFacts facts = ReadIxmlFacts(source);
+    const QString own = WithElement(text->text, {QStringLiteral("TRACK_LIST")}, trackList);
+    return WithFileOwnParts(*text, own, FileSet(facts, mono.channels, mono.channel), facts, mono.bext, mono.bitDepth,
+                            mono.fileName, mono.fileUid);
 }

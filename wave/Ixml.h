@@ -51,3 +51,26 @@ inline constexpr qsizetype kFileUidLength = 32;
 // naming where it came from, the BEXT block and SPEED's bit depth as the file holds them.
 // Text that is not well-formed, or not in UTF-8, is carried as it is.
 QByteArray JoinedIxml(const QList<QByteArray>& sources, const IxmlOutput& output);
+
+// Per channel of a file of channels, the recorder's track number (CHANNEL_INDEX) that its
+// TRACK_LIST gives, found by INTERLEAVE_INDEX; empty unless every channel has its own number.
+QList<int> ChannelIndexes(const QByteArray& ixml, int channels);
+
+// What one mono file split from a file of several channels is, for its iXML.
+struct IxmlMono {
+    int channel = 0;             // its channel's place in the source, from 0
+    int channels = 0;            // the source's channels: the files of its set
+    int trackNumber = 0;         // its CHANNEL_INDEX where the source's list gives none
+    QString name;                // its track's name where the source's list gives none
+    QByteArray bext;             // the file's own "bext" body, which the BEXT block repeats
+    std::uint16_t bitDepth = 0;  // the bits its samples carry
+    QString fileName;            // its name as written
+    QByteArray fileUid;          // its own identifier
+};
+
+// The iXML of one mono file split from a source with this iXML text: the source's, its
+// TRACK_LIST naming the one track (name, function and CHANNEL_INDEX as the source lists the
+// channel, INTERLEAVE_INDEX 1), FILE_SET naming it one of the source's channels' files (the
+// family kept), and FILE_UID, HISTORY, the BEXT block and the bit depth its own. Empty when the
+// source has none; text that is not well-formed, or not in UTF-8, is carried as it is.
+QByteArray MonoIxml(const QByteArray& source, const IxmlMono& mono);

@@ -93,74 +93,80 @@ QList<QByteArray> ChunksOfKind(const std::vector<WaveInfo>& sources, QByteArray 
     return bodies;
 }
 
+// What an output's samples are: the first source's, in as many channels.
+struct SampleShape {
+    const WaveInfo& first;
+    std::uint16_t channels = 0;
+    std::uint16_t validBits = 0;
+    std::uint32_t channelMask = 0;
+};
+
+// The metadata chunks an output carries; empty ones are left out.
+struct Metadata {
+    QByteArray bext;
+    QByteArray ixml;
+    SourceChunks described;  // LIST INFO, cue, LIST adtl and _PMX as they stand
+};
+
 // Every chunk between "WAVE" (or "ds64") and "data".
-QByteArray FormatAndMetadata(const std::vector<WaveInfo>& sources, const ChannelLayout& layout, std::uint64_t frames,
-                             bool rf64, HeaderStyle style, const OutputIdentity& identity)
+QByteArray FormatAndMetadata(const SampleShape& shape, std::uint64_t frames, bool rf64, HeaderStyle style,
+                             const Metadata& metadata)
 {
-    const WaveInfo& first = sources.front();
-    const auto channels = std::uint16_t(sources.size());
+    const WaveInfo& first = shape.first;
     QByteArray chunks;
     if (style == HeaderStyle::Plain) {
         // An extensible tag needs its 40-byte chunk; a 16-byte chunk carries the real tag.
-        AppendChunk(chunks, "fmt ", BasicFormat(first, channels, first.effectiveTag));
+        AppendChunk(chunks, "fmt ", BasicFormat(first, shape.channels, first.effectiveTag));
         return chunks;
     }
     const bool isFloat = first.effectiveTag == kFormatFloat;
-    std::uint16_t validBits = 0;
-    for (const WaveInfo& source : sources)
-        validBits = std::max(validBits, ValidBitsOf(source));
     // More than two channels say where each one plays; fewer valid bits than the container
     // are said the same way.
-    const bool extensible = channels > 2 || (!isFloat && validBits < 8 * first.blockAlign);
+    const bool extensible = shape.channels > 2 || (!isFloat && shape.validBits < 8 * first.blockAlign);
     if (extensible)
-        AppendChunk(chunks, "fmt ", ExtensibleFormat(first, channels, validBits, layout.channelMask));
+        AppendChunk(chunks, "fmt ", ExtensibleFormat(first, shape.channels, shape.validBits, shape.channelMask));
     else if (isFloat)
         // A format other than PCM states its extension's size: none.
-        AppendChunk(chunks, "fmt ", BasicFormat(first, channels, kFormatFloat) + QByteArray(2, '\0'));
+        AppendChunk(chunks, "fmt ", BasicFormat(first, shape.channels, kFormatFloat) + QByteArray(2, '\0'));
     else
-        AppendChunk(chunks, "fmt ", BasicFormat(first, channels, first.effectiveTag));
+        AppendChunk(chunks, "fmt ", BasicFormat(first, shape.channels, first.effectiveTag));
     // Readers expect the frame count of every tag but plain PCM's; RF64 keeps it in "ds64".
     if (isFloat || extensible) {
         unsigned char count[4];
         PutLE32(count, rf64 ? kSizeNotStated : std::uint32_t(frames));
         AppendChunk(chunks, "fact", QByteArray(reinterpret_cast<const char*>(count), sizeof count));
     }
-    const QByteArray bext = JoinedBext(ChunksOfKind(sources, &SourceChunks::bext),
-                                       CodingHistoryLine(first.sampleRate, validBits, channels));
-    const QByteArray ixml =
-        JoinedIxml(ChunksOfKind(sources, &SourceChunks::ixml),
-                   {layout.names, layout.trackNumbers, bext, validBits, identity.fileName, identity.fileUid});
-    if (!bext.isEmpty())
-        AppendChunk(chunks, "bext", EvenText(bext));
-    if (!ixml.isEmpty())
-        AppendChunk(chunks, "iXML", EvenText(ixml));
-    // The descriptive chunks come as they stand, each from the first member that has one.
-    if (const QByteArray info = KeptChunk(ChunksOfKind(sources, &SourceChunks::info)); !info.isEmpty())
-        AppendChunk(chunks, "LIST", info);
-    // Cue positions count frames, which are the same in the joined file.
-    if (const QByteArray cue = KeptChunk(ChunksOfKind(sources, &SourceChunks::cue)); !cue.isEmpty())
-        AppendChunk(chunks, "cue ", cue);
-    if (const QByteArray adtl = KeptChunk(ChunksOfKind(sources, &SourceChunks::adtl)); !adtl.isEmpty())
-        AppendChunk(chunks, "LIST", adtl);
-    if (const QByteArray xmp = KeptChunk(ChunksOfKind(sources, &SourceChunks::xmp)); !xmp.isEmpty())
-        AppendChunk(chunks, "_PMX", xmp);
+    if (!metadata.bext.isEmpty())
+        AppendChunk(chunks, "bext", EvenText(metadata.bext));
+    if (!metadata.ixml.isEmpty())
+        AppendChunk(chunks, "iXML", EvenText(metadata.ixml));
+    const SourceChunks& described = metadata.described;
+    if (!described.info.isEmpty())
+        AppendChunk(chunks, "LIST", described.info);
+    // Cue positions count frames, which are the same in the output.
+    if (!described.cue.isEmpty())
+        AppendChunk(chunks, "cue ", described.cue);
+    if (!described.adtl.isEmpty())
+        AppendChunk(chunks, "LIST", described.adtl);
+    if (!described.xmp.isEmpty())
+        AppendChunk(chunks, "_PMX", described.xmp);
     return chunks;
 }
 
-}  // namespace
-
-QByteArray OutputHeader(const std::vector<WaveInfo>& sources, const ChannelLayout& layout, std::uint64_t dataBytes,
-                        HeaderStyle style, const OutputIdentity& identity, std::uint64_t largestRiffSize)
+// The header of an output of shape whose data's bytes follow; RF64 with its "ds64" chunk when
+// the RIFF size would pass largestRiffSize.
+QByteArray Header(const SampleShape& shape, std::uint64_t dataBytes, HeaderStyle style, const Metadata& metadata,
+                  std::uint64_t largestRiffSize)
 {
-    const std::uint64_t frameSize = std::uint64_t(sources.size()) * sources.front().blockAlign;
+    const std::uint64_t frameSize = std::uint64_t(shape.channels) * shape.first.blockAlign;
     const std::uint64_t frames = frameSize > 0 ? dataBytes / frameSize : 0;
-    QByteArray chunks = FormatAndMetadata(sources, layout, frames, false, style, identity);
+    QByteArray chunks = FormatAndMetadata(shape, frames, false, style, metadata);
     // "WAVE", the chunks, and the data chunk's header and body.
     const std::uint64_t riffSize = 4 + std::uint64_t(chunks.size()) + kChunkHeaderSize + dataBytes;
     const bool rf64 = riffSize > largestRiffSize;
     QByteArray header;
     if (rf64) {
-        chunks = FormatAndMetadata(sources, layout, frames, true, style, identity);
+        chunks = FormatAndMetadata(shape, frames, true, style, metadata);
         const std::uint64_t rf64Size =
             4 + kChunkHeaderSize + kDs64BodySize + std::uint64_t(chunks.size()) + kChunkHeaderSize + dataBytes;
         AppendChunkHeader(header, "RF64", kSizeNotStated);
@@ -181,10 +187,72 @@ QByteArray OutputHeader(const std::vector<WaveInfo>& sources, const ChannelLayou
     return header;
 }
 
+}  // namespace
+
+QByteArray OutputHeader(const std::vector<WaveInfo>& sources, const ChannelLayout& layout, std::uint64_t dataBytes,
+                        HeaderStyle style, const OutputIdentity& identity, std::uint64_t largestRiffSize)
+{
+    const WaveInfo& first = sources.front();
+    SampleShape shape{first, std::uint16_t(sources.size()), 0, layout.channelMask};
+    for (const WaveInfo& source : sources)
+        shape.validBits = std::max(shape.validBits, ValidBitsOf(source));
+    Metadata metadata;
+    if (style == HeaderStyle::KeepMetadata) {
+        metadata.bext = JoinedBext(ChunksOfKind(sources, &SourceChunks::bext),
+                                   CodingHistoryLine(first.sampleRate, shape.validBits, shape.channels));
+        metadata.ixml = JoinedIxml(
+            ChunksOfKind(sources, &SourceChunks::ixml),
+            {layout.names, layout.trackNumbers, metadata.bext, shape.validBits, identity.fileName, identity.fileUid});
+        // The descriptive chunks come as they stand, each from the first member that has one.
+        metadata.described.info = KeptChunk(ChunksOfKind(sources, &SourceChunks::info));
+        metadata.described.cue = KeptChunk(ChunksOfKind(sources, &SourceChunks::cue));
+        metadata.described.adtl = KeptChunk(ChunksOfKind(sources, &SourceChunks::adtl));
+        metadata.described.xmp = KeptChunk(ChunksOfKind(sources, &SourceChunks::xmp));
+    }
+    return Header(shape, dataBytes, style, metadata, largestRiffSize);
+}
+
+QByteArray MonoHeader(const WaveInfo& mono, const MonoOfSource& place, std::uint64_t dataBytes, HeaderStyle style,
+                      const OutputIdentity& identity, std::uint64_t largestRiffSize)
+{
+    const SampleShape shape{mono, 1, ValidBitsOf(mono), 0};
+    Metadata metadata;
+    if (style == HeaderStyle::KeepMetadata) {
+        metadata.bext = JoinedBext({mono.chunks.bext}, CodingHistoryLine(mono.sampleRate, shape.validBits, 1));
+        metadata.ixml =
+            MonoIxml(mono.chunks.ixml, {place.channel, place.channels, place.trackNumber, place.name, metadata.bext,
+                                        shape.validBits, identity.fileName, identity.fileUid});
+        // Each mono carries the source's descriptive chunks: cue positions count frames, which
+        // are the same in every channel.
+        metadata.described = mono.chunks;
+    }
+    return Header(shape, dataBytes, style, metadata, largestRiffSize);
+}
+
+WaveInfo MonoOf(const WaveInfo& source)
+{
+    WaveInfo mono = source;
+    mono.channels = 1;
+    mono.blockAlign = SampleWidthOf(source);
+    mono.byteRate = source.sampleRate * mono.blockAlign;
+    mono.dataSize = source.channels > 0 ? source.dataSize / source.channels : 0;
+    mono.channelMask = 0;
+    // An extensible tag is said again by the mono's own header where it needs one.
+    mono.formatTag = source.effectiveTag;
+    return mono;
+}
+
 std::uint64_t OutputHeaderSize(const std::vector<WaveInfo>& sources, const ChannelLayout& layout,
                                std::uint64_t dataBytes, HeaderStyle style, const QString& fileName,
                                std::uint64_t largestRiffSize)
 {
     const OutputIdentity identity{fileName, QByteArray(kFileUidLength, '0')};
     return std::uint64_t(OutputHeader(sources, layout, dataBytes, style, identity, largestRiffSize).size());
+}
+
+std::uint64_t MonoHeaderSize(const WaveInfo& mono, const MonoOfSource& place, std::uint64_t dataBytes,
+                             HeaderStyle style, const QString& fileName, std::uint64_t largestRiffSize)
+{
+    const OutputIdentity identity{fileName, QByteArray(kFileUidLength, '0')};
+    return std::uint64_t(MonoHeader(mono, place, dataBytes, style, identity, largestRiffSize).size());
 }

@@ -38,3 +38,26 @@ QByteArray OutputHeader(const std::vector<WaveInfo>& sources, const ChannelLayou
 std::uint64_t OutputHeaderSize(const std::vector<WaveInfo>& sources, const ChannelLayout& layout,
                                std::uint64_t dataBytes, HeaderStyle style, const QString& fileName,
                                std::uint64_t largestRiffSize = kLargestRiffSize);
+
+// Where a mono file split from a source stands among its channels.
+struct MonoOfSource {
+    int channel = 0;      // its channel's place in the source, from 0
+    int channels = 0;     // the source's channels
+    int trackNumber = 0;  // its recorder's track number where the source's iXML gives none
+    QString name;         // its track's name where the source's iXML gives none: "L", "Track 3"
+};
+
+// The facts of one channel of source as a mono file of its own holds it: its samples, its
+// valid bits, the source's metadata.
+WaveInfo MonoOf(const WaveInfo& source);
+
+// The header of a mono file of one channel of a source, mono being MonoOf(source) (as written),
+// which the data's bytes follow: the source's "bext" with its history line, its iXML made the
+// mono's, and its other metadata as it stands.
+QByteArray MonoHeader(const WaveInfo& mono, const MonoOfSource& place, std::uint64_t dataBytes, HeaderStyle style,
+                      const OutputIdentity& identity, std::uint64_t largestRiffSize = kLargestRiffSize);
+
+// The size of that header for a mono of that name.
+std::uint64_t MonoHeaderSize(const WaveInfo& mono, const MonoOfSource& place, std::uint64_t dataBytes,
+                             HeaderStyle style, const QString& fileName,
+                             std::uint64_t largestRiffSize = kLargestRiffSize);

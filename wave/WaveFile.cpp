@@ -122,6 +122,10 @@ bool CWaveFile::ReadFmtChunk(qint64 offset)
     constexpr std::uint32_t kValidBitsOffset = 18;
     if (m_info.formatTag == kFormatExtensible && bodySize >= kValidBitsOffset + 2)
         m_info.validBits = ReadLE16(body + kValidBitsOffset);
+    // The speaker positions follow the valid bits.
+    constexpr std::uint32_t kChannelMaskOffset = 20;
+    if (m_info.formatTag == kFormatExtensible && bodySize >= kChannelMaskOffset + 4)
+        m_info.channelMask = ReadLE32(body + kChannelMaskOffset);
     return true;
 }
 

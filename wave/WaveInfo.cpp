@@ -26,7 +26,7 @@ bool IsPlainSampleSize(std::uint16_t tag, std::uint16_t bits, std::uint16_t bloc
 
 }  // namespace
 
-SourceFault CheckSource(const WaveInfo& info)
+SourceFault CheckSource(const WaveInfo& info, SourceUse use)
 {
     switch (info.problem) {
     case ReadProblem::NotRegularFile: return SourceFault::NotRegularFile;
@@ -40,22 +40,31 @@ SourceFault CheckSource(const WaveInfo& info)
     case ReadProblem::Rf64WithoutDs64: return SourceFault::Rf64WithoutDs64;
     case ReadProblem::None: break;
     }
-    if (info.channels != 1)
+    if (use == SourceUse::TakeMember && info.channels != 1)
         return SourceFault::NotMono;
+    if (use == SourceUse::Split && info.channels < 2)
+        return SourceFault::OneChannel;
     if (info.effectiveTag == kFormatExtensible)
         return SourceFault::NoSubFormat;
     if (info.effectiveTag != kFormatPcm && info.effectiveTag != kFormatFloat)
         return SourceFault::Compressed;
     if (info.sampleRate == 0)
         return SourceFault::ZeroSampleRate;
-    if (!IsPlainSampleSize(info.effectiveTag, info.bitsPerSample, info.blockAlign))
+    // A frame that its channels do not share evenly holds no plain samples.
+    if (info.blockAlign % info.channels != 0
+        || !IsPlainSampleSize(info.effectiveTag, info.bitsPerSample, SampleWidthOf(info)))
         return SourceFault::SampleSize;
     return SourceFault::None;
 }
 
+std::uint16_t SampleWidthOf(const WaveInfo& info)
+{
+    return info.channels > 0 ? std::uint16_t(info.blockAlign / info.channels) : info.blockAlign;
+}
+
 std::uint16_t ValidBitsOf(const WaveInfo& info)
 {
-    const auto container = std::uint16_t(8 * info.blockAlign);
+    const auto container = std::uint16_t(8 * SampleWidthOf(info));
     // A stated count beyond the container contradicts it: the container holds.
     if (info.validBits > 0 && info.validBits < container)
         return info.validBits;
@@ -71,9 +80,9 @@ QString SampleFormatName(std::uint16_t tag)
     }
 }
 
-QString DescribeSourceFault(const WaveInfo& info)
+QString DescribeSourceFault(const WaveInfo& info, SourceUse use)
 {
-    switch (CheckSource(info)) {
+    switch (CheckSource(info, use)) {
     case SourceFault::NotRegularFile: return WaveInfoText::tr("is not a regular file");
     case SourceFault::Unreadable: return WaveInfoText::tr("is not a readable WAV file");
     case SourceFault::PermissionDenied: return WaveInfoText::tr("cannot be read: permission denied");
@@ -83,6 +92,7 @@ QString DescribeSourceFault(const WaveInfo& info)
     case SourceFault::NoAudioData: return WaveInfoText::tr("has no audio data");
     case SourceFault::Rf64WithoutDs64: return WaveInfoText::tr("is RF64 without a usable ds64 chunk");
     case SourceFault::NotMono: return WaveInfoText::tr("is not mono (%1 channels)").arg(info.channels);
+    case SourceFault::OneChannel: return WaveInfoText::tr("has one channel: there is nothing to split");
     case SourceFault::NoSubFormat: return WaveInfoText::tr("is extensible without a known sub-format");
     case SourceFault::Compressed:
         return WaveInfoText::tr("is in compressed %1").arg(SampleFormatName(info.effectiveTag));

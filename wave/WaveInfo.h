@@ -34,7 +34,8 @@ struct WaveInfo {
     std::uint16_t channels = 0;
     std::uint16_t blockAlign = 0;
     std::uint16_t bitsPerSample = 0;
-    std::uint16_t validBits = 0;  // what an extensible header states; 0 when it states nothing
+    std::uint16_t validBits = 0;    // what an extensible header states; 0 when it states nothing
+    std::uint32_t channelMask = 0;  // the speaker positions an extensible header states; 0 when none
     std::uint32_t sampleRate = 0;
     std::uint32_t byteRate = 0;
     std::uint64_t dataSize = 0;  // whole frames that the file really holds
@@ -52,7 +53,10 @@ struct WaveInfo {
 // 3 bytes, or 24 in 4 bytes stated by an extensible header.
 std::uint16_t ValidBitsOf(const WaveInfo& info);
 
-// Why one half cannot be part of any pair; the first rule broken wins.
+// What a source is read for: a mono member of a take, or a file of several channels to split.
+enum class SourceUse { TakeMember, Split };
+
+// Why one half cannot be part of any pair, or a file cannot be split; the first rule broken wins.
 enum class SourceFault {
     None,
     NotRegularFile,
@@ -64,16 +68,21 @@ enum class SourceFault {
     NoAudioData,
     Rf64WithoutDs64,
     NotMono,
+    OneChannel,   // a file to split that has a single channel
     NoSubFormat,  // extensible, without the sub-format that names its samples
     Compressed,   // neither PCM nor IEEE float
     ZeroSampleRate,
     SampleSize,  // bits per sample and block align that describe no plain sample
 };
 
-SourceFault CheckSource(const WaveInfo& info);
+SourceFault CheckSource(const WaveInfo& info, SourceUse use = SourceUse::TakeMember);
 
-// What is wrong with a half, to follow "left half " or "right half "; empty when nothing is.
-QString DescribeSourceFault(const WaveInfo& info);
+// What is wrong with a half, to follow "left half " or "right half ", or with a file to split,
+// to follow its name; empty when nothing is.
+QString DescribeSourceFault(const WaveInfo& info, SourceUse use = SourceUse::TakeMember);
+
+// The bytes of one channel's sample: a frame's bytes shared by its channels.
+std::uint16_t SampleWidthOf(const WaveInfo& info);
 
 // "2.00 s": bytes of the samples of info as a duration.
 QString DurationText(std::uint64_t bytes, const WaveInfo& info);

@@ -2,6 +2,7 @@
 
 #include "components/TooltipMarkup.h"
 #include "pairs/InvalidReason.h"
+#include "pairs/PathText.h"
 #include "platform/PathBytes.h"
 #include "run/Sizes.h"
 #include "window/RunResults.h"
@@ -75,6 +76,23 @@ QString SetCard(const PairEntry& row)
              FormatName(first.effectiveTag));
 }
 
+// A split's source and the monos it writes, each with its stem or track.
+QString SplitCard(const PairEntry& row)
+{
+    QStringList monos;
+    for (const MonoFile& mono : row.m_arrMonos)
+        monos << FileCards::tr("%1: %2").arg(Name(MonoLabel(mono)), Name(mono.name));
+    if (monos.isEmpty())
+        monos << FileCards::tr("<i>(none)</i>");
+    const WaveInfo& info = row.m_splitInfo;
+    return FileCards::tr(
+               "<td><center><h2>Source File</h2></center><br><hr color=green><br>\n%1: %2 channels<br>\nSplit "
+               "into:\n%3<br>\nSample Rate: %4 Hz<br>Resolution: %5 bit %6</td>")
+        .arg(Name(FileNameOf(row.m_strSourcePath)), QString::number(info.channels), monos.join(u'\n'),
+             FormatNumber(std::int64_t(info.sampleRate)), QString::number(info.bitsPerSample),
+             FormatName(info.effectiveTag));
+}
+
 QString NoConventionCard()
 {
     return FileCards::tr(
@@ -85,6 +103,8 @@ QString NoConventionCard()
 QString Card(const PairEntry& row)
 {
     const QString missing = FileCards::tr("<i>(none found)</i>");
+    if (row.m_bSplit)
+        return SplitCard(row);
     if (row.m_bSizeMismatch && !row.m_bMatchesConvention)
         return NoConventionCard();
     if (row.m_bSizeMismatch) {

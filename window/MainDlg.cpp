@@ -442,9 +442,9 @@ void CMainDlg::UpdateConvertToPcmBox()
     m_convertToPcm->setEnabled(!m_bBusy && m_jobs.HasValidFloatRow());
 }
 
-void CMainDlg::AddPaths(const QStringList& paths)
+void CMainDlg::AddPaths(const DropIntake& intake)
 {
-    m_jobs.m_arrNewPaths << paths;
+    m_jobs.QueueIntake(intake);
     m_jobs.RemoveDuplicatePaths();
     m_jobs.AddNewPaths();
     RefreshJobList();
@@ -513,7 +513,7 @@ void CMainDlg::OnDropFiles(const QStringList& items)
     for (qsizetype i = 0; i < intake.foldersWithoutTakes.size(); ++i)
         m_beep();
     if (!intake.paths.isEmpty())
-        AddPaths(intake.paths);
+        AddPaths(intake);
 }
 
 void CMainDlg::dragEnterEvent(QDragEnterEvent* event)
@@ -581,7 +581,7 @@ void CMainDlg::OnKeyDownJobList(int key)
 void CMainDlg::OnChooseSource()
 {
     if (const std::optional<QStringList> paths = CMultiFileDialog::ChooseSourceFiles(this))
-        AddPaths(*paths);
+        AddPaths(DropIntake{*paths, {}, {}, {}});
 }
 
 void CMainDlg::OnChooseDestination()

@@ -127,7 +127,7 @@ private:
     void ShowDestination();
     void OnKeyDownJobList(int key);
     // Appends the paths and turns them into rows, then gates Process.
-    void AddPaths(const QStringList& paths);
+    void AddPaths(const DropIntake& intake);
     // Says which of the paths just added made no row, because their output was taken.
     void ShowLeftOut();
     // A message now, or once the window shows.
