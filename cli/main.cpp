@@ -132,7 +132,10 @@ QString SkippedText(int skipped)
 void ReportInterruption(const RunReport& report)
 {
     QString text = CommandLineText::tr("interrupted");
-    if (!report.discardedOutput.isEmpty())
+    if (!report.discardedSplit.isEmpty())
+        text += CommandLineText::tr(": the unfinished monos of %1 were discarded")
+                    .arg(platform::VisibleText(report.discardedSplit));
+    else if (!report.discardedOutput.isEmpty())
         text +=
             CommandLineText::tr(": the unfinished %1 was discarded").arg(platform::VisibleText(report.discardedOutput));
     PrintError(CommandLineText::tr("%1; %2").arg(text, SkippedText(report.SkippedCount())));

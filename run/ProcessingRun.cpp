@@ -264,7 +264,10 @@ ItemOutcome ProcessingRun::ProcessSplit(const PairEntry& row, const RowPlan& now
     QStringList paths;
     for (const CInterleaveWriter::MonoTarget& mono : monos)
         paths << mono.path;
-    return Conclude(result, paths, {}, notes, item, walk);
+    const ItemOutcome outcome = Conclude(result, paths, {}, notes, item, walk);
+    if (outcome == ItemOutcome::Discarded)
+        walk.report.discardedSplit = row.m_strSourcePath;
+    return outcome;
 }
 
 ItemOutcome ProcessingRun::Conclude(WriteResult result, const QStringList& paths, const QString& renamedPath,

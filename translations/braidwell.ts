@@ -581,6 +581,10 @@ Name.C.wav, ..., or Name_1.wav, ...).</source>
         <source>no path: name the WAV files or folders to join, or the files to split (see --help)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>: the unfinished monos of %1 were discarded</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConsoleView</name>

@@ -10,7 +10,11 @@
 // count takes TRACK_COUNT.
 inline QStringList IxmlTrackNames(const QByteArray& ixml, int* count)
 {
-    QXmlStreamReader reader(ixml);
+    // The chunk's closing zero, when its text is of odd size, is no part of the document.
+    QByteArray text = ixml;
+    while (text.endsWith('\0'))
+        text.chop(1);
+    QXmlStreamReader reader(text);
     QStringList names;
     QString channel;
     while (!reader.atEnd()) {

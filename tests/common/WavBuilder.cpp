@@ -48,6 +48,16 @@ WavBuilder& WavBuilder::Fmt(std::uint16_t tag, std::uint16_t channels, std::uint
     return Chunk("fmt ", body);
 }
 
+WavBuilder& WavBuilder::FmtExtensible(std::uint16_t subFormat, std::uint16_t channels, std::uint32_t rate,
+                                      std::uint16_t containerBits, std::uint16_t validBits, std::uint32_t mask)
+{
+    const std::uint16_t blockAlign = std::uint16_t(channels * (containerBits / 8));
+    const QByteArray body = LE16(0xFFFE) + LE16(channels) + LE32(rate) + LE32(rate * blockAlign) + LE16(blockAlign)
+                            + LE16(containerBits) + LE16(22) + LE16(validBits) + LE32(mask) + LE16(subFormat)
+                            + QByteArray::fromHex("000000001000800000aa00389b71");
+    return Chunk("fmt ", body);
+}
+
 WavBuilder& WavBuilder::Chunk(const char* id, const QByteArray& body, bool pad)
 {
     m_chunks += QByteArray(id, 4) + LE32(std::uint32_t(body.size())) + body;

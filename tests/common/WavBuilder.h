@@ -16,6 +16,10 @@ public:
     // real tag and validBits (bits when 0) as its valid bits.
     WavBuilder& Fmt(std::uint16_t tag, std::uint16_t channels, std::uint32_t rate, std::uint16_t bits,
                     std::uint32_t bodySize = 16, std::uint16_t subFormat = 0, std::uint16_t validBits = 0);
+    // A 40-byte extensible "fmt " chunk with every field given: samples of containerBits, of which
+    // validBits carry sound, and the speaker positions of mask.
+    WavBuilder& FmtExtensible(std::uint16_t subFormat, std::uint16_t channels, std::uint32_t rate,
+                              std::uint16_t containerBits, std::uint16_t validBits, std::uint32_t mask);
     // Any chunk; an odd-sized body gets its pad byte unless pad is false.
     WavBuilder& Chunk(const char* id, const QByteArray& body, bool pad = true);
     // A "data" chunk whose size field may state something other than the body's size.
