@@ -1216,4 +1216,93 @@ TEST_F(CliTest, ConventionsOptionChoosesWhatNamesMean)
         << none.err.toStdString();
 }
 
+TEST_F(CliTest, SplitsAFileNamedByItselfAsTheDryRunSays)
+{
+    const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+    ASSERT_FALSE(sox.isEmpty()) << "the set-up script installs sox";
+    // sox writes 5.1 with its channel mask; a folder beside it gives nothing to split.
+    const QString film = In(QStringLiteral("Film.WAV"));
+    ASSERT_EQ(QProcess::execute(
+                  sox, {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"), QStringLiteral("-b"),
+                        QStringLiteral("24"), QStringLiteral("-c"), QStringLiteral("6"), film, QStringLiteral("synth"),
+                        QStringLiteral("0.5"), QStringLiteral("sine"), QStringLiteral("100"), QStringLiteral("sine"),
+                        QStringLiteral("200"), QStringLiteral("sine"), QStringLiteral("300")}),
+              0);
+    ASSERT_TRUE(QDir().mkdir(In(QStringLiteral("folder"))));
+    ASSERT_TRUE(QFile::copy(film, In(QStringLiteral("folder/Take_1.wav"))));
+    ASSERT_TRUE(QFile::copy(film, In(QStringLiteral("folder/Take_2.wav"))));
+
+    const QStringList arguments{QStringLiteral("-d"), QStringLiteral("out"), film};
+    const Result dry = Cli(QStringList{QStringLiteral("-n")} + arguments);
+    EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    EXPECT_TRUE(
+        dry.out.startsWith(QStringLiteral("Film.WAV                           6  Pending\n"
+                                          "    L         Film.L.WAV    72,000 bytes\n"
+                                          "    R         Film.R.WAV    72,000 bytes\n"
+                                          "    C         Film.C.WAV    72,000 bytes\n"
+                                          "    LFE       Film.LFE.WAV  72,000 bytes\n")))
+        << dry.out.toStdString();
+    EXPECT_TRUE(QDir(Out(QString())).isEmpty());
+
+    const Result run = Cli(arguments);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(QStringLiteral("Film.WAV: Processed\n"))) << run.out.toStdString();
+    qint64 written = 0;
+    const QStringList roles{"L", "R", "C", "LFE", "Ls", "Rs"};
+    for (int i = 0; i < roles.size(); ++i) {
+        const QString mono = Out(QStringLiteral("Film.%1.WAV").arg(roles.at(i)));
+        written += QFileInfo(mono).size();
+        const QString remixed = m_folder.filePath(QStringLiteral("remix.wav"));
+        ASSERT_EQ(QProcess::execute(
+                      sox, {QStringLiteral("-D"), film, remixed, QStringLiteral("remix"), QString::number(i + 1)}),
+                  0);
+        EXPECT_EQ(ReadWithSndfile(mono).data, ReadWithSndfile(remixed).data) << roles.at(i).toStdString();
+    }
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("Required:  %1 bytes\n").arg(FormatNumber(written))))
+        << dry.out.toStdString();
+
+    // A folder gives takes to join: its files of several channels are refused, never split.
+    const Result folder =
+        Cli({QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("folder"))});
+    EXPECT_EQ(folder.exitCode, 1);
+    EXPECT_TRUE(folder.out.contains(QStringLiteral("is not mono (6 channels)"))) << folder.out.toStdString();
+}
+
+TEST_F(CliTest, ASplitInterruptedOrKilledLeavesNoMono)
+{
+    // A sparse stereo file of 1 GB: long enough a split to interrupt.
+    constexpr qint64 kData = 1000000000;
+    const QString path = In(QStringLiteral("Long.wav"));
+    ASSERT_TRUE(WriteBytes(path, WavBuilder().Fmt(1, 2, 48000, 16).DataWithSizeField({}, kData).Build()));
+    ASSERT_TRUE(QFile(path).resize(44 + kData));
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(strsignal(signal));
+        QProcess process;
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(Program(), {QStringLiteral("-q"), QStringLiteral("-d"), Out(QString()), path});
+        ASSERT_TRUE(process.waitForStarted());
+        QElapsedTimer clock;
+        clock.start();
+        while (!WritesFileIn(process.processId(), Out(QString())) && clock.elapsed() < 30000)
+            QThread::msleep(2);
+        ASSERT_TRUE(WritesFileIn(process.processId(), Out(QString())));
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(60000));
+        if (signal == SIGTERM) {
+            EXPECT_EQ(process.exitCode(), 128 + signal);
+            EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()),
+                      QStringLiteral("braidwell-cli: interrupted: the unfinished monos of %1 were discarded; 0 more "
+                                     "files were not written\n")
+                          .arg(path));
+        }
+        // No mono has a name; what a killed run leaves unnamed is gone with it, or removed by the next.
+        const Result next = Cli({QStringLiteral("-n"), QStringLiteral("-d"), Out(QString()), path});
+        EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
+        for (const QString& name : QDir(Out(QString())).entryList(QDir::Files | QDir::Hidden))
+            EXPECT_TRUE(name.startsWith(u'.')) << name.toStdString();
+        EXPECT_FALSE(QFile::exists(Out(QStringLiteral("Long.L.wav"))));
+        EXPECT_FALSE(QFile::exists(Out(QStringLiteral("Long.R.wav"))));
+    }
+}
+
 }  // namespace
