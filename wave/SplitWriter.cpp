@@ -18,35 +18,37 @@ namespace {
 // not more memory.
 constexpr qint64 kLargestSplitRead = 8 * kBlockSize;
 
-// Samples that are whole machine words, frame by frame into each channel's block.
-template <typename Word>
-void DeinterleaveWords(const char* in, const std::vector<char*>& blocks, qint64 frames)
+// Frames taken a tile at a time: each channel's samples of a tile are gathered before the
+// next channel's, the tile staying in the first-level cache for all of them.
+constexpr qint64 kTileFrames = 256;
+
+// One sample of N bytes; under eight bytes they move as eight-byte words, whose bytes past the
+// sample are overwritten by the next store (each channel's samples are stored in order), and
+// the buffers carry slack for the last.
+template <qint64 N>
+void MoveSample(char* to, const char* from)
 {
-    constexpr auto width = qint64(sizeof(Word));
-    const auto n = qint64(blocks.size());
-    for (qint64 i = 0; i < frames; ++i) {
-        const char* frame = in + i * n * width;
-        for (qint64 c = 0; c < n; ++c) {
-            Word sample;
-            std::memcpy(&sample, frame + c * width, sizeof(Word));
-            std::memcpy(blocks[size_t(c)] + i * width, &sample, sizeof(Word));
-        }
+    if constexpr (N == 1 || N == 2 || N == 4 || N == 8) {
+        std::memcpy(to, from, N);
+    } else {
+        static_assert(N < 8);
+        std::uint64_t sample;
+        std::memcpy(&sample, from, 8);
+        std::memcpy(to, &sample, 8);
     }
 }
 
-// Odd samples of under eight bytes move as eight-byte words: the bytes each store writes past
-// its sample are overwritten by the next store, and the buffers carry slack for the last.
 template <qint64 N>
-void DeinterleaveOverlapping(const char* in, const std::vector<char*>& blocks, qint64 frames)
+void DeinterleaveTiles(const char* in, const std::vector<char*>& blocks, qint64 frames)
 {
-    static_assert(N < 8);
     const auto n = qint64(blocks.size());
-    for (qint64 i = 0; i < frames; ++i) {
-        const char* frame = in + i * n * N;
+    for (qint64 start = 0; start < frames; start += kTileFrames) {
+        const qint64 end = std::min(frames, start + kTileFrames);
         for (qint64 c = 0; c < n; ++c) {
-            std::uint64_t sample;
-            std::memcpy(&sample, frame + c * N, 8);
-            std::memcpy(blocks[size_t(c)] + i * N, &sample, 8);
+            const char* column = in + c * N;
+            char* out = blocks[size_t(c)];
+            for (qint64 i = start; i < end; ++i)
+                MoveSample<N>(out + i * N, column + i * n * N);
         }
     }
 }
@@ -56,11 +58,11 @@ void DeinterleaveOverlapping(const char* in, const std::vector<char*>& blocks, q
 void Deinterleave(const char* in, const std::vector<char*>& blocks, qint64 frames, qint64 width)
 {
     switch (width) {
-    case 1: DeinterleaveWords<std::uint8_t>(in, blocks, frames); return;
-    case 2: DeinterleaveWords<std::uint16_t>(in, blocks, frames); return;
-    case 3: DeinterleaveOverlapping<3>(in, blocks, frames); return;
-    case 4: DeinterleaveWords<std::uint32_t>(in, blocks, frames); return;
-    case 8: DeinterleaveWords<std::uint64_t>(in, blocks, frames); return;
+    case 1: DeinterleaveTiles<1>(in, blocks, frames); return;
+    case 2: DeinterleaveTiles<2>(in, blocks, frames); return;
+    case 3: DeinterleaveTiles<3>(in, blocks, frames); return;
+    case 4: DeinterleaveTiles<4>(in, blocks, frames); return;
+    case 8: DeinterleaveTiles<8>(in, blocks, frames); return;
     default:
         for (qint64 i = 0; i < frames; ++i) {
             for (size_t c = 0; c < blocks.size(); ++c)
