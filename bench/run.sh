@@ -183,6 +183,22 @@ measure '"$CLI" -q -y -d "$OUT" "$STEMS.C.wav"'; ours=$wall
 measure 'cat "$STEMS".*.wav | dd of="$OUT/dd.raw" bs=1M iflag=fullblock conv=fdatasync'; dd_sync=$wall
 printf 'braidwell %.3fs, dd+fdatasync %.3fs: %sx (target <= 1.2x)\n' "$ours" "$dd_sync" "$(ratio "$ours" "$dd_sync")"
 
+echo "== splitting: a 24-bit stereo file (2 x ~100 MB) and a 32-track file (~1 GB) into monos, median wall of $runs runs, page cache warm"
+[ -f "$work/in/split2.wav" ] || sox -V1 -M "$work/in/n24 L.wav" "$work/in/n24 R.wav" "$work/in/split2.wav"
+[ -f "$work/in/split32.wav" ] || sox -V1 -n -r 48000 -b 24 -c 32 "$work/in/split32.wav" synth 230 whitenoise
+for file in split2 split32; do
+  export SPLIT="$work/in/$file.wav"
+  cat "$SPLIT" >/dev/null
+  measure '"$CLI" -q -y -d "$OUT" "$SPLIT"'; ours=$wall
+  # The floor: the same bytes written once, synced.
+  measure 'dd if="$SPLIT" of="$OUT/dd.raw" bs=1M conv=fdatasync'; dd_sync=$wall
+  printf '%-8s braidwell %.3fs, dd+fdatasync %.3fs: %sx (target <= 1.5x)\n' "$file" "$ours" "$dd_sync" \
+    "$(ratio "$ours" "$dd_sync")"
+done
+timed_run '/usr/bin/time -f %M -o "$WORK/rss" "$CLI" -q -y -d "$OUT" "$WORK/in/split32.wav"'
+echo "split32: $(ls "$OUT" | wc -l) monos, peak resident set $(($(cat "$work/rss") / 1024)) MiB"
+rm -rf "$OUT"
+
 echo "== one 32-bit float pair (~50 MB halves) written as 24-bit PCM vs joined as float, median wall of $runs runs"
 [ -f "$work/in/float R.wav" ] || {
   sox -V1 -n -r 48000 -b 32 -e floating-point -c 1 "$work/in/float L.wav" synth 260 pinknoise vol 0.5
