@@ -46,7 +46,7 @@ std::optional<QStringList> StemLetters(std::uint32_t mask, int channels)
 // one in rising order (a join puts tracks in the order of their numbers), else their places.
 QList<int> TrackNumbers(const WaveInfo& info)
 {
-    const QList<int> indexes = ChannelIndexes(info.chunks.ixml, info.channels);
+    QList<int> indexes = ChannelIndexes(info.chunks.ixml, info.channels);
     bool rising = !indexes.isEmpty() && indexes.back() <= kLargestTrackNumber;
     for (qsizetype i = 1; i < indexes.size(); ++i)
         rising = rising && indexes.at(i) > indexes.at(i - 1);

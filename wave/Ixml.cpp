@@ -107,7 +107,7 @@ std::optional<Track> HalfTrack(const QByteArray& ixml)
 // order where no track states one; nothing where the list does not name each channel once.
 std::optional<std::vector<Track>> ChannelTracks(const QByteArray& ixml, int channels)
 {
-    const std::optional<std::vector<Track>> listed = ListedTracks(ixml);
+    std::optional<std::vector<Track>> listed = ListedTracks(ixml);
     if (!listed || int(listed->size()) != channels)
         return std::nullopt;
     if (std::all_of(listed->begin(), listed->end(), [](const Track& track) { return track.interleave == 0; }))
@@ -119,6 +119,7 @@ std::optional<std::vector<Track>> ChannelTracks(const QByteArray& ixml, int chan
         placed[size_t(track.interleave - 1)] = track;
     }
     std::vector<Track> tracks;
+    tracks.reserve(placed.size());
     for (const std::optional<Track>& track : placed)
         tracks.push_back(*track);
     return tracks;
@@ -359,7 +360,7 @@ QByteArray WithFileOwnParts(const SpliceableText& source, const QString& text, c
 
 QByteArray JoinedIxml(const QList<QByteArray>& sources, const IxmlOutput& output)
 {
-    const QByteArray base = KeptChunk(sources);
+    QByteArray base = KeptChunk(sources);
     if (base.isEmpty())
         return {};
     const std::optional<SpliceableText> source = TextToSplice(base);
