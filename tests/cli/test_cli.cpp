@@ -104,6 +104,22 @@ protected:
                 QString::fromLocal8Bit(process.readAllStandardError())};
     }
 
+    // The program run quietly on path into out/, sent signal once it writes there, and waited for.
+    void SignalWhileWriting(QProcess& process, const QString& path, int signal)
+    {
+        process.setStandardInputFile(QProcess::nullDevice());
+        process.start(Program(), {QStringLiteral("-q"), QStringLiteral("-d"), Out(QString()), path});
+        ASSERT_TRUE(process.waitForStarted());
+        QElapsedTimer clock;
+        clock.start();
+        // The unfinished output has no name yet; interrupt once the program is writing it.
+        while (!WritesFileIn(process.processId(), Out(QString())) && clock.elapsed() < 30000)
+            QThread::msleep(2);
+        ASSERT_TRUE(WritesFileIn(process.processId(), Out(QString())));
+        ::kill(pid_t(process.processId()), signal);
+        ASSERT_TRUE(process.waitForFinished(60000));
+    }
+
     QTemporaryDir m_folder;
 };
 
@@ -909,18 +925,7 @@ TEST_F(CliTest, SignalsDiscardTheUnfinishedFile)
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         SCOPED_TRACE(strsignal(signal));
         QProcess process;
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(Program(),
-                      {QStringLiteral("-q"), QStringLiteral("-d"), Out(QString()), In(QStringLiteral("Long L.wav"))});
-        ASSERT_TRUE(process.waitForStarted());
-        QElapsedTimer clock;
-        clock.start();
-        // The unfinished output has no name yet; interrupt once the program is writing it.
-        while (!WritesFileIn(process.processId(), Out(QString())) && clock.elapsed() < 30000)
-            QThread::msleep(2);
-        ASSERT_TRUE(WritesFileIn(process.processId(), Out(QString())));
-        ::kill(pid_t(process.processId()), signal);
-        ASSERT_TRUE(process.waitForFinished(60000));
+        ASSERT_NO_FATAL_FAILURE(SignalWhileWriting(process, In(QStringLiteral("Long L.wav")), signal));
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 128 + signal);
         EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()),
@@ -1278,16 +1283,7 @@ TEST_F(CliTest, ASplitInterruptedOrKilledLeavesNoMono)
     for (const int signal : {SIGTERM, SIGKILL}) {
         SCOPED_TRACE(strsignal(signal));
         QProcess process;
-        process.setStandardInputFile(QProcess::nullDevice());
-        process.start(Program(), {QStringLiteral("-q"), QStringLiteral("-d"), Out(QString()), path});
-        ASSERT_TRUE(process.waitForStarted());
-        QElapsedTimer clock;
-        clock.start();
-        while (!WritesFileIn(process.processId(), Out(QString())) && clock.elapsed() < 30000)
-            QThread::msleep(2);
-        ASSERT_TRUE(WritesFileIn(process.processId(), Out(QString())));
-        ::kill(pid_t(process.processId()), signal);
-        ASSERT_TRUE(process.waitForFinished(60000));
+        ASSERT_NO_FATAL_FAILURE(SignalWhileWriting(process, path, signal));
         if (signal == SIGTERM) {
             EXPECT_EQ(process.exitCode(), 128 + signal);
             EXPECT_EQ(QString::fromLocal8Bit(process.readAllStandardError()),
