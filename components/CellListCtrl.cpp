@@ -115,6 +115,16 @@ void CCellListCtrl::SetLastColumnFitsView(bool fits)
         FitLastColumn();
 }
 
+void CCellListCtrl::SetColumnWidths(const std::vector<int>& widths)
+{
+    for (int column = 0; column < columnCount() && column < int(widths.size()); ++column)
+        setColumnWidth(column, widths[size_t(column)]);
+    if (!widths.empty() && int(widths.size()) == columnCount())
+        m_nLastColumnWidth = widths.back();
+    if (m_bLastColumnFits)
+        FitLastColumn();
+}
+
 void CCellListCtrl::FitLastColumn()
 {
     const int last = columnCount() - 1;

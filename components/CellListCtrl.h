@@ -32,6 +32,9 @@ public:
     // The last column gives up what the vertical scroll bar takes, rather than the list
     // growing a horizontal one; it gets its width back when the bar goes.
     void SetLastColumnFitsView(bool fits);
+    // New widths of every column, as a list that grows or shrinks wants them; the last one's is
+    // what it gets back when a scroll bar goes.
+    void SetColumnWidths(const std::vector<int>& widths);
     int GetItemCount() const { return topLevelItemCount(); }
     bool IsRowSelected(int row) const;
     // The first selected row after after (-1: from the top), or -1.

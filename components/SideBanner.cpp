@@ -165,6 +165,9 @@ void KCSideBanner::paintEvent(QPaintEvent*)
     painter.setFont(BannerFont(8.5, false));
     painter.setPen(kCaptionColour);
     const int captionLeft = m_strTitle.isEmpty() ? x : titleBounds.right() + m_nTextBetween;
-    painter.drawText(QRect(captionLeft, textArea.top(), length - captionLeft - m_nEdgeAlong, textArea.height()),
-                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_strCaption);
+    const int captionLength = length - captionLeft - m_nEdgeAlong;
+    // A strip too short for the whole caption ends it with an ellipsis, never in the middle of a letter.
+    painter.drawText(QRect(captionLeft, textArea.top(), captionLength, textArea.height()),
+                     Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
+                     painter.fontMetrics().elidedText(m_strCaption, Qt::ElideRight, std::max(captionLength, 0)));
 }

@@ -44,24 +44,26 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent), m_nTransparency(R
     auto* frame = new QFrame(this);
     frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
     place(frame, 7, 9, 172, 44);
-    place(new QLabel(tr("Tooltip Transparency"), this), 54, 12, 76, 8);
+    auto* caption = new QLabel(tr("Tooltip &Transparency"), this);
+    place(caption, 54, 12, 76, 8);
 
     m_slider = new QSlider(Qt::Horizontal, this);
+    caption->setBuddy(m_slider);
     place(m_slider, 30, 22, 111, 28);
     m_number = new QLineEdit(this);
     m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_number));
     place(m_number, 159, 61, 20, 13);
-    m_keepMetadata = new QCheckBox(tr("Keep the recordings' metadata"), this);
+    m_keepMetadata = new QCheckBox(tr("&Keep the recordings' metadata"), this);
     m_keepMetadata->setToolTip(
         tr("Time code, iXML, tags and cue points of each pair's left half,\n"
            "and the valid bits of its samples. Off: the plain 44-byte header."));
     m_keepMetadata->setChecked(ReadKeepMetadata());
     place(m_keepMetadata, 9, 58, 170, 10);
 
-    auto* ok = new QPushButton(tr("OK"), this);
+    auto* ok = new QPushButton(tr("&OK"), this);
     ok->setDefault(true);
     place(ok, 35, 74, 50, 14);
-    auto* cancel = new QPushButton(tr("Cancel"), this);
+    auto* cancel = new QPushButton(tr("&Cancel"), this);
     place(cancel, 101, 74, 50, 14);
 
     connect(m_slider, &QSlider::valueChanged, this, &CSettingsDlg::OnSliderMoved);

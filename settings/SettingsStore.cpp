@@ -77,6 +77,17 @@ void WriteToolTipOpaque(int percent)
     OpenStore()->setValue(Key(kSettings, QStringLiteral("ToolTipOpaque")), percent);
 }
 
+QSize ReadWindowSize()
+{
+    const QSize size = OpenStore()->value(QStringLiteral("Window/Size")).toSize();
+    return size.isValid() ? size : QSize();
+}
+
+void WriteWindowSize(const QSize& size)
+{
+    OpenStore()->setValue(QStringLiteral("Window/Size"), size);
+}
+
 bool ReadKeepMetadata()
 {
     return OpenStore()->value(Key(kSettings, QStringLiteral("KeepMetadata")), true).toBool();

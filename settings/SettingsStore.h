@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSize>
 #include <QString>
 
 // The per-user store: QSettings in the native format under "Velmora Software" /
@@ -22,6 +23,11 @@ void WriteDestination(const QString& folder);
 inline constexpr int kDefaultToolTipOpaque = 15;
 int ReadToolTipOpaque();
 void WriteToolTipOpaque(int percent);
+
+// "Window" / "Size": the main window's size as the user left it, in device-independent
+// pixels; empty when missing or not a size.
+QSize ReadWindowSize();
+void WriteWindowSize(const QSize& size);
 
 // "Settings" / "KeepMetadata": whether the outputs keep the recordings' metadata (their
 // "bext", iXML, tags and cue points, and the valid bits); true when missing.

@@ -153,23 +153,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Process</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Choose source files</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Add source files...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Choose destination folder</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -201,19 +185,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Convert IEEE Floating Point to PCM</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Last run</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Clear the list</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -281,6 +253,54 @@
 It can be chosen while the list holds a float pair or set that can be joined.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Process</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add source files</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alt+A</source>
+        <comment>Add source files</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose the destination folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alt+D</source>
+        <comment>Choose the destination folder</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Con&amp;vert IEEE Floating Point to PCM</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cance&amp;l</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alt+C</source>
+        <comment>Clear all</comment>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alt+S</source>
+        <comment>Settings</comment>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMultiFileDialog</name>
@@ -320,27 +340,27 @@ It can be chosen while the list holds a float pair or set that can be joined.</s
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Yes To All</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Cancel</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Yes</source>
+        <source>&amp;Rename...</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Rename...</source>
+        <source>&amp;Yes</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>No To All</source>
+        <source>Yes To &amp;All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No To A&amp;ll</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -366,24 +386,24 @@ It can be chosen while the list holds a float pair or set that can be joined.</s
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Tooltip Transparency</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Keep the recordings&apos; metadata</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Time code, iXML, tags and cue points of each pair&apos;s left half,
 and the valid bits of its samples. Off: the plain 44-byte header.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tooltip &amp;Transparency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Keep the recordings&apos; metadata</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&amp;Cancel</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -32,8 +32,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QResizeEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QStyle>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -54,6 +57,8 @@ std::vector<int> ColumnWidths(int listWidth, const std::vector<int>& sharesBefor
 namespace {
 
 constexpr int kBannerId = 0xFFF0;
+// The job list's height, in dialog units, that a small screen may take from it: it keeps a few rows.
+constexpr int kListRowsGivenUp = 80;
 
 HeaderStyle HeaderStyleFor(bool keepMetadata)
 {
@@ -82,13 +87,14 @@ CMainDlg::~CMainDlg()
 
 void CMainDlg::OnInitDialog()
 {
-    // A window of its own (with a task-bar entry) that can be minimised but not
-    // maximised or resized.
+    // A window of its own (with a task-bar entry) that can be minimised, maximised and resized.
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                   | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+                   | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     setWindowTitle(tr("Braidwell"));
-    // The layout is in dialog units of this font, so it is set before anything is placed.
-    resize(UseDialogFont(*this, 320, 302));
+    // The layout is in dialog units of this font, so it is set before anything is placed. On a
+    // small screen the list gives up rows before the text gets smaller.
+    UseDialogFont(*this, 320, 302 - kListRowsGivenUp);
+    resize(DialogUnitRect(*this, 0, 0, 320, 302).size());
     CreateControls();
     setWindowIcon(m_hIcon);
 
@@ -97,13 +103,13 @@ void CMainDlg::OnInitDialog()
         button->AttachToControl(&m_buttonTheme);
 
     AttachBanner();
-    setFixedSize(size());
 
     LayOutColumns(m_conventionList, {12, 15}, {tr("Select"), tr("Convention"), tr("Example")},
                   {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft});
     FillConventionList();
     LayOutColumns(m_jobList, {30, 10}, {tr("File"), tr("Channels"), tr("Pct")},
                   {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter});
+    SetUpSizes();
 
     m_strDestination = ReadDestination();
     m_jobs.m_arrNewPaths.clear();
@@ -125,20 +131,32 @@ void CMainDlg::OnInitDialog()
 
 void CMainDlg::CreateControls()
 {
-    const auto place = [this](QWidget* control, int x, int y, int width, int height) {
+    // What the window gains in size goes to the job list; the controls above it widen or keep
+    // to the right edge, those below it keep to the bottom, the buttons centred.
+    constexpr Edges kFixed{};
+    constexpr Edges kWiden{0, 0, 1, 0};
+    constexpr Edges kKeepRight{1, 0, 1, 0};
+    constexpr Edges kGrow{0, 0, 1, 1};
+    constexpr Edges kKeepBottom{0, 1, 0, 1};
+    constexpr Edges kBottomLeftHalf{0, 1, 0.5, 1};
+    constexpr Edges kBottomRightHalf{0.5, 1, 1, 1};
+    constexpr Edges kBottomCentre{0.5, 1, 0.5, 1};
+    const auto place = [this](QWidget* control, int x, int y, int width, int height, const Edges& edges) {
         control->setGeometry(DialogUnitRect(*this, x, y, width, height));
+        m_anchors.push_back({control, edges, {}});
     };
-    const auto staticText = [&](const QString& text, Qt::Alignment alignment, int x, int y, int width, int height) {
+    const auto staticText = [&](const QString& text, Qt::Alignment alignment, int x, int y, int width, int height,
+                                const Edges& edges) {
         auto* label = new QLabel(text, this);
         label->setTextFormat(Qt::PlainText);
         label->setAlignment(alignment | Qt::AlignVCenter);
-        place(label, x, y, width, height);
+        place(label, x, y, width, height, edges);
         return label;
     };
     // Group boxes and the rule only frame; they lie under the controls they frame, so
     // that those keep the pointer.
-    const auto frame = [&](QWidget* decoration, int x, int y, int width, int height) {
-        place(decoration, x, y, width, height);
+    const auto frame = [&](QWidget* decoration, int x, int y, int width, int height, const Edges& edges) {
+        place(decoration, x, y, width, height, edges);
         decoration->lower();
     };
     // Enter presses Process alone, and only while it is enabled; the other buttons answer
@@ -146,75 +164,144 @@ void CMainDlg::CreateControls()
     const auto pushButton = [&](const QString& text, int x, int y) {
         auto* button = new QPushButton(text, this);
         button->setAutoDefault(false);
-        place(button, x, y, 50, 16);
+        place(button, x, y, 50, 16, kBottomCentre);
         return button;
     };
-    // A picture alone says too little: each button says what it does when the pointer rests on it.
-    const auto pictureButton = [&](const QString& stem, const QString& name, const QString& tip, int x, int y,
-                                   int width, int height) {
+    // A picture alone says too little: each button says what it does when the pointer rests on it,
+    // and answers Alt and the first letter of a word of that, as a labelled button does.
+    const auto pictureButton = [&](const QString& stem, const QString& name, const QString& tip,
+                                   const QKeySequence& key, int x, int y, int width, int height, const Edges& edges) {
         auto* button = new CHoverBitmapButton(stem, name, this);
-        button->setToolTip(tip);
+        button->setShortcut(key);
+        button->setToolTip(tr("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
         button->setAutoDefault(false);
-        place(button, x, y, width, height);
+        place(button, x, y, width, height, edges);
         return button;
     };
 
-    // Created in tab order.
-    m_processButton = pushButton(tr("Process"), 102, 279);
+    m_processButton = pushButton(tr("&Process"), 102, 279);
     m_processButton->setDefault(true);
-    m_quitButton = pushButton(tr("Quit"), 168, 279);
+    m_quitButton = pushButton(tr("&Quit"), 168, 279);
     connect(m_quitButton, &QPushButton::clicked, this, &CMainDlg::OnQuit);
     connect(m_processButton, &QPushButton::clicked, this, &CMainDlg::OnProcess);
-    m_sourceButton =
-        pictureButton(QStringLiteral("OPEN1"), tr("Choose source files"), tr("Add source files..."), 16, 14, 17, 17);
+    m_sourceButton = pictureButton(QStringLiteral("OPEN1"), tr("Add source files"), tr("Add source files..."),
+                                   QKeySequence(tr("Alt+A", "Add source files")), 16, 14, 17, 17, kFixed);
     connect(m_sourceButton, &QPushButton::clicked, this, &CMainDlg::OnChooseSource);
-    m_destinationButton = pictureButton(QStringLiteral("OPEN2"), tr("Choose destination folder"),
-                                        tr("Choose the destination folder..."), 16, 38, 17, 17);
+    m_destinationButton = pictureButton(
+        QStringLiteral("OPEN2"), tr("Choose the destination folder"), tr("Choose the destination folder..."),
+        QKeySequence(tr("Alt+D", "Choose the destination folder")), 16, 38, 17, 17, kFixed);
     connect(m_destinationButton, &QPushButton::clicked, this, &CMainDlg::OnChooseDestination);
-    frame(new QGroupBox(this), 10, 6, 297, 52);
+    frame(new QGroupBox(this), 10, 6, 297, 52, kWiden);
     auto* rule = new QFrame(this);
     rule->setFrameShape(QFrame::HLine);
     rule->setFrameShadow(QFrame::Sunken);
-    frame(rule, 16, 33, 286, 1);
+    frame(rule, 16, 33, 286, 1, kWiden);
     m_conventionFrame = new QGroupBox(tr("Naming Conventions"), this);
-    frame(m_conventionFrame, 10, 61, 297, 71);
+    frame(m_conventionFrame, 10, 61, 297, 71, kWiden);
     m_jobList = new CCellListCtrl(this);
     m_jobList->setAccessibleName(tr("Job list"));
     m_jobList->SetSortedByText(true);
     m_jobList->SetLastColumnFitsView(true);
     m_jobList->installEventFilter(this);
-    place(m_jobList, 10, 134, 297, 120);
+    place(m_jobList, 10, 134, 297, 120, kGrow);
     m_jobListView.emplace(*m_jobList);
     m_conventionList = new CCellListCtrl(this);
     m_conventionList->setAccessibleName(tr("Naming Conventions"));
     // Tall enough for every convention without scrolling.
-    place(m_conventionList, 13, 76, 290, 52);
+    place(m_conventionList, 13, 76, 290, 52, kWiden);
     // Long paths lose their middle, so both the drive and the last folder stay readable.
-    m_destinationLabel = staticText(QString(), Qt::AlignLeft, 54, 42, 243, 9);
-    m_requiredLabel = staticText(tr("0 bytes"), Qt::AlignRight, 199, 260, 99, 9);
-    staticText(tr("Available:"), Qt::AlignRight, 15, 260, 38, 9);
-    staticText(tr("Required:"), Qt::AlignRight, 160, 260, 37, 9);
-    m_availableLabel = staticText(tr("----  bytes"), Qt::AlignRight, 62, 260, 86, 9);
-    frame(new QGroupBox(this), 10, 253, 146, 20);
-    frame(new QGroupBox(this), 158, 253, 149, 20);
-    m_convertToPcm = new QCheckBox(tr("Convert IEEE Floating Point to PCM"), this);
+    m_destinationLabel = staticText(QString(), Qt::AlignLeft, 54, 42, 243, 9, kWiden);
+    m_requiredLabel = staticText(tr("0 bytes"), Qt::AlignRight, 199, 260, 99, 9, kBottomRightHalf);
+    staticText(tr("Available:"), Qt::AlignRight, 15, 260, 38, 9, kKeepBottom);
+    staticText(tr("Required:"), Qt::AlignRight, 160, 260, 37, 9, kBottomCentre);
+    m_availableLabel = staticText(tr("----  bytes"), Qt::AlignRight, 62, 260, 86, 9, kBottomLeftHalf);
+    frame(new QGroupBox(this), 10, 253, 146, 20, kBottomLeftHalf);
+    frame(new QGroupBox(this), 158, 253, 149, 20, kBottomRightHalf);
+    m_convertToPcm = new QCheckBox(tr("Con&vert IEEE Floating Point to PCM"), this);
     m_convertToPcm->setToolTip(
         tr("Write float sources as 24-bit PCM with TPDF dither.\n"
            "It can be chosen while the list holds a float pair or set that can be joined."));
     m_convertToPcm->setEnabled(false);
-    place(m_convertToPcm, 54, 17, 155, 10);
+    place(m_convertToPcm, 54, 17, 155, 10, kFixed);
     // The last run's outcome, beside the buttons, for as long as its results stand.
-    m_summaryLabel = staticText(QString(), Qt::AlignLeft, 12, 277, 88, 20);
+    m_summaryLabel = staticText(QString(), Qt::AlignLeft, 12, 277, 88, 20, kKeepBottom);
     m_summaryLabel->setWordWrap(true);
     m_summaryLabel->setAccessibleName(tr("Last run"));
-    m_cancelRunButton = pushButton(tr("Cancel"), 102, 279);
+    m_cancelRunButton = pushButton(tr("Cance&l"), 102, 279);
     m_cancelRunButton->hide();
     connect(m_cancelRunButton, &QPushButton::clicked, this, &CMainDlg::OnCancelRun);
-    m_clearAllButton =
-        pictureButton(QStringLiteral("CLEARALL"), tr("Clear the list"), tr("Clear all"), 231, 14, 17, 17);
+    m_clearAllButton = pictureButton(QStringLiteral("CLEARALL"), tr("Clear all"), tr("Clear all"),
+                                     QKeySequence(tr("Alt+C", "Clear all")), 231, 14, 17, 17, kKeepRight);
     connect(m_clearAllButton, &QPushButton::clicked, this, &CMainDlg::OnClearAll);
-    m_settingsButton = pictureButton(QStringLiteral("MODE"), tr("Settings"), tr("Settings..."), 274, 15, 12, 12);
+    m_settingsButton = pictureButton(QStringLiteral("MODE"), tr("Settings"), tr("Settings..."),
+                                     QKeySequence(tr("Alt+S", "Settings")), 274, 15, 12, 12, kKeepRight);
     connect(m_settingsButton, &QPushButton::clicked, this, &CMainDlg::OnSettings);
+
+    // Tab follows the reading of the window: the top row, the destination, then the list and
+    // the conventions that make it, then the buttons that run it.
+    const std::vector<QWidget*> tabOrder{m_sourceButton,      m_convertToPcm, m_clearAllButton, m_settingsButton,
+                                         m_destinationButton, m_jobList,      m_conventionList, m_processButton,
+                                         m_cancelRunButton,   m_quitButton};
+    for (size_t i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder[i - 1], tabOrder[i]);
+    m_sourceButton->setFocus();
+}
+
+void CMainDlg::SetUpSizes()
+{
+    m_baseSize = size();
+    for (Anchor& anchor : m_anchors)
+        anchor.base = anchor.widget->geometry();
+    // The list may give up its room down to a few rows, so that a small screen shows every
+    // button; the rest of the layout is its least.
+    const int fewRows = m_jobList->header()->sizeHint().height() + 2 * m_jobList->frameWidth()
+                        + 3 * (m_jobList->fontMetrics().height() + 4);
+    setMinimumSize(m_baseSize.width(), m_baseSize.height() - std::max(0, m_jobList->height() - fewRows));
+    if (const QSize remembered = ReadWindowSize(); remembered.isValid())
+        resize(remembered.expandedTo(minimumSize()));
+}
+
+void CMainDlg::FitToScreen()
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return;
+    // The window manager's frame is known only once it has framed the window: until then its
+    // title bar is reckoned as the style draws one.
+    QSize frame = frameGeometry().size() - size();
+    if (frame.height() <= 0)
+        frame = QSize(0, 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, this));
+    const QSize room = screen->availableGeometry().size() - frame;
+    resize(size().boundedTo(room).expandedTo(minimumSize()));
+}
+
+void CMainDlg::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    FollowSize();
+}
+
+void CMainDlg::FollowSize()
+{
+    if (!m_baseSize.isValid())
+        return;
+    const int dx = width() - m_baseSize.width();
+    const int dy = height() - m_baseSize.height();
+    for (const Anchor& anchor : m_anchors) {
+        const Edges& e = anchor.edges;
+        anchor.widget->setGeometry(
+            anchor.base.adjusted(qRound(dx * e.left), qRound(dy * e.top), qRound(dx * e.right), qRound(dy * e.bottom)));
+    }
+    m_jobList->SetColumnWidths(ColumnWidths(m_jobList->width(), {30, 10}));
+    m_conventionList->SetColumnWidths(ColumnWidths(m_conventionList->width(), {12, 15}));
+    // A wider label shows more of a long path.
+    ShowDestination();
+}
+
+void CMainDlg::done(int result)
+{
+    WriteWindowSize(isMaximized() || isFullScreen() ? normalGeometry().size() : size());
+    QDialog::done(result);
 }
 
 void CMainDlg::AttachBanner()
@@ -396,6 +483,10 @@ void CMainDlg::showEvent(QShowEvent* event)
     // (QDialog::showEvent) guesses 40 pixels for it and, on a screen barely taller than the
     // window, put the title bar above the screen's top.
     QWidget::showEvent(event);  // NOLINT(bugprone-parent-virtual-call): past QDialog's centring, as said above
+    if (!m_bFittedToScreen) {
+        m_bFittedToScreen = true;
+        FitToScreen();
+    }
 }
 
 void CMainDlg::closeEvent(QCloseEvent* event)

@@ -52,6 +52,8 @@ public:
     // Escape and the close path end here: the window closes only once m_bClosing is set.
     // During a run Escape is Cancel.
     void reject() override;
+    // The window closes: its size is remembered for the next start.
+    void done(int result) override;
 
     // Rebuilds the job list view from the rows and their results, with the required bytes
     // and Clear all.
@@ -89,6 +91,7 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -98,6 +101,29 @@ protected:
 private:
     // The user agreed to stop the run and close: the window closes when the run has ended.
     bool m_bCloseAfterRun = false;
+
+    // How a control follows the window's size: the shares of what the window gains in width
+    // (left, right) and in height (top, bottom) that move each of its edges.
+    struct Edges {
+        double left = 0;
+        double top = 0;
+        double right = 0;
+        double bottom = 0;
+    };
+    struct Anchor {
+        QWidget* widget = nullptr;
+        Edges edges;
+        QRect base;  // its place in the window at its first size
+    };
+    std::vector<Anchor> m_anchors;
+    QSize m_baseSize;
+    bool m_bFittedToScreen = false;
+    // Keeps each control where its anchor puts it for the window's size.
+    void FollowSize();
+    // The window's size limits, and the size it opens at: as the user left it, never larger
+    // than the screen's room nor smaller than its controls need.
+    void SetUpSizes();
+    void FitToScreen();
 
     void OnInitDialog();
     void CreateControls();

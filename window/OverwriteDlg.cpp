@@ -43,14 +43,15 @@ COverwriteDlg::COverwriteDlg(QWidget* parent)
         pushButton->setGeometry(DialogUnitRect(*this, 7 + column * 58, 64, 50, 14));
         return pushButton;
     };
-    m_rename = button(tr("Rename..."), 0);
+    m_rename = button(tr("&Rename..."), 0);
     m_rename->setEnabled(false);
-    auto* yes = button(tr("Yes"), 1);
-    auto* yesToAll = button(tr("Yes To All"), 2);
+    auto* yes = button(tr("&Yes"), 1);
+    auto* yesToAll = button(tr("Yes To &All"), 2);
     // No keeps the one file: the safe answer holds the focus and answers Enter.
-    m_no = button(tr("No"), 3);
+    m_no = button(tr("&No"), 3);
     m_no->setDefault(true);
-    auto* noToAll = button(tr("No To All"), 4);
+    auto* noToAll = button(tr("No To A&ll"), 4);
+    // Cancel answers Escape, as every dialog's does.
     auto* cancel = button(tr("Cancel"), 5);
 
     connect(m_no, &QPushButton::clicked, this, [this] { Answer(OverwriteChoice::No); });

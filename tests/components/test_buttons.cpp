@@ -43,9 +43,9 @@ public:
 QString AccessibleName(const QString& stem)
 {
     static const std::pair<const char*, const char*> names[] = {
-        {"OPEN1", QT_TRANSLATE_NOOP("CMainDlg", "Choose source files")},
-        {"OPEN2", QT_TRANSLATE_NOOP("CMainDlg", "Choose destination folder")},
-        {"CLEARALL", QT_TRANSLATE_NOOP("CMainDlg", "Clear the list")},
+        {"OPEN1", QT_TRANSLATE_NOOP("CMainDlg", "Add source files")},
+        {"OPEN2", QT_TRANSLATE_NOOP("CMainDlg", "Choose the destination folder")},
+        {"CLEARALL", QT_TRANSLATE_NOOP("CMainDlg", "Clear all")},
         {"MODE", QT_TRANSLATE_NOOP("CMainDlg", "Settings")},
     };
     for (const auto& [button, name] : names) {

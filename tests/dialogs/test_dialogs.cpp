@@ -7,6 +7,7 @@
 #include "settings/SettingsStore.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/QtPrinting.h"
+#include "tests/common/ShownText.h"
 #include "tests/common/TemporaryStore.h"
 
 #include <QApplication>
@@ -49,7 +50,8 @@ QLineEdit& NumberBoxOf(const QWidget& dialog)
 QPushButton* ButtonOf(const QWidget& dialog, const QString& text)
 {
     const auto buttons = dialog.findChildren<QPushButton*>();
-    const auto found = std::find_if(buttons.cbegin(), buttons.cend(), [&](auto* b) { return b->text() == text; });
+    const auto found =
+        std::find_if(buttons.cbegin(), buttons.cend(), [&](auto* b) { return ShownText(b->text()) == text; });
     return found == buttons.cend() ? nullptr : *found;
 }
 
@@ -143,7 +145,7 @@ TEST_F(SettingsDlgTest, SliderAndNumberBoxAsLaidOut)
     // The metadata choice below the frame, the buttons below it.
     const auto* keep = dialog.findChild<QCheckBox*>();
     ASSERT_NE(keep, nullptr);
-    EXPECT_EQ(keep->text(), QStringLiteral("Keep the recordings' metadata"));
+    EXPECT_EQ(keep->text(), QStringLiteral("&Keep the recordings' metadata"));
     EXPECT_EQ(keep->geometry(), DialogUnitRect(dialog, 9, 58, 170, 10));
     EXPECT_EQ(ButtonOf(dialog, QStringLiteral("OK"))->geometry(), DialogUnitRect(dialog, 35, 74, 50, 14));
 }

@@ -5,6 +5,7 @@
 #include "pairs/NamingConvention.h"
 #include "run/Sizes.h"
 #include "tests/common/QtPrinting.h"
+#include "tests/common/ShownText.h"
 #include "tests/common/TemporaryStore.h"
 #include "tests/window/ListOfWindow.h"
 #include "tests/window/ModalAnswerer.h"
@@ -42,7 +43,7 @@ T* WithText(CMainDlg& dialog, const QString& text)
         if constexpr (std::is_same_v<T, QGroupBox>) {
             if (widget->title() == text)
                 return widget;
-        } else if (widget->text() == text) {
+        } else if (ShownText(widget->text()) == text) {
             return widget;
         }
     }
@@ -104,8 +105,11 @@ TEST_F(MainDlgTest, StartsIdleWithEveryControlInItsPlace)
     // The desktop's font, whole: the screen has room for the window in it.
     EXPECT_EQ(dialog.font(), QApplication::font());
     EXPECT_EQ(dialog.size(), DialogUnitRect(dialog, 0, 0, 320, 302).size() + QSize(kBanner, 0));
-    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
-    EXPECT_FALSE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
+    // It grows as the user likes, and gives up list rows down to a few on a small screen.
+    EXPECT_EQ(dialog.minimumSize().width(), dialog.width());
+    EXPECT_LT(dialog.minimumSize().height(), dialog.height() - 50);
+    EXPECT_EQ(dialog.maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(dialog.windowFlags() & Qt::WindowMinimizeButtonHint);
 
     const struct {
@@ -118,8 +122,8 @@ TEST_F(MainDlgTest, StartsIdleWithEveryControlInItsPlace)
     } cases[] = {
         {"Process", WithText<QPushButton>(dialog, QStringLiteral("Process")), {102, 279, 50, 16}, false, true, false},
         {"Quit", WithText<QPushButton>(dialog, QStringLiteral("Quit")), {168, 279, 50, 16}, true, true, false},
-        {"sources", Picture(dialog, "Choose source files"), {16, 14, 17, 17}, true, true, true},
-        {"destination", Picture(dialog, "Choose destination folder"), {16, 38, 17, 17}, true, true, true},
+        {"sources", Picture(dialog, "Add source files"), {16, 14, 17, 17}, true, true, true},
+        {"destination", Picture(dialog, "Choose the destination folder"), {16, 38, 17, 17}, true, true, true},
         {"conventions frame",
          WithText<QGroupBox>(dialog, QStringLiteral("Naming Conventions")),
          {10, 61, 297, 71},
@@ -150,7 +154,7 @@ TEST_F(MainDlgTest, StartsIdleWithEveryControlInItsPlace)
          true,
          false},
         {"Cancel", WithText<QPushButton>(dialog, QStringLiteral("Cancel")), {102, 279, 50, 16}, true, false, false},
-        {"Clear all", Picture(dialog, "Clear the list"), {231, 14, 17, 17}, false, true, true},
+        {"Clear all", Picture(dialog, "Clear all"), {231, 14, 17, 17}, false, true, true},
         {"Settings", Picture(dialog, "Settings"), {274, 15, 12, 12}, true, true, true},
     };
     for (const auto& c : cases) {
@@ -167,40 +171,42 @@ TEST_F(MainDlgTest, StartsIdleWithEveryControlInItsPlace)
     auto* process = WithText<QPushButton>(dialog, QStringLiteral("Process"));
     EXPECT_TRUE(process->isDefault());
     EXPECT_FALSE(WithText<QCheckBox>(dialog, QStringLiteral("Convert IEEE Floating Point to PCM"))->isChecked());
-    for (const char* name : {"Choose source files", "Choose destination folder", "Clear the list", "Settings"}) {
+    for (const char* name : {"Add source files", "Choose the destination folder", "Clear all", "Settings"}) {
         SCOPED_TRACE(name);
         EXPECT_FALSE(Picture(dialog, name)->ChosenPicture().isNull());
     }
 
-    // The first enabled control in tab order has the focus; Tab visits the enabled ones.
+    // The first control in reading order has the focus; Tab visits the enabled ones in that
+    // order: the top row, the destination, the list and the conventions, then the buttons.
     auto* quit = WithText<QPushButton>(dialog, QStringLiteral("Quit"));
-    EXPECT_EQ(QApplication::focusWidget(), quit);
-    const std::vector<QWidget*> tabs = {Picture(dialog, "Choose source files"),
-                                        Picture(dialog, "Choose destination folder"),
+    auto* sources = Picture(dialog, "Add source files");
+    EXPECT_EQ(QApplication::focusWidget(), sources);
+    const std::vector<QWidget*> tabs = {Picture(dialog, "Settings"),
+                                        Picture(dialog, "Choose the destination folder"),
                                         ListOfWindow(dialog, "File"),
                                         ListOfWindow(dialog, "Select"),
-                                        Picture(dialog, "Settings"),
-                                        quit};
+                                        quit,
+                                        sources};
     for (QWidget* next : tabs) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         EXPECT_EQ(QApplication::focusWidget(), next) << next->metaObject()->className();
     }
-    // The whole chain, disabled and hidden controls included, in creation order.
+    // The whole chain, disabled and hidden controls included: Cancel stands where Process does.
     std::vector<QWidget*> chain;
     for (QWidget* widget = process->nextInFocusChain(); widget != process; widget = widget->nextInFocusChain()) {
         if (widget->focusPolicy() & Qt::TabFocus)
             chain.push_back(widget);
     }
     const std::vector<QWidget*> order = {
-        quit,
-        Picture(dialog, "Choose source files"),
-        Picture(dialog, "Choose destination folder"),
-        ListOfWindow(dialog, "File"),
-        ListOfWindow(dialog, "Select"),
-        WithText<QCheckBox>(dialog, QStringLiteral("Convert IEEE Floating Point to PCM")),
         WithText<QPushButton>(dialog, QStringLiteral("Cancel")),
-        Picture(dialog, "Clear the list"),
-        Picture(dialog, "Settings")};
+        quit,
+        sources,
+        WithText<QCheckBox>(dialog, QStringLiteral("Convert IEEE Floating Point to PCM")),
+        Picture(dialog, "Clear all"),
+        Picture(dialog, "Settings"),
+        Picture(dialog, "Choose the destination folder"),
+        ListOfWindow(dialog, "File"),
+        ListOfWindow(dialog, "Select")};
     EXPECT_EQ(chain, order);
 
     const auto* banner = dialog.findChild<KCSideBanner*>();
@@ -297,7 +303,7 @@ TEST_F(MainDlgTest, EveryControlFitsInTheWindowAndShowsItsWholeText)
     auto* frame = WithText<QGroupBox>(dialog, QStringLiteral("Naming Conventions"));
     EXPECT_LE(frame->fontMetrics().horizontalAdvance(frame->title()), frame->width());
     // The picture buttons stay clear of their neighbours.
-    for (const char* name : {"Choose source files", "Choose destination folder", "Clear the list", "Settings"}) {
+    for (const char* name : {"Add source files", "Choose the destination folder", "Clear all", "Settings"}) {
         SCOPED_TRACE(name);
         const QRect picture = Picture(dialog, name)->geometry();
         for (QWidget* other :
@@ -305,6 +311,43 @@ TEST_F(MainDlgTest, EveryControlFitsInTheWindowAndShowsItsWholeText)
               static_cast<QWidget*>(WithText<QLabel>(dialog, QStringLiteral("  (undefined)")))})
             EXPECT_FALSE(picture.intersects(other->geometry()));
     }
+}
+
+TEST_F(MainDlgTest, TheListTakesWhatTheWindowGainsAndTheSizeIsRemembered)
+{
+    QSize grown;
+    QRect list;
+    {
+        CMainDlg dialog;
+        Open(dialog);
+        const QSize first = dialog.size();
+        CCellListCtrl* jobs = ListOfWindow(dialog, "File");
+        const QRect listBefore = jobs->geometry();
+        const QRect quitBefore = WithText<QPushButton>(dialog, QStringLiteral("Quit"))->geometry();
+        const QRect settingsBefore = Picture(dialog, "Settings")->geometry();
+        const int fileColumn = jobs->columnWidth(0);
+        // Within the offscreen screen's 800 points of width.
+        dialog.resize(first + QSize(120, 200));
+        grown = dialog.size();
+        list = jobs->geometry();
+        EXPECT_EQ(list, listBefore.adjusted(0, 0, 120, 200));
+        // The buttons keep to the bottom, centred; the top row's right end keeps to the right edge.
+        EXPECT_EQ(WithText<QPushButton>(dialog, QStringLiteral("Quit"))->geometry(), quitBefore.translated(60, 200));
+        EXPECT_EQ(Picture(dialog, "Settings")->geometry(), settingsBefore.translated(120, 0));
+        // Long take names get the room: the columns keep their shares.
+        EXPECT_GT(jobs->columnWidth(0), fileColumn + 40);
+        // Smaller than its controls need it never gets; the list keeps a few rows.
+        dialog.resize(100, 100);
+        EXPECT_EQ(dialog.size(), dialog.minimumSize());
+        EXPECT_GE(jobs->height(), 3 * jobs->fontMetrics().height());
+        dialog.resize(grown);
+        QTest::mouseClick(WithText<QPushButton>(dialog, QStringLiteral("Quit")), Qt::LeftButton);
+    }
+    // The next start opens at the size the user left.
+    CMainDlg again;
+    Open(again);
+    EXPECT_EQ(again.size(), grown);
+    EXPECT_EQ(ListOfWindow(again, "File")->geometry(), list);
 }
 
 TEST_F(MainDlgTest, ClosesOnlyByQuitOrTheCloseBoxWhenIdle)

@@ -1,6 +1,7 @@
 // The main window on a real X server with a window manager: at the desktop fonts desktops ship
 // with, the whole window, title bar included, lies on a small laptop screen. The test command
-// runs it on a 1366x768 screen at 1x and on a 2732x1536 one at a scale of 2.
+// runs it on a 1366x768 screen at 1x, on a 2732x1536 one at a scale of 2, and on the 1366x768 one
+// at a scale of 2, where the window must give up list rows to show its buttons.
 
 #include "components/CellListCtrl.h"
 #include "tests/common/TemporaryStore.h"
@@ -9,6 +10,7 @@
 
 #include <QApplication>
 #include <QProcess>
+#include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTest>
@@ -90,8 +92,14 @@ TEST_P(MainWindowOnASmallScreen, ShowsWhole)
             << "row " << row << " at " << shown.y() << "+" << shown.height() << " in a view of "
             << conventions->viewport()->height();
     }
-    // These sizes leave room: the desktop's font as it is.
-    if (GetParam() <= 10) {
+    // Every button shows, Process and Quit among them.
+    for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
+        if (button->isVisible()) {
+            EXPECT_TRUE(dialog.rect().contains(button->geometry())) << button->text().toStdString();
+        }
+    }
+    // These sizes leave room on a screen of 700 points or more: the desktop's font as it is.
+    if (GetParam() <= 10 && screen.height() >= 700) {
         EXPECT_EQ(dialog.font(), QApplication::font());
     }
 }

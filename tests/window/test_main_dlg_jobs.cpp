@@ -5,6 +5,7 @@
 #include "run/Sizes.h"
 #include "tests/common/MessageRecorder.h"
 #include "tests/common/QtPrinting.h"
+#include "tests/common/ShownText.h"
 #include "tests/common/SndfileReader.h"
 #include "tests/common/TemporaryStore.h"
 #include "tests/common/WavBuilder.h"
@@ -48,7 +49,7 @@ const QByteArray kEarlier = "an earlier file the user agreed to keep";
 QPushButton* Button(CMainDlg& dialog, const char* text)
 {
     for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == QLatin1String(text) || button->accessibleName() == QLatin1String(text))
+        if (ShownText(button->text()) == QLatin1String(text) || button->accessibleName() == QLatin1String(text))
             return button;
     }
     return nullptr;
@@ -72,7 +73,7 @@ QLabel* RequiredLabel(CMainDlg& dialog)
 void Press(QWidget* dialog, const QString& text)
 {
     for (QPushButton* button : dialog->findChildren<QPushButton*>()) {
-        if (button->text() == text)
+        if (ShownText(button->text()) == text)
             return button->click();
     }
     ADD_FAILURE() << "no button " << text.toStdString();
@@ -195,7 +196,7 @@ TEST_F(MainDlgJobsTest, ShowsEveryRowInItsStateSortedByName)
         EXPECT_GE(ContrastRatio(m_list->CellTextColour(2, column), m_list->CellBackColour(2, column)), 4.5);
     }
     EXPECT_EQ(RequiredLabel(*m_dialog)->text(), FormatNumber(2 * (44 + 2000)) + QStringLiteral(" bytes"));
-    EXPECT_TRUE(Button(*m_dialog, "Clear the list")->isEnabled());
+    EXPECT_TRUE(Button(*m_dialog, "Clear all")->isEnabled());
     EXPECT_TRUE(Button(*m_dialog, "Process")->isEnabled());
 
     // A pair already listed, dropped again by its other half, adds nothing.
@@ -207,7 +208,7 @@ TEST_F(MainDlgJobsTest, InvalidRowsCanBeClearedButNeverProcessed)
 {
     WriteBytes(In(QStringLiteral("notes.wav")), MonoWav(16, SampleBytes(100, 9)));
     m_dialog->OnDropFiles({In(QStringLiteral("notes.wav"))});
-    EXPECT_TRUE(Button(*m_dialog, "Clear the list")->isEnabled());
+    EXPECT_TRUE(Button(*m_dialog, "Clear all")->isEnabled());
     EXPECT_FALSE(Button(*m_dialog, "Process")->isEnabled());
     // No key makes the list work.
     for (const Qt::Key key : {Qt::Key_Down, Qt::Key_Space, Qt::Key_A}) {
@@ -223,10 +224,10 @@ TEST_F(MainDlgJobsTest, InvalidRowsCanBeClearedButNeverProcessed)
     PressDelete();
     EXPECT_EQ(Column(*m_list, 0), QStringList{QStringLiteral(" notes.wav")});
     EXPECT_FALSE(Button(*m_dialog, "Process")->isEnabled());
-    EXPECT_TRUE(Button(*m_dialog, "Clear the list")->isEnabled());
-    QTest::mouseClick(Button(*m_dialog, "Clear the list"), Qt::LeftButton);
+    EXPECT_TRUE(Button(*m_dialog, "Clear all")->isEnabled());
+    QTest::mouseClick(Button(*m_dialog, "Clear all"), Qt::LeftButton);
     EXPECT_EQ(m_list->GetItemCount(), 0);
-    EXPECT_FALSE(Button(*m_dialog, "Clear the list")->isEnabled());
+    EXPECT_FALSE(Button(*m_dialog, "Clear all")->isEnabled());
 }
 
 TEST_F(MainDlgJobsTest, DeleteRemovesTheSelectedRowsAndSelectsTheNextOne)
@@ -262,7 +263,7 @@ TEST_F(MainDlgJobsTest, DeleteRemovesTheSelectedRowsAndSelectsTheNextOne)
         EXPECT_EQ(m_dialog->m_nRequiredSize, required);
         EXPECT_EQ(RequiredLabel(*m_dialog)->text(), FormatNumber(std::int64_t(required)) + QStringLiteral(" bytes"));
         EXPECT_EQ(Button(*m_dialog, "Process")->isEnabled(), !c.left.isEmpty());
-        EXPECT_EQ(Button(*m_dialog, "Clear the list")->isEnabled(), !c.left.isEmpty());
+        EXPECT_EQ(Button(*m_dialog, "Clear all")->isEnabled(), !c.left.isEmpty());
     }
 }
 
@@ -270,11 +271,11 @@ TEST_F(MainDlgJobsTest, ClearAllEmptiesTheListAndTurnsProcessOff)
 {
     AddThreePairs();
     ASSERT_TRUE(Button(*m_dialog, "Process")->isEnabled());
-    QTest::mouseClick(Button(*m_dialog, "Clear the list"), Qt::LeftButton);
+    QTest::mouseClick(Button(*m_dialog, "Clear all"), Qt::LeftButton);
     EXPECT_EQ(m_list->GetItemCount(), 0);
     EXPECT_TRUE(m_dialog->Jobs().Rows().empty());
     EXPECT_EQ(RequiredLabel(*m_dialog)->text(), QStringLiteral("0 bytes"));
-    EXPECT_FALSE(Button(*m_dialog, "Clear the list")->isEnabled());
+    EXPECT_FALSE(Button(*m_dialog, "Clear all")->isEnabled());
     EXPECT_FALSE(Button(*m_dialog, "Process")->isEnabled());
 }
 
@@ -544,7 +545,7 @@ TEST_F(MainDlgJobsTest, ClosingDuringARunAsksWhetherToStop)
         });
         answerer.Then([&](QWidget* box) {
             asked = qobject_cast<QMessageBox*>(box)->text();
-            Press(box, stop ? QStringLiteral("&Yes") : QStringLiteral("&No"));
+            Press(box, stop ? QStringLiteral("Yes") : QStringLiteral("No"));
         });
         ProcessAndWait();
         QCoreApplication::processEvents();
@@ -588,14 +589,14 @@ TEST_F(MainDlgJobsTest, WhileBusyTheListStaysAndDropsWaitForTheEnd)
         Drop({QUrl::fromLocalFile(late)});
         seen.itemsAfterDrop = m_list->GetItemCount();
         for (const char* name :
-             {"Quit", "Process", "Clear the list", "Choose source files", "Choose destination folder", "Settings"})
+             {"Quit", "Process", "Clear all", "Add source files", "Choose the destination folder", "Settings"})
             seen.enabled << Button(*m_dialog, name)->isEnabled();
         seen.enabled << m_list->isEnabled();
         seen.cancelVisible = Button(*m_dialog, "Cancel")->isVisible();
         Press(question, QStringLiteral("Yes"));
     });
     // The close box asks whether to stop the run; No keeps the window and the run.
-    answerer.Then([&](QWidget* box) { Press(box, QStringLiteral("&No")); });
+    answerer.Then([&](QWidget* box) { Press(box, QStringLiteral("No")); });
     ProcessAndWait();
 
     ASSERT_TRUE(answerer.Done());
@@ -615,7 +616,7 @@ TEST_F(MainDlgJobsTest, WhileBusyTheListStaysAndDropsWaitForTheEnd)
     EXPECT_EQ(Column(*m_list, kStatus), (QStringList{QStringLiteral("Processed"), QStringLiteral("Processed"),
                                                      QStringLiteral("Processed"), QStringLiteral("Pending")}));
     EXPECT_EQ(Summary(), QStringLiteral("3 written"));
-    for (const char* name : {"Quit", "Process", "Clear the list", "Choose source files", "Choose destination folder"})
+    for (const char* name : {"Quit", "Process", "Clear all", "Add source files", "Choose the destination folder"})
         EXPECT_TRUE(Button(*m_dialog, name)->isEnabled()) << name;
 }
 
@@ -892,16 +893,31 @@ TEST_F(MainDlgJobsTest, AControlCharacterInANameShowsAsAMarkNotALineBreak)
     EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("Take Two.wav"))).channels, 2);
 }
 
+TEST_F(MainDlgJobsTest, AltAndAButtonsLetterPressIt)
+{
+    AddThreePairs();
+    ASSERT_EQ(m_list->GetItemCount(), 3);
+    QApplication::setActiveWindow(&*m_dialog);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&*m_dialog));
+    QTest::keyClick(&*m_dialog, Qt::Key_C, Qt::AltModifier);
+    // A button's shortcut shows it pressed for a moment before it acts.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return m_list->GetItemCount() == 0; }, 2000)) << "Alt+C: Clear all";
+    QTest::keyClick(&*m_dialog, Qt::Key_Q, Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !m_dialog->isVisible(); }, 2000)) << "Alt+Q: Quit";
+}
+
 TEST_F(MainDlgJobsTest, EachPictureButtonSaysWhatItDoes)
 {
     const struct {
-        const char* name;  // its accessible name, as before
+        const char* name;  // its accessible name: the words of its tip
         const char* tip;
+        QKeySequence key;  // Alt and a letter of those words, as a labelled button's mnemonic
     } buttons[] = {
-        {"Choose source files", "Add source files..."},
-        {"Choose destination folder", "Choose the destination folder..."},
-        {"Clear the list", "Clear all"},
-        {"Settings", "Settings..."},
+        {"Add source files", "Add source files... (Alt+A)", QKeySequence(Qt::ALT | Qt::Key_A)},
+        {"Choose the destination folder", "Choose the destination folder... (Alt+D)",
+         QKeySequence(Qt::ALT | Qt::Key_D)},
+        {"Clear all", "Clear all (Alt+C)", QKeySequence(Qt::ALT | Qt::Key_C)},
+        {"Settings", "Settings... (Alt+S)", QKeySequence(Qt::ALT | Qt::Key_S)},
     };
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.name);
@@ -909,6 +925,7 @@ TEST_F(MainDlgJobsTest, EachPictureButtonSaysWhatItDoes)
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->accessibleName(), QLatin1String(b.name));
         EXPECT_EQ(button->toolTip(), QLatin1String(b.tip));
+        EXPECT_EQ(button->shortcut(), b.key);
     }
 }
 
@@ -1110,7 +1127,7 @@ TEST_F(MainDlgJobsTest, TheSourceButtonListsTheChosenFiles)
                 ->setText(QStringLiteral("\"A L.wav\" \"B R.wav\""));
             Press(dialog, QStringLiteral("Select"));
         });
-        QTest::mouseClick(Button(*m_dialog, "Choose source files"), Qt::LeftButton);
+        QTest::mouseClick(Button(*m_dialog, "Add source files"), Qt::LeftButton);
         EXPECT_TRUE(answerer.Done());
         const QStringList listed =
             accept ? QStringList{QStringLiteral(" A.wav"), QStringLiteral(" B.wav")} : QStringList();
@@ -1146,8 +1163,8 @@ TEST_F(MainDlgJobsTest, TheDestinationButtonSetsTheFolderOnlyOnSelect)
         });
         // "Create it?" is asked in a box of its own.
         if (c.select)
-            answerer.Then([](QWidget* question) { Press(question, QStringLiteral("&Yes")); });
-        QTest::mouseClick(Button(*m_dialog, "Choose destination folder"), Qt::LeftButton);
+            answerer.Then([](QWidget* question) { Press(question, QStringLiteral("Yes")); });
+        QTest::mouseClick(Button(*m_dialog, "Choose the destination folder"), Qt::LeftButton);
 
         EXPECT_TRUE(answerer.Done());
         EXPECT_EQ(m_dialog->m_strDestination, c.destination);
@@ -1237,7 +1254,7 @@ TEST_F(MainDlgJobsTest, TheFloatCheckBoxWritesFloatAs24BitPcmAndIsKept)
 {
     QCheckBox* convert = nullptr;
     for (QCheckBox* box : m_dialog->findChildren<QCheckBox*>()) {
-        if (box->text() == QLatin1String("Convert IEEE Floating Point to PCM"))
+        if (ShownText(box->text()) == QLatin1String("Convert IEEE Floating Point to PCM"))
             convert = box;
     }
     ASSERT_NE(convert, nullptr);
@@ -1284,7 +1301,7 @@ TEST_F(MainDlgJobsTest, TheFloatCheckBoxWritesFloatAs24BitPcmAndIsKept)
     CMainDlg second;
     QCheckBox* secondConvert = nullptr;
     for (QCheckBox* box : second.findChildren<QCheckBox*>()) {
-        if (box->text() == QLatin1String("Convert IEEE Floating Point to PCM"))
+        if (ShownText(box->text()) == QLatin1String("Convert IEEE Floating Point to PCM"))
             secondConvert = box;
     }
     ASSERT_NE(secondConvert, nullptr);

@@ -1,4 +1,5 @@
 #include "tests/common/QtPrinting.h"
+#include "tests/common/ShownText.h"
 #include "window/OverwriteDlg.h"
 
 #include <QCloseEvent>
@@ -15,7 +16,7 @@ namespace {
 QPushButton* Button(COverwriteDlg& dialog, const char* text)
 {
     for (QPushButton* button : dialog.findChildren<QPushButton*>()) {
-        if (button->text() == QLatin1String(text))
+        if (ShownText(button->text()) == QLatin1String(text))
             return button;
     }
     return nullptr;
@@ -95,14 +96,14 @@ TEST(OverwriteDlg, ShowsTheTextWithNoFocusedAndRenameOnlyWhenAllowed)
             EXPECT_LE(button->fontMetrics().horizontalAdvance(button->text()), button->width())
                 << button->text().toStdString();
         }
-        // Tab runs left to right, as the buttons stand.
+        // Tab runs left to right, as the buttons stand; each has its mnemonic but Cancel, which is Escape.
         QStringList tabOrder;
         for (QWidget* at = Button(dialog, "Rename..."); tabOrder.size() < 6; at = at->nextInFocusChain())
             if (auto* button = qobject_cast<QPushButton*>(at))
                 tabOrder << button->text();
         EXPECT_EQ(tabOrder,
-                  (QStringList{QStringLiteral("Rename..."), QStringLiteral("Yes"), QStringLiteral("Yes To All"),
-                               QStringLiteral("No"), QStringLiteral("No To All"), QStringLiteral("Cancel")}));
+                  (QStringList{QStringLiteral("&Rename..."), QStringLiteral("&Yes"), QStringLiteral("Yes To &All"),
+                               QStringLiteral("&No"), QStringLiteral("No To A&ll"), QStringLiteral("Cancel")}));
         dialog.reject();
     }
 }
