@@ -56,9 +56,9 @@ void CMultiFileDialog::SetOkLabel(const QString& text)
     setLabelText(QFileDialog::Accept, text);
 }
 
-std::optional<QStringList> CMultiFileDialog::ChooseSourceFiles(QWidget* parent)
+std::optional<QStringList> CMultiFileDialog::ChooseSourceFiles(QWidget* parent, const QString& listFolder)
 {
-    const QString sourceFolder = ReadSourceFolder();
+    const QString sourceFolder = !listFolder.isEmpty() ? listFolder : ReadSourceFolder();
     CMultiFileDialog dialog(parent);
     if (!sourceFolder.isEmpty())
         dialog.setDirectory(sourceFolder);

@@ -19,10 +19,11 @@ public:
     // The text of the accept button.
     void SetOkLabel(const QString& text);
 
-    // The main window's source button: runs the chooser in the stored "SourceFolder".
-    // The chosen full paths in the dialog's order, with the folder of the last one
-    // remembered; nothing, and nothing written, when the user cancels.
-    static std::optional<QStringList> ChooseSourceFiles(QWidget* parent);
+    // The main window's source button: runs the chooser in the folder of the sources listed
+    // last (listFolder, from a drop too), else in the stored "SourceFolder". The chosen full
+    // paths in the dialog's order, with the folder of the last one remembered; nothing, and
+    // nothing written, when the user cancels.
+    static std::optional<QStringList> ChooseSourceFiles(QWidget* parent, const QString& listFolder = {});
 
 protected:
     void done(int result) override;

@@ -281,6 +281,8 @@ ItemOutcome ProcessingRun::Conclude(WriteResult result, const QStringList& paths
         }
         if (notes.padded)
             ++walk.report.padded;
+        if (m_writer.ClippedSamples() > 0)
+            ++walk.report.clipped;
         walk.view.ItemDone(item, RowResult::Processed(renamedPath, m_writer.ClippedSamples(), notes.notes));
         return ItemOutcome::Written;
     case WriteResult::Cancelled:

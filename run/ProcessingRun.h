@@ -66,6 +66,7 @@ struct RunReport {
     QString discardedOutput;            // the file being written when Cancel came; a split's first mono
     QString discardedSplit;             // the source of a split whose monos were being written then
     int padded = 0;                     // rows written with a shorter half padded with silence
+    int clipped = 0;                    // rows written with samples clipped in their conversion to PCM
     qsizetype removedLeftovers = 0;     // unfinished files of killed runs removed from the destination
     std::vector<ItemOutcome> outcomes;  // one per item
 

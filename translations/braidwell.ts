@@ -687,19 +687,6 @@ No matching files found.&lt;/td&gt;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>&lt;td&gt;&lt;center&gt;&lt;h2&gt;Source Files&lt;/h2&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;
-  Left: %1 
-Right: %2&lt;br&gt;
-Sample Rate: %3
-Resolution: %4 %5&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;&lt;b&gt;Data size mismatch!&lt;/b&gt;
-
-  Left: %6 bytes
-Right: %7 bytes
-
-The data will be extended to make them equal!&lt;/td&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>&lt;td&gt;&lt;center&gt;&lt;h3&gt;New file list&lt;/h3&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;Place over a file name for details.&lt;/td&gt;</source>
         <translation type="unfinished"></translation>
     </message>
@@ -709,12 +696,6 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
     </message>
     <message>
         <source>%1: %2 (%3 bytes)</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;td&gt;&lt;center&gt;&lt;h2&gt;Source Files&lt;/h2&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;
-%1&lt;br&gt;
-Sample Rate: %2 Hz&lt;br&gt;Resolution: %3 bit %4&lt;/td&gt;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -741,11 +722,29 @@ Right: %2&lt;br&gt;
         <translation type="unfinished"></translation>
     </message>
     <message>
+        <source>&lt;td&gt;&lt;center&gt;&lt;h2&gt;Source Files&lt;/h2&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;
+%1&lt;br&gt;
+%2&lt;/td&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>&lt;td&gt;&lt;center&gt;&lt;h2&gt;Source File&lt;/h2&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;
 %1: %2 channels&lt;br&gt;
 Split into:
 %3&lt;br&gt;
-Sample Rate: %4 Hz&lt;br&gt;Resolution: %5 bit %6&lt;/td&gt;</source>
+%4&lt;/td&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;td&gt;&lt;center&gt;&lt;h2&gt;Source Files&lt;/h2&gt;&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;
+  Left: %1 
+Right: %2&lt;br&gt;
+%3&lt;/center&gt;&lt;br&gt;&lt;hr color=green&gt;&lt;br&gt;&lt;b&gt;Data size mismatch!&lt;/b&gt;
+
+  Left: %4 bytes
+Right: %5 bytes
+
+The data will be extended to make them equal!&lt;/td&gt;</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1219,10 +1218,6 @@ Sample Rate: %4 Hz&lt;br&gt;Resolution: %5 bit %6&lt;/td&gt;</source>
         </translation>
     </message>
     <message>
-        <source>%1: %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>Not written: %1</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1238,6 +1233,12 @@ Sample Rate: %4 Hz&lt;br&gt;Resolution: %5 bit %6&lt;/td&gt;</source>
     </message>
     <message numerus="yes">
         <source>%n padded</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n clipped</source>
         <translation type="unfinished">
             <numerusform></numerusform>
         </translation>

@@ -32,14 +32,19 @@ QString Name(const QString& name)
     return EscapeMarkup(platform::VisibleText(name));
 }
 
+// "Sample Rate: 48,000 Hz" and "Resolution: 24 bit PCM": every card says a format in these words.
+QString FormatLines(std::uint32_t sampleRate, int bits, int formatTag)
+{
+    return FileCards::tr("Sample Rate: %1 Hz<br>Resolution: %2 bit %3")
+        .arg(FormatNumber(std::int64_t(sampleRate)), QString::number(bits), FormatName(formatTag));
+}
+
 // The rate and resolution of the row's samples; each half's own where they differ, none where
 // a half has no format to tell.
 QString PairFormat(const PairEntry& row)
 {
     if (row.m_nSampleRate > 0)
-        return FileCards::tr("Sample Rate: %1 Hz<br>Resolution: %2 bit %3")
-            .arg(FormatNumber(std::int64_t(row.m_nSampleRate)), QString::number(row.m_nBitsPerSample),
-                 FormatName(row.m_nFormatTag));
+        return FormatLines(std::uint32_t(row.m_nSampleRate), row.m_nBitsPerSample, row.m_nFormatTag);
     const WaveInfo& left = row.m_leftInfo;
     const WaveInfo& right = row.m_rightInfo;
     if (!row.m_bLeftFound || !row.m_bRightFound || left.sampleRate == 0 || right.sampleRate == 0)
@@ -69,11 +74,8 @@ QString SetCard(const PairEntry& row)
                             FormatNumber(std::int64_t(member.info.dataSize)));
     const WaveInfo first = row.m_arrMembers.empty() ? WaveInfo{} : row.m_arrMembers.front().info;
     // One line a member, as the pair's card has one a half.
-    return FileCards::tr(
-               "<td><center><h2>Source Files</h2></center><br><hr color=green><br>\n%1<br>\nSample Rate: %2 Hz<br>"
-               "Resolution: %3 bit %4</td>")
-        .arg(members.join(u'\n'), FormatNumber(std::int64_t(first.sampleRate)), QString::number(first.bitsPerSample),
-             FormatName(first.effectiveTag));
+    return FileCards::tr("<td><center><h2>Source Files</h2></center><br><hr color=green><br>\n%1<br>\n%2</td>")
+        .arg(members.join(u'\n'), FormatLines(first.sampleRate, first.bitsPerSample, first.effectiveTag));
 }
 
 // A split's source and the monos it writes, each with its stem or track.
@@ -87,10 +89,9 @@ QString SplitCard(const PairEntry& row)
     const WaveInfo& info = row.m_splitInfo;
     return FileCards::tr(
                "<td><center><h2>Source File</h2></center><br><hr color=green><br>\n%1: %2 channels<br>\nSplit "
-               "into:\n%3<br>\nSample Rate: %4 Hz<br>Resolution: %5 bit %6</td>")
+               "into:\n%3<br>\n%4</td>")
         .arg(Name(FileNameOf(row.m_strSourcePath)), QString::number(info.channels), monos.join(u'\n'),
-             FormatNumber(std::int64_t(info.sampleRate)), QString::number(info.bitsPerSample),
-             FormatName(info.effectiveTag));
+             FormatLines(info.sampleRate, info.bitsPerSample, info.effectiveTag));
 }
 
 QString NoConventionCard()
@@ -110,11 +111,10 @@ QString Card(const PairEntry& row)
     if (row.m_bSizeMismatch) {
         return FileCards::tr(
                    "<td><center><h2>Source Files</h2></center><br><hr color=green><br>\n  Left: %1 \nRight: "
-                   "%2<br>\nSample Rate: %3\nResolution: %4 %5</center><br><hr color=green><br><b>Data size "
-                   "mismatch!</b>\n\n  Left: %6 bytes\nRight: %7 bytes\n\nThe data will be extended to make "
+                   "%2<br>\n%3</center><br><hr color=green><br><b>Data size "
+                   "mismatch!</b>\n\n  Left: %4 bytes\nRight: %5 bytes\n\nThe data will be extended to make "
                    "them equal!</td>")
-            .arg(Name(row.m_strLeftName), Name(row.m_strRightName), FormatNumber(std::int64_t(row.m_nSampleRate)),
-                 QString::number(row.m_nBitsPerSample), FormatName(row.m_nFormatTag),
+            .arg(Name(row.m_strLeftName), Name(row.m_strRightName), PairFormat(row),
                  FormatNumber(std::int64_t(row.m_nLeftDataSize)), FormatNumber(std::int64_t(row.m_nRightDataSize)));
     }
     if (!row.m_bMatchesConvention)

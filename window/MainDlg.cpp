@@ -13,6 +13,7 @@
 #include "components/SideBanner.h"
 #include "pairs/DropIntake.h"
 #include "pairs/NamingConvention.h"
+#include "pairs/PathText.h"
 #include "platform/MessageBox.h"
 #include "platform/PathBytes.h"
 #include "run/Sizes.h"
@@ -36,6 +37,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QSignalBlocker>
 #include <QStyle>
 #include <QThread>
 #include <QTimer>
@@ -115,8 +117,8 @@ void CMainDlg::OnInitDialog()
     m_jobs.m_arrNewPaths.clear();
     m_nTooltipTransparency = ReadToolTipOpaque();
     m_outputOptions = {HeaderStyleFor(ReadKeepMetadata()), ReadConvertFloatToPcm()};
-    m_convertToPcm->setChecked(m_outputOptions.floatToPcm24);
     connect(m_convertToPcm, &QCheckBox::toggled, this, &CMainDlg::OnConvertToPcmToggled);
+    UpdateConvertToPcmBox();
     SetUpTooltip();
     UpdateSizeLabels();
     // Files can be dropped anywhere on the window, from the first moment.
@@ -530,7 +532,12 @@ void CMainDlg::OnConvertToPcmToggled(bool convert)
 
 void CMainDlg::UpdateConvertToPcmBox()
 {
-    m_convertToPcm->setEnabled(!m_bBusy && m_jobs.HasValidFloatRow());
+    const bool floatRows = m_jobs.HasValidFloatRow();
+    m_convertToPcm->setEnabled(!m_bBusy && floatRows);
+    // Without a float row a tick would say something is converted: the choice shows, and is
+    // kept, for when there is one.
+    const QSignalBlocker quiet(m_convertToPcm);
+    m_convertToPcm->setChecked(floatRows && m_outputOptions.floatToPcm24);
 }
 
 void CMainDlg::AddPaths(const DropIntake& intake)
@@ -671,7 +678,9 @@ void CMainDlg::OnKeyDownJobList(int key)
 
 void CMainDlg::OnChooseSource()
 {
-    if (const std::optional<QStringList> paths = CMultiFileDialog::ChooseSourceFiles(this))
+    // The folder of the sources added last, dropped or chosen: the next ones are most often beside them.
+    const QString listFolder = m_jobs.Rows().empty() ? QString() : FolderOf(m_jobs.Rows().back().m_strSourcePath);
+    if (const std::optional<QStringList> paths = CMultiFileDialog::ChooseSourceFiles(this, listFolder))
         AddPaths(DropIntake{*paths, {}, {}, {}});
 }
 

@@ -27,18 +27,11 @@ QString StatusText(const PairEntry& row, const RowResult& result)
     switch (result.kind) {
     case RowResult::Kind::None: break;
     case RowResult::Kind::Processed: {
+        // What the user must know of the file follows: padding, a source that changed, clipping.
+        // The column cuts a long line; the card and the row's description have it whole.
         const QString name = QFileInfo(result.writtenPath).fileName();
-        // What the user must know of the file comes first: padding, a source that changed.
-        if (!result.notes.isEmpty())
-            return WithNotes(name.isEmpty() ? RunResults::tr("Processed") : RunResults::tr("Processed: %1").arg(name),
-                             result);
-        // The count alone where there is one: the narrow column would cut a longer text, and
-        // the card has the whole line.
-        if (result.clippedSamples > 0) {
-            const QString clipped = ClippedSamplesText(result.clippedSamples);
-            return name.isEmpty() ? clipped : RunResults::tr("%1: %2").arg(name, clipped);
-        }
-        return name.isEmpty() ? RunResults::tr("Processed") : RunResults::tr("Processed: %1").arg(name);
+        return WithNotes(name.isEmpty() ? RunResults::tr("Processed") : RunResults::tr("Processed: %1").arg(name),
+                         result);
     }
     case RowResult::Kind::Failed: return RunResults::tr("Failed: %1").arg(result.reason);
     case RowResult::Kind::Cancelled: return RunResults::tr("Cancelled");
@@ -75,6 +68,8 @@ QString RunSummary(const RunReport& report)
     QStringList parts{RunResults::tr("%n written", "", CountOf(report, {ItemOutcome::Written}))};
     if (report.padded > 0)
         parts << RunResults::tr("%n padded", "", report.padded);
+    if (report.clipped > 0)
+        parts << RunResults::tr("%n clipped", "", report.clipped);
     if (failed > 0)
         parts << RunResults::tr("%n failed", "", failed);
     if (cancelled > 0)

@@ -312,6 +312,33 @@ TEST_F(Choosers, AcceptingFilesPutsTheirFolderFirstAndRemembersIt)
     }
 }
 
+TEST_F(Choosers, TheSourceChooserOpensWhereTheListsSourcesAre)
+{
+    QTemporaryDir stored;
+    QTemporaryDir listed;
+    ASSERT_TRUE(stored.isValid() && listed.isValid());
+    const struct {
+        const char* name;
+        QString listFolder;
+        QString expected;
+    } cases[] = {
+        {"the folder of the sources listed last, dropped ones too", listed.path(), listed.path()},
+        {"an empty list: the stored folder", QString(), stored.path()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EmptyStore();
+        SetRawValue(QStringLiteral("File Settings/SourceFolder"), stored.path());
+        QString opened;
+        WhenModal<CMultiFileDialog>([&](CMultiFileDialog& dialog) {
+            opened = dialog.directory().absolutePath();
+            dialog.reject();
+        });
+        EXPECT_EQ(CMultiFileDialog::ChooseSourceFiles(nullptr, c.listFolder), std::nullopt);
+        EXPECT_EQ(opened, c.expected);
+    }
+}
+
 // Also run at QT_SCALE_FACTOR=2 (tests/settings/CMakeLists.txt).
 TEST_F(Choosers, RecentFolderRowLinesUpWithTheFileTypeRow)
 {

@@ -108,10 +108,10 @@ TEST(FileCards, UnequalHalvesShowTheMismatchCardWithBothSizes)
     jobs.m_arrNewPaths << in.filePath(QStringLiteral("Ex L.wav"));
     jobs.AddNewPaths();
     ASSERT_EQ(jobs.Rows().size(), 1u);
-    // As it has always read: no " Hz", no " bit", and a "</center>" that closes nothing.
+    // The format in the words of every other card; a "</center>" that closes nothing, as it always had.
     EXPECT_EQ(FileDetailCard(jobs.Rows()[0]),
               kHead + QStringLiteral("  Left: Ex L.wav \nRight: Ex R.wav<br>\nSample Rate: ") + FormatNumber(96000)
-                  + QStringLiteral("\nResolution: 24 PCM</center><br><hr color=green><br><b>Data "
+                  + QStringLiteral(" Hz<br>Resolution: 24 bit PCM</center><br><hr color=green><br><b>Data "
                                    "size mismatch!</b>\n\n  Left: ")
                   + FormatNumber(1234566) + QStringLiteral(" bytes\nRight: ") + FormatNumber(3000)
                   + QStringLiteral(" bytes\n\nThe data will be extended to make them equal!</td>"));

@@ -1291,13 +1291,15 @@ TEST_F(MainDlgJobsTest, TheFloatCheckBoxWritesFloatAs24BitPcmAndIsKept)
     EXPECT_FALSE(enabledWhileAsked);
     EXPECT_TRUE(convert->isEnabled());
     const int floatRow = m_list->CellText(0, 0).contains(QLatin1String("F")) ? 0 : 1;
-    EXPECT_EQ(m_list->CellText(floatRow, kStatus), QStringLiteral("2 samples clipped"));
+    EXPECT_EQ(m_list->CellText(floatRow, kStatus), QStringLiteral("Processed, 2 samples clipped"));
     EXPECT_EQ(m_list->CellText(1 - floatRow, kStatus), QStringLiteral("Processed"));
+    EXPECT_EQ(Summary(), QStringLiteral("2 written, 1 clipped"));
     const SndfileView written = ReadWithSndfile(Out(QStringLiteral("F.wav")));
     EXPECT_EQ(written.format, SF_FORMAT_WAV | SF_FORMAT_PCM_24);
     EXPECT_EQ(QFileInfo(Out(QStringLiteral("F.wav"))).size(), 44 + 6000);
 
-    // A new window starts with the choice the user left; it waits for a float row.
+    // A new window starts with the choice the user left; it waits for a float row, unticked:
+    // a grey tick would say something is converted.
     CMainDlg second;
     QCheckBox* secondConvert = nullptr;
     for (QCheckBox* box : second.findChildren<QCheckBox*>()) {
@@ -1305,14 +1307,17 @@ TEST_F(MainDlgJobsTest, TheFloatCheckBoxWritesFloatAs24BitPcmAndIsKept)
             secondConvert = box;
     }
     ASSERT_NE(secondConvert, nullptr);
-    EXPECT_TRUE(secondConvert->isChecked());
+    EXPECT_FALSE(secondConvert->isChecked());
     EXPECT_FALSE(secondConvert->isEnabled());
+    EXPECT_TRUE(second.m_outputOptions.floatToPcm24);
 
     // Without the float row it is no choice again.
     m_list->SelectRow(floatRow);
     PressDelete();
     ASSERT_EQ(m_list->GetItemCount(), 1);
     EXPECT_FALSE(convert->isEnabled());
+    EXPECT_FALSE(convert->isChecked());
+    EXPECT_TRUE(m_dialog->m_outputOptions.floatToPcm24);
     EXPECT_TRUE(m_messages.messages.isEmpty());
 }
 

@@ -15,6 +15,8 @@ TEST(RunResults, TheSummarySaysWhatWasWrittenThenEachOtherKind)
         const char* name;
         std::vector<ItemOutcome> outcomes;
         const char* summary;
+        int padded = 0;
+        int clipped = 0;
     } cases[] = {
         {"all written", {O::Written, O::Written}, "2 written"},
         {"one", {O::Written}, "1 written"},
@@ -25,11 +27,18 @@ TEST(RunResults, TheSummarySaysWhatWasWrittenThenEachOtherKind)
         {"failures and invalid rows",
          {O::Written, O::Failed, O::Invalid, O::Invalid},
          "1 written, 1 failed, 2 invalid"},
+        {"written with padding and clipping",
+         {O::Written, O::Written, O::Written},
+         "3 written, 1 padded, 2 clipped",
+         1,
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         RunReport report;
         report.outcomes = c.outcomes;
+        report.padded = c.padded;
+        report.clipped = c.clipped;
         EXPECT_EQ(RunSummary(report), QLatin1String(c.summary));
     }
     // The box said why the run never started; no count would be true.
@@ -53,8 +62,9 @@ TEST(RunResults, EachResultHasItsStatusAndItsCardLine)
         {RowResult::Processed(QString()), "Processed", "Last run: processed"},
         {RowResult::Processed(QStringLiteral("/out/elsewhere/Take 2.wav")), "Processed: Take 2.wav",
          "Last run: processed, written as /out/elsewhere/Take 2.wav"},
-        {RowResult::Processed(QString(), 1204), "1,204 samples clipped", "Last run: processed, 1,204 samples clipped"},
-        {RowResult::Processed(QStringLiteral("/out/Take 3.wav"), 1), "Take 3.wav: 1 sample clipped",
+        {RowResult::Processed(QString(), 1204), "Processed, 1,204 samples clipped",
+         "Last run: processed, 1,204 samples clipped"},
+        {RowResult::Processed(QStringLiteral("/out/Take 3.wav"), 1), "Processed: Take 3.wav, 1 sample clipped",
          "Last run: processed, written as /out/Take 3.wav, 1 sample clipped"},
         {RowResult::Failed(QStringLiteral("its right half is gone")), "Failed: its right half is gone",
          "Last run: failed - its right half is gone"},
