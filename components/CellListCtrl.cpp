@@ -305,6 +305,16 @@ bool CCellListCtrl::SetRowData(int row, quint32 value)
     return true;
 }
 
+bool CCellListCtrl::SetRowDescription(int row, const QString& description)
+{
+    QTreeWidgetItem* item = Cell(row, 0);
+    if (!item)
+        return false;
+    for (int column = 0; column < columnCount(); ++column)
+        item->setData(column, Qt::AccessibleDescriptionRole, description);
+    return true;
+}
+
 quint32 CCellListCtrl::GetRowData(int row) const
 {
     const QTreeWidgetItem* item = Cell(row, 0);

@@ -57,6 +57,8 @@ public:
     // An invalid colour means the list's default.
     bool SetCellText(int row, int column, const QString& text, const QColor& textColour, const QColor& backColour);
     bool SetRowData(int row, quint32 value);
+    // What a screen reader says of the row beyond its cells' texts, in each of its cells.
+    bool SetRowDescription(int row, const QString& description);
     quint32 GetRowData(int row) const;
     bool SetCellBold(int row, int column, bool bold);
     bool SetCellCheck(int row, int column, int state);

@@ -110,7 +110,8 @@ void CPPToolTip::SetTransparency(int percent)
 
 void CPPToolTip::ApplyOpacity()
 {
-    setWindowOpacity(m_nFadeLevel / 100.0 * (1.0 - m_nTransparency / 100.0));
+    // The transparency is the edge's alone (paintEvent): the window is as opaque as its fade.
+    setWindowOpacity(m_nFadeLevel / 100.0);
     // Qt's X11 window sets its opacity property without sending it: until something else goes
     // to the server, a compositing manager keeps showing the old opacity (0 at the first show).
     if (QGuiApplication::platformName() != QLatin1String("xcb"))
@@ -209,14 +210,27 @@ void CPPToolTip::ShowTip()
         HideTip();
         return;
     }
+    ShowText(info.anchor, info.text);
+}
+
+void CPPToolTip::ShowNow(QWidget* tool, const QPoint& anchor, const QString& text)
+{
+    m_restTimer.stop();
+    m_restTool = tool;
+    m_restPos = QCursor::pos();
+    ShowText(anchor, text);
+}
+
+void CPPToolTip::ShowText(const QPoint& anchor, const QString& text)
+{
     // Fully transparent is no tip at all: nothing to see, nothing over the list.
     if (m_nTransparency == 100) {
         HideTip();
         return;
     }
-    m_strShown = info.text;
-    m_lines = ParseMarkup(info.text);
-    Place(info.anchor);
+    m_strShown = text;
+    m_lines = ParseMarkup(text);
+    Place(anchor);
     // Shown at the fade's first step, never at 0: a card that is on screen can be seen.
     m_bFadingIn = true;
     m_nFadeLevel = kFadeStep;
@@ -304,16 +318,8 @@ void CPPToolTip::Place(const QPoint& anchor)
     setMask(QBitmap::fromImage(coverage.createAlphaMask()));
 }
 
-void CPPToolTip::paintEvent(QPaintEvent*)
+void CPPToolTip::PaintBalloon(QPainter& painter) const
 {
-    QPainter painter(this);
-    // The shape's edge pixels are only partly inside the outline, and at a scale of 2 one of
-    // its pixels is four of the screen's: the border colour under everything leaves none of
-    // them transparent.
-    painter.setClipRegion(mask());
-    painter.fillRect(rect(), kBorder);
-    painter.setRenderHint(QPainter::Antialiasing);
-
     // Three-colour shading; the "metal" effect adds fine streaks of the given granularity.
     QLinearGradient shading(0, 0, 0, height());
     shading.setColorAt(0.0, m_begin);
@@ -330,8 +336,32 @@ void CPPToolTip::paintEvent(QPaintEvent*)
         }
         painter.restore();
     }
+}
+
+void CPPToolTip::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    // The shape's edge pixels are only partly inside the outline, and at a scale of 2 one of
+    // its pixels is four of the screen's: the border colour under everything leaves none of
+    // them transparent.
+    painter.setClipRegion(mask());
+    // The transparency lets the list show through the card's edge and pointer only: whatever lies
+    // beneath never crosses the card's text.
+    painter.setOpacity(1.0 - m_nTransparency / 100.0);
+    painter.fillRect(rect(), kBorder);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintBalloon(painter);
     painter.setPen(QPen(kBorder, 1));
     painter.drawPath(m_balloon);
+
+    painter.setOpacity(1.0);
+    QPainterPath body;
+    const qreal radius = kCornerEllipse / 2.0;
+    body.addRoundedRect(QRectF(m_body).adjusted(kEdge, kEdge, -kEdge, -kEdge), radius, radius);
+    painter.save();
+    painter.setClipPath(body, Qt::IntersectClip);
+    PaintBalloon(painter);
+    painter.restore();
 
     int y = m_body.top() + kMargin;
     const int textWidth = m_body.width() - 2 * kMargin;

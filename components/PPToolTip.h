@@ -18,7 +18,7 @@ struct TooltipDisplayInfo {
     QString text;
 };
 
-// A pop-up tooltip that draws the small mark-up on a shaded, partly transparent balloon.
+// A pop-up tooltip that draws the small mark-up on a shaded balloon with a partly transparent edge.
 // It shows once the pointer has rested on a tool for 500 ms, and hides when the pointer
 // leaves the place where it rested, or on a click, a turn of the wheel or a key press.
 // The window has the balloon's shape and lets the pointer's events through to what lies
@@ -36,6 +36,8 @@ public:
     static constexpr int kCornerEllipse = 16;
     static constexpr int kPointerLength = 16;
     static constexpr int kPointerOffset = 16;
+    // The band along the balloon's outline that its transparency lets the list show through.
+    static constexpr int kEdge = 4;
 
     CPPToolTip();
 
@@ -49,8 +51,12 @@ public:
     // 16: above the anchor point; any other placement prefers below it.
     void SetDefaultPlacement(int placement) { m_nPlacement = placement; }
     void SetAnimationStep(int kind, int milliseconds);
-    // 0 opaque to 100 invisible; a value above 100 is ignored.
+    // How much of what lies beneath shows through the balloon's edge and pointer, 0 (none) to
+    // 99; its body and text are always opaque. 100 shows no tip at all; a value above 100 is ignored.
     void SetTransparency(int percent);
+    // Shows text at once for tool, its pointer at anchor (screen coordinates), as if the pointer
+    // had rested there: for the keyboard. It hides as a rested tip does, at a key press among others.
+    void ShowNow(QWidget* tool, const QPoint& anchor, const QString& text);
 
     int Transparency() const { return m_nTransparency; }
     bool IsShown() const { return isVisible(); }
@@ -75,10 +81,13 @@ private:
     void Rest(QWidget* tool, const QPoint& globalPos);
     void PointerMayHaveLeft(QObject* watched);
     void ShowTip();
+    void ShowText(const QPoint& anchor, const QString& text);
+    // The balloon's shading within the painter's clip.
+    void PaintBalloon(QPainter& painter) const;
     void HideTip();
     void Place(const QPoint& anchor);
     void FadeStep();
-    // The fade level times the opacity the transparency leaves, sent to the window system.
+    // The fade level as the window's opacity, sent to the window system.
     void ApplyOpacity();
     void WatchTree(QWidget* window);
 

@@ -147,3 +147,16 @@ QString EscapeMarkup(QString text)
     text.replace(u'>', QLatin1String("&gt;"));
     return text;
 }
+
+QString MarkupPlainText(const QString& markup)
+{
+    QStringList lines;
+    for (const MarkupLine& line : ParseMarkup(markup)) {
+        QString text;
+        for (const MarkupRun& run : line.runs)
+            text += run.text;
+        if (!text.trimmed().isEmpty())
+            lines << text.trimmed();
+    }
+    return lines.join(u'\n');
+}

@@ -22,6 +22,9 @@ struct MarkupLine {
 
 std::vector<MarkupLine> ParseMarkup(const QString& markup);
 
+// The text of the mark-up as a screen reader says it: a line a line, without rules or empty lines.
+QString MarkupPlainText(const QString& markup);
+
 // text as it is, for a card: "&", "<" and ">" as entities, so that a file name is never
 // taken for mark-up.
 QString EscapeMarkup(QString text);

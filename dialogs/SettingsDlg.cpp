@@ -49,6 +49,12 @@ CSettingsDlg::CSettingsDlg(QWidget* parent) : QDialog(parent), m_nTransparency(R
 
     m_slider = new QSlider(Qt::Horizontal, this);
     caption->setBuddy(m_slider);
+    // What the number does to a card is not to be seen until one shows: said here.
+    const QString effect =
+        tr("How much of the list shows through the edge of a file's card; its text is always "
+           "on an opaque card.\n100: no cards.");
+    m_slider->setToolTip(effect);
+    m_slider->setAccessibleDescription(effect);
     place(m_slider, 30, 22, 111, 28);
     m_number = new QLineEdit(this);
     m_number->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), m_number));

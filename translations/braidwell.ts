@@ -406,6 +406,11 @@ and the valid bits of its samples. Off: the plain 44-byte header.</source>
         <source>&amp;Cancel</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>How much of the list shows through the edge of a file&apos;s card; its text is always on an opaque card.
+100: no cards.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CSoundFile</name>

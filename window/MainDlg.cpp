@@ -205,6 +205,9 @@ void CMainDlg::CreateControls()
     m_jobList->SetSortedByText(true);
     m_jobList->SetLastColumnFitsView(true);
     m_jobList->installEventFilter(this);
+    // Described when it becomes the current row: a card for every row of a long list would cost
+    // its filling, and a screen reader reads the current one.
+    connect(m_jobList, &QTreeWidget::currentItemChanged, this, &CMainDlg::DescribeCurrentRow);
     place(m_jobList, 10, 134, 297, 120, kGrow);
     m_jobListView.emplace(*m_jobList);
     m_conventionList = new CCellListCtrl(this);
@@ -509,6 +512,7 @@ void CMainDlg::closeEvent(QCloseEvent* event)
 bool CMainDlg::RefreshJobList()
 {
     m_jobListView->Fill(m_jobs);
+    DescribeCurrentRow();
     m_bHasJobs = m_jobs.InvalidCount() < int(m_jobs.Rows().size());
     UpdateRequiredSize();
     UpdateConvertToPcmBox();
@@ -645,9 +649,37 @@ void CMainDlg::dropEvent(QDropEvent* event)
 
 bool CMainDlg::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == m_jobList && event->type() == QEvent::KeyPress)
-        OnKeyDownJobList(static_cast<QKeyEvent*>(event)->key());
+    if (watched == m_jobList && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_F1) {
+            ShowCardOfCurrentRow();
+            return true;
+        }
+        OnKeyDownJobList(key);
+    }
     return QDialog::eventFilter(watched, event);
+}
+
+void CMainDlg::ShowCardOfCurrentRow()
+{
+    const int item = m_jobList->indexOfTopLevelItem(m_jobList->currentItem());
+    const size_t index = item >= 0 ? m_jobList->GetRowData(item) : m_jobs.Rows().size();
+    if (index >= m_jobs.Rows().size())
+        return;
+    // Where the pointer resting on the row's name would put the card's pointer.
+    QRect cell;
+    m_jobList->GetCellRect(item, JobListView::kFileColumn, 0, cell);
+    const QPoint anchor = m_jobList->mapToGlobal(QPoint(cell.left() + cell.height(), cell.bottom() - 2));
+    m_tooltip.ShowNow(m_jobList, anchor, FileDetailCard(m_jobs.Rows()[index], m_jobs.ResultOf(int(index))));
+}
+
+void CMainDlg::DescribeCurrentRow()
+{
+    const int item = m_jobList->indexOfTopLevelItem(m_jobList->currentItem());
+    const size_t index = item >= 0 ? m_jobList->GetRowData(item) : m_jobs.Rows().size();
+    if (index < m_jobs.Rows().size())
+        m_jobList->SetRowDescription(
+            item, MarkupPlainText(FileDetailCard(m_jobs.Rows()[index], m_jobs.ResultOf(int(index)))));
 }
 
 void CMainDlg::OnKeyDownJobList(int key)
@@ -760,6 +792,7 @@ void CMainDlg::ForgetResults()
 {
     m_jobs.ClearResults();
     m_jobListView->Fill(m_jobs);
+    DescribeCurrentRow();
     m_summaryLabel->clear();
 }
 
@@ -792,6 +825,7 @@ void CMainDlg::OnProcess()
     m_runView = std::make_unique<WindowRunView>(this, *m_jobList, [this](int item, const RowResult& result) {
         m_jobs.SetResult(m_jobListView->RowAt(item), result);
         m_jobListView->ShowResult(item, m_jobs);
+        DescribeCurrentRow();
     });
     m_run.SetOutputOptions(m_outputOptions);
     m_runThread.reset(QThread::create(

@@ -152,6 +152,10 @@ private:
     // The destination, or "  (undefined)", in its label, and whether one is defined.
     void ShowDestination();
     void OnKeyDownJobList(int key);
+    // F1: the current row's card beside it, as the pointer would show it.
+    void ShowCardOfCurrentRow();
+    // The current row's card, as plain text, is what a screen reader says of it.
+    void DescribeCurrentRow();
     // Appends the paths and turns them into rows, then gates Process.
     void AddPaths(const DropIntake& intake);
     // Says which of the paths just added made no row, because their output was taken.

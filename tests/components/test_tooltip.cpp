@@ -226,7 +226,8 @@ TEST_F(TooltipTest, TransparencyAboveOneHundredIsIgnored)
     MoveTo(QPoint(50, 150));
     ASSERT_TRUE(ShowsWithin(3000));
     ASSERT_TRUE(QTest::qWaitFor([this] { return m_tip.FadeLevel() == 100; }, 1000));
-    EXPECT_NEAR(m_tip.windowOpacity(), 0.7, 0.01);
+    // The transparency is the edge's, drawn by the tip: the window itself is opaque once faded in.
+    EXPECT_NEAR(m_tip.windowOpacity(), 1.0, 0.01);
 }
 
 TEST_F(TooltipTest, AnotherPlacementPrefersBelow)

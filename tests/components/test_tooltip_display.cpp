@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <xcb/xcb.h>
 
+#include <cstdlib>
 #include <optional>
 
 namespace {
@@ -267,7 +268,7 @@ bool CloseTo(quint32 opacity, quint32 expected)
     return (opacity > expected ? opacity - expected : expected - opacity) <= 0x100;
 }
 
-TEST_P(TooltipShown, TheCardShowsWithTheOpacityItsTransparencyLeavesAndStays)
+TEST_P(TooltipShown, TheCardsBodyIsOpaqueWhateverItsTransparencyAndStays)
 {
     const Look& look = GetParam();
     m_tip.SetTransparency(look.transparency);
@@ -279,7 +280,8 @@ TEST_P(TooltipShown, TheCardShowsWithTheOpacityItsTransparencyLeavesAndStays)
     idle.exec();
     ASSERT_EQ(m_tip.FadeLevel(), 100) << "the fade did not end";
     // Read with nothing else sent meanwhile: each opacity change goes to the server as it is made.
-    const quint32 expected = quint32((1.0 - look.transparency / 100.0) * 0xFFFFFFFFu);
+    // The window is opaque: its transparency is the edge's, which the tip draws itself.
+    const quint32 expected = 0xFFFFFFFFu;
     std::optional<quint32> opacity;
     for (int i = 0; i < 50 && !CloseTo(opacity.value_or(0xFFFFFFFFu), expected); ++i) {
         QThread::msleep(20);
@@ -288,15 +290,24 @@ TEST_P(TooltipShown, TheCardShowsWithTheOpacityItsTransparencyLeavesAndStays)
     EXPECT_TRUE(CloseTo(opacity.value_or(0xFFFFFFFFu), expected))
         << opacity.value_or(0xFFFFFFFFu) << " for " << expected;
 
-    // It stays, and it is on the screen: the balloon's middle is not the tool beneath it.
+    // It stays, and it is on the screen: the balloon's middle is the card's own colour, nothing
+    // of the tool beneath it shows through, composited or not.
     QTest::qWait(1000);
     ASSERT_TRUE(m_tip.IsShown()) << "the tip went by itself";
-    EXPECT_TRUE(CloseTo(ServerOpacity(m_tip.winId()).value_or(0xFFFFFFFFu), expected));
     const QRect tip = m_tip.geometry();
     const qreal ratio = QGuiApplication::primaryScreen()->devicePixelRatio();
     const QImage screen =
         QGuiApplication::primaryScreen()->grabWindow(0, tip.x(), tip.y(), tip.width(), tip.height()).toImage();
-    EXPECT_NE(screen.pixelColor(QPoint(tip.width() / 2, CPPToolTip::kMargin / 2) * ratio), kToolColour);
+    const QImage own = m_tip.grab().toImage();
+    const QPoint middle = QPoint(tip.width() / 2, CPPToolTip::kMargin / 2 + CPPToolTip::kEdge) * ratio;
+    const QColor shown = screen.pixelColor(middle);
+    const QColor drawn = own.pixelColor(middle);
+    EXPECT_NE(shown, kToolColour);
+    EXPECT_LE(std::abs(shown.red() - drawn.red()) + std::abs(shown.green() - drawn.green())
+                  + std::abs(shown.blue() - drawn.blue()),
+              6)
+        << "shown " << shown.name().toStdString() << ", drawn " << drawn.name().toStdString();
+    EXPECT_EQ(drawn.alpha(), 255);
 }
 
 TEST_P(TooltipNone, FullyTransparentShowsNoCard)

@@ -906,6 +906,47 @@ TEST_F(MainDlgJobsTest, AltAndAButtonsLetterPressIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !m_dialog->isVisible(); }, 2000)) << "Alt+Q: Quit";
 }
 
+TEST_F(MainDlgJobsTest, F1ShowsTheCurrentRowsCardAndAScreenReaderReadsIt)
+{
+    AddThreePairs();
+    // A lone half: its card says why it is invalid.
+    WriteBytes(In(QStringLiteral("Lone L.wav")), MonoWav(16, SampleBytes(100, 9)));
+    m_dialog->OnDropFiles({In(QStringLiteral("Lone L.wav"))});
+    ASSERT_EQ(m_list->GetItemCount(), 4);
+    const int lone = int(Column(*m_list, 0).indexOf(QStringLiteral(" Lone.wav")));
+    ASSERT_GE(lone, 0);
+    m_list->setFocus();
+    m_list->setCurrentItem(m_list->topLevelItem(lone));
+    // The row's card, as plain text, is its description for a screen reader.
+    const QString description = m_list->topLevelItem(lone)->data(kStatus, Qt::AccessibleDescriptionRole).toString();
+    EXPECT_TRUE(description.startsWith(QStringLiteral("Source Files\n"))) << description.toStdString();
+    EXPECT_TRUE(description.contains(QStringLiteral("Source invalid: right half Lone R.wav not found")))
+        << description.toStdString();
+    EXPECT_FALSE(description.contains(u'<')) << "no mark-up";
+
+    CPPToolTip* card = nullptr;
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* tip = qobject_cast<CPPToolTip*>(widget))
+            card = tip;
+    }
+    ASSERT_NE(card, nullptr);
+    QTest::keyClick(m_list, Qt::Key_F1);
+    ASSERT_TRUE(card->IsShown());
+    EXPECT_TRUE(card->ShownText().contains(QStringLiteral("right half Lone R.wav not found")));
+    // Beside the row: its pointer on the row's name.
+    QRect cell;
+    m_list->GetCellRect(lone, 0, 0, cell);
+    const QRect row(m_list->mapToGlobal(cell.topLeft()), cell.size());
+    EXPECT_TRUE(row.contains(card->AnchorPoint())) << card->AnchorPoint().x() << "," << card->AnchorPoint().y();
+    // Escape, or moving on, hides it.
+    QTest::keyClick(m_list, Qt::Key_Escape);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !card->IsShown(); }, 2000));
+    QTest::keyClick(m_list, Qt::Key_F1);
+    ASSERT_TRUE(card->IsShown());
+    QTest::keyClick(m_list, Qt::Key_Up);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !card->IsShown(); }, 2000));
+}
+
 TEST_F(MainDlgJobsTest, EachPictureButtonSaysWhatItDoes)
 {
     const struct {
