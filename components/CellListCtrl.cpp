@@ -1,5 +1,7 @@
 #include "components/CellListCtrl.h"
 
+#include <QAccessible>
+
 #include "platform/NameOrder.h"
 
 #include <QApplication>
@@ -12,6 +14,12 @@
 #include <algorithm>
 
 namespace {
+
+// A progress bar's value as a screen reader says it.
+QString PercentText(int percent)
+{
+    return QStringLiteral("%1%").arg(percent);
+}
 
 constexpr int kRowDataRole = Qt::UserRole;
 constexpr int kBarShownRole = Qt::UserRole + 1;
@@ -351,6 +359,7 @@ bool CCellListCtrl::ShowCellBar(int row, int column, bool /*showText*/, const QS
         return false;
     item->setData(column, kBarPercentRole, 0);
     item->setData(column, kBarShownRole, true);
+    item->setData(column, Qt::AccessibleTextRole, PercentText(0));
     return true;
 }
 
@@ -360,6 +369,7 @@ bool CCellListCtrl::SetCellBarPercent(int row, int column, int percent)
     if (!item)
         return false;
     item->setData(column, kBarPercentRole, std::clamp(percent, 0, 100));
+    item->setData(column, Qt::AccessibleTextRole, PercentText(std::clamp(percent, 0, 100)));
     return true;
 }
 
@@ -369,7 +379,21 @@ bool CCellListCtrl::HideCellBar(int row, int column)
     if (!item)
         return false;
     item->setData(column, kBarShownRole, false);
+    item->setData(column, Qt::AccessibleTextRole, QVariant());
     return true;
+}
+
+void CCellListCtrl::AnnounceCell(int row, int column)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface* list = QAccessible::queryAccessibleInterface(this);
+    QAccessibleTableInterface* table = list ? list->tableInterface() : nullptr;
+    QAccessibleInterface* cell = table ? table->cellAt(row, column) : nullptr;
+    if (!cell)
+        return;
+    QAccessibleEvent changed(cell, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 bool CCellListCtrl::SelectRow(int row)

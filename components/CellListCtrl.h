@@ -62,9 +62,12 @@ public:
     quint32 GetRowData(int row) const;
     bool SetCellBold(int row, int column, bool bold);
     bool SetCellCheck(int row, int column, int state);
+    // A cell's progress bar; a screen reader reads its percentage as the cell's text.
     bool ShowCellBar(int row, int column, bool showText = false, const QString& text = {});
     bool SetCellBarPercent(int row, int column, int percent);
     bool HideCellBar(int row, int column);
+    // Tells a screen reader that the cell's text changed, so that it says the new one.
+    void AnnounceCell(int row, int column);
     bool SelectRow(int row);
     bool DeleteRow(int row);
     bool DeleteAllRows();

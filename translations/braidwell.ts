@@ -301,6 +301,18 @@ It can be chosen while the list holds a float pair or set that can be joined.</s
         <comment>Settings</comment>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Destination folder</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Required: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Available: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMultiFileDialog</name>

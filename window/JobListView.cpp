@@ -50,6 +50,9 @@ void JobListView::Fill(const JobList& jobs)
 void JobListView::ShowResult(int item, const JobList& jobs)
 {
     m_list.SetCellText(item, kStatusColumn, StatusCell(jobs, RowAt(item)));
+    // A row's new state (Processed, Failed...) is said, not only shown: the list's own word of a
+    // changed cell does not always reach a screen reader.
+    m_list.AnnounceCell(item, kStatusColumn);
 }
 
 int JobListView::RowAt(int item) const

@@ -216,10 +216,15 @@ void CMainDlg::CreateControls()
     place(m_conventionList, 13, 76, 290, 52, kWiden);
     // Long paths lose their middle, so both the drive and the last folder stay readable.
     m_destinationLabel = staticText(QString(), Qt::AlignLeft, 54, 42, 243, 9, kWiden);
+    m_destinationLabel->setAccessibleDescription(tr("Destination folder"));
     m_requiredLabel = staticText(tr("0 bytes"), Qt::AlignRight, 199, 260, 99, 9, kBottomRightHalf);
-    staticText(tr("Available:"), Qt::AlignRight, 15, 260, 38, 9, kKeepBottom);
-    staticText(tr("Required:"), Qt::AlignRight, 160, 260, 37, 9, kBottomCentre);
+    QLabel* availableCaption = staticText(tr("Available:"), Qt::AlignRight, 15, 260, 38, 9, kKeepBottom);
+    QLabel* requiredCaption = staticText(tr("Required:"), Qt::AlignRight, 160, 260, 37, 9, kBottomCentre);
     m_availableLabel = staticText(tr("----  bytes"), Qt::AlignRight, 62, 260, 86, 9, kBottomLeftHalf);
+    // Each number belongs to its caption, for a screen reader too (ShowSize).
+    availableCaption->setBuddy(m_availableLabel);
+    requiredCaption->setBuddy(m_requiredLabel);
+
     frame(new QGroupBox(this), 10, 253, 146, 20, kBottomLeftHalf);
     frame(new QGroupBox(this), 158, 253, 149, 20, kBottomRightHalf);
     m_convertToPcm = new QCheckBox(tr("Con&vert IEEE Floating Point to PCM"), this);
@@ -450,8 +455,15 @@ void CMainDlg::UpdateSizeLabels()
     if (m_bDestinationDefined)
         UpdateAvailableLabel();
     m_clearAllButton->setEnabled(false);
-    m_requiredLabel->setText(BytesText(m_nRequiredSize));
+    ShowSize(m_requiredLabel, tr("Required: %1"), m_nRequiredSize);
     m_processButton->setEnabled(false);
+}
+
+void CMainDlg::ShowSize(QLabel* label, const QString& spoken, std::uint64_t bytes)
+{
+    label->setText(BytesText(bytes));
+    // A screen reader says the number with its caption: "Required: 1,234 bytes".
+    label->setAccessibleName(spoken.arg(label->text()));
 }
 
 QString CMainDlg::BytesText(std::uint64_t bytes)
@@ -465,7 +477,7 @@ void CMainDlg::UpdateAvailableLabel()
     std::uint64_t freeBytes = 0;
     if (m_bDestinationDefined)
         GetFreeSpace(m_strDestination, freeBytes);
-    m_availableLabel->setText(BytesText(freeBytes));
+    ShowSize(m_availableLabel, tr("Available: %1"), freeBytes);
 }
 
 void CMainDlg::OnQuit()
@@ -524,7 +536,7 @@ bool CMainDlg::RefreshJobList()
 void CMainDlg::UpdateRequiredSize()
 {
     m_nRequiredSize = ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache(), m_outputOptions);
-    m_requiredLabel->setText(BytesText(m_nRequiredSize));
+    ShowSize(m_requiredLabel, tr("Required: %1"), m_nRequiredSize);
 }
 
 void CMainDlg::OnConvertToPcmToggled(bool convert)

@@ -168,6 +168,8 @@ private:
     void UpdateProcessButton();
     // Sums the bytes the valid rows will write and shows them beside "Required:".
     void UpdateRequiredSize();
+    // Shows bytes in a size label; spoken ("Required: %1") is what a screen reader says of it.
+    static void ShowSize(QLabel* label, const QString& spoken, std::uint64_t bytes);
     // A byte count as the size labels show it: "1,234 bytes".
     static QString BytesText(std::uint64_t bytes);
     void SetRunControlsEnabled(bool enabled);

@@ -2,6 +2,7 @@
 #include "components/DialogUnits.h"
 #include "tests/common/QtPrinting.h"
 
+#include <QAccessible>
 #include <QHeaderView>
 #include <QImage>
 #include <QPainter>
@@ -175,11 +176,19 @@ TEST_F(CellListTest, ABarFillsItsShareOfTheCellAndHidesTheText)
     EXPECT_NEAR(filled.hue(), m_list.palette().color(QPalette::Highlight).hue(), 8);
     EXPECT_LT(empty.saturation(), 60);
 
+    // A screen reader reads the bar's percentage as the cell's text, and the text again once it goes.
+    const auto spoken = [this] {
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(&m_list);
+        return list->tableInterface()->cellAt(0, 2)->text(QAccessible::Name);
+    };
+    EXPECT_EQ(spoken(), QStringLiteral("50%"));
     m_list.SetCellBarPercent(0, 2, 250);
     EXPECT_EQ(m_list.CellBarPercent(0, 2), 100);
+    EXPECT_EQ(spoken(), QStringLiteral("100%"));
     m_list.HideCellBar(0, 2);
     EXPECT_FALSE(m_list.IsCellBarShown(0, 2));
     EXPECT_EQ(m_list.CellText(0, 2), QStringLiteral("Pending"));
+    EXPECT_EQ(spoken(), QStringLiteral("Pending"));
     EXPECT_EQ(PixelAt(QPoint(cell.left() + cell.width() / 4, cell.center().y())), plain);
 }
 
