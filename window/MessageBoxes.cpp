@@ -2,8 +2,13 @@
 
 #include <QApplication>
 #include <QGridLayout>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QScreen>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,13 +29,26 @@ QString BoxCaption()
 }
 
 // A short message ("Invalid Folder") makes a box narrower than its title bar needs, and the
-// window manager cuts the title: the box is kept as wide as about forty characters.
-void KeepRoomForTheTitle(QMessageBox& box)
+// window manager cuts the title: the box is kept as wide as about forty characters. A path
+// would be broken after one of its "/": the box is as wide as its longest word, a path, as far
+// as the screen has room.
+void KeepRoomForTheTitleAndPaths(QMessageBox& box)
 {
     auto* grid = qobject_cast<QGridLayout*>(box.layout());
     if (!grid)
         return;
-    const int width = 40 * box.fontMetrics().averageCharWidth();
+    int longestWord = 0;
+    for (const QString& word :
+         (box.text() + u' ' + box.informativeText()).split(QRegularExpression(QStringLiteral("\\s+"))))
+        longestWord = std::max(longestWord, box.fontMetrics().horizontalAdvance(word));
+    // The label's own margins, and rounding.
+    longestWord += box.fontMetrics().averageCharWidth();
+    // The text stands beside the icon.
+    if (const auto* icon = box.findChild<QLabel*>(QStringLiteral("qt_msgboxex_icon_label")))
+        longestWord += icon->sizeHint().width() + std::max(grid->horizontalSpacing(), 0) + 2 * grid->spacing();
+    const QScreen* screen = box.screen();
+    const int room = screen ? screen->availableGeometry().width() * 3 / 4 : longestWord;
+    const int width = std::max(40 * box.fontMetrics().averageCharWidth(), std::min(longestWord, room));
     grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed), grid->rowCount(), 0, 1,
                   grid->columnCount());
 }
@@ -39,7 +57,7 @@ void KeepRoomForTheTitle(QMessageBox& box)
 // to "Show Details..." first.
 void ExecWithFocusOn(QMessageBox& box, QAbstractButton* defaultButton)
 {
-    KeepRoomForTheTitle(box);
+    KeepRoomForTheTitleAndPaths(box);
     box.setDefaultButton(qobject_cast<QPushButton*>(defaultButton));
     defaultButton->setFocus();
     box.exec();

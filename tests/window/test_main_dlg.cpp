@@ -535,4 +535,31 @@ TEST(MessageBoxes, AShortMessageKeepsRoomForItsTitleAndTheFocusIsOnOk)
     }
 }
 
+// A path in a message is kept on one line where the screen has room: the text breaks between words.
+TEST(MessageBoxes, APathIsNeverBrokenAfterItsSlashes)
+{
+    QWidget window;
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const QString path = QStringLiteral("/media/recordist/SOUND-ROLL-042/day-3/scene-12/12-3 boom_Tr1.wav");
+    int labelWidth = 0;
+    int pathWidth = 0;
+    ModalAnswerer answerer;
+    answerer.Then([&](QWidget* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
+        ASSERT_NE(box, nullptr);
+        auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        labelWidth = label->contentsRect().width();
+        pathWidth =
+            label->fontMetrics().horizontalAdvance(QStringLiteral("/media/recordist/SOUND-ROLL-042/day-3/"
+                                                                  "scene-12/12-3"));
+        box->button(QMessageBox::Ok)->click();
+    });
+    ShowMessageBox({QStringLiteral("Couldn't join %1 - its left half %1 no longer exists").arg(path), {}, {}});
+    EXPECT_EQ(answerer.Answered(), 1);
+    EXPECT_GE(labelWidth, pathWidth);
+}
+
 }  // namespace
