@@ -88,8 +88,8 @@ bool AskGoOnBox(QWidget* owner, const platform::Message& problem)
     const QString question =
         QCoreApplication::translate("MessageBox", "Go on with the rest of the list, or stop the run?");
     box.setInformativeText(problem.detail.isEmpty() ? question : problem.detail + QStringLiteral("\n\n") + question);
-    QPushButton* goOn = box.addButton(QCoreApplication::translate("MessageBox", "Go On"), QMessageBox::AcceptRole);
-    QPushButton* stop = box.addButton(QCoreApplication::translate("MessageBox", "Stop"), QMessageBox::RejectRole);
+    QPushButton* goOn = box.addButton(QCoreApplication::translate("MessageBox", "&Go On"), QMessageBox::AcceptRole);
+    QPushButton* stop = box.addButton(QCoreApplication::translate("MessageBox", "&Stop"), QMessageBox::RejectRole);
     box.setEscapeButton(stop);
     ExecWithFocusOn(box, goOn);
     return box.clickedButton() == goOn;

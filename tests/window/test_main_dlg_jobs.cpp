@@ -705,7 +705,7 @@ TEST_F(MainDlgJobsTest, AFailedPairAsksWhetherToGoOnAndEscapeStops)
             text = box->text();
             informative = box->informativeText();
             focusOnGoOn = box->focusWidget() && box->focusWidget() == box->defaultButton()
-                          && box->defaultButton()->text() == QLatin1String("Go On");
+                          && ShownText(box->defaultButton()->text()) == QLatin1String("Go On");
             c.answer(box);
         });
         ProcessAndWait();
