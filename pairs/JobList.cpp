@@ -70,6 +70,7 @@ bool JobList::AddNewPaths()
     m_cache.ForgetFolders();
     for (const QString& path : std::as_const(m_arrNewPaths)) {
         PairEntry row;
+        // The cache reads a file once, however often its facts are asked for.
         if (!m_folderPaths.contains(path) && IsSplitSource(m_cache.Facts(path)))
             row.InitSplit(path, m_cache.Facts(path), m_conventions);
         else
@@ -160,5 +161,5 @@ bool JobList::HasValidFloatRow() const
 {
     // Every source of a valid row has the first one's format.
     return std::any_of(m_rows.begin(), m_rows.end(),
-                       [](const PairEntry& row) { return row.m_bValid && HasFloatSamples(row.SourceFacts().front()); });
+                       [](const PairEntry& row) { return row.m_bValid && HasFloatSamples(row.FirstSourceFacts()); });
 }

@@ -335,6 +335,13 @@ std::vector<WaveInfo> PairEntry::SourceFacts() const
     return facts;
 }
 
+const WaveInfo& PairEntry::FirstSourceFacts() const
+{
+    if (m_bSplit)
+        return m_splitInfo;
+    return IsSet() && !m_arrMembers.empty() ? m_arrMembers.front().info : m_leftInfo;
+}
+
 ChannelLayout PairEntry::Layout() const
 {
     ChannelLayout layout;

@@ -100,6 +100,8 @@ struct PairEntry {
     QStringList SourcePaths() const;
     // Their facts as read when the row was made.
     std::vector<WaveInfo> SourceFacts() const;
+    // The first one's, whose format every source of a valid row has.
+    const WaveInfo& FirstSourceFacts() const;
     // How they become the output's channels.
     ChannelLayout Layout() const;
     // Where a split's mono stands among its source's channels.

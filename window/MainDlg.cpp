@@ -61,6 +61,9 @@ namespace {
 constexpr int kBannerId = 0xFFF0;
 // The job list's height, in dialog units, that a small screen may take from it: it keeps a few rows.
 constexpr int kListRowsGivenUp = 80;
+// The lists' columns but the last, in 64ths of their width (ColumnWidths).
+const std::vector<int> kConventionColumnShares{12, 15};
+const std::vector<int> kJobColumnShares{30, 10};
 
 HeaderStyle HeaderStyleFor(bool keepMetadata)
 {
@@ -106,10 +109,10 @@ void CMainDlg::OnInitDialog()
 
     AttachBanner();
 
-    LayOutColumns(m_conventionList, {12, 15}, {tr("Select"), tr("Convention"), tr("Example")},
+    LayOutColumns(m_conventionList, kConventionColumnShares, {tr("Select"), tr("Convention"), tr("Example")},
                   {Qt::AlignHCenter, Qt::AlignLeft, Qt::AlignLeft});
     FillConventionList();
-    LayOutColumns(m_jobList, {30, 10}, {tr("File"), tr("Channels"), tr("Pct")},
+    LayOutColumns(m_jobList, kJobColumnShares, {tr("File"), tr("Channels"), tr("Pct")},
                   {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter});
     SetUpSizes();
 
@@ -302,8 +305,8 @@ void CMainDlg::FollowSize()
         anchor.widget->setGeometry(
             anchor.base.adjusted(qRound(dx * e.left), qRound(dy * e.top), qRound(dx * e.right), qRound(dy * e.bottom)));
     }
-    m_jobList->SetColumnWidths(ColumnWidths(m_jobList->width(), {30, 10}));
-    m_conventionList->SetColumnWidths(ColumnWidths(m_conventionList->width(), {12, 15}));
+    m_jobList->SetColumnWidths(ColumnWidths(m_jobList->width(), kJobColumnShares));
+    m_conventionList->SetColumnWidths(ColumnWidths(m_conventionList->width(), kConventionColumnShares));
     // A wider label shows more of a long path.
     ShowDestination();
 }
@@ -428,10 +431,8 @@ void CMainDlg::OnTooltipDisplay(TooltipDisplayInfo* info)
     const int onItem = CCellListCtrl::HitOnIcon | CCellListCtrl::HitOnLabel | CCellListCtrl::HitOnStateIcon;
     if (!(hit.flags & onItem))
         return;
-    const std::vector<PairEntry>& rows = m_jobs.Rows();
-    const size_t index = m_jobList->GetRowData(hit.row);
-    if (index < rows.size())
-        info->text = FileDetailCard(rows[index], m_jobs.ResultOf(int(index)));
+    if (const QString card = CardOfItem(hit.row); !card.isEmpty())
+        info->text = card;
     // The tip's pointer touches the bottom of the hovered cell, right under the mouse pointer.
     QRect cell;
     m_jobList->GetCellRect(hit.row, hit.column, 0, cell);
@@ -672,26 +673,32 @@ bool CMainDlg::eventFilter(QObject* watched, QEvent* event)
     return QDialog::eventFilter(watched, event);
 }
 
+QString CMainDlg::CardOfItem(int item) const
+{
+    const size_t index = item >= 0 ? m_jobList->GetRowData(item) : m_jobs.Rows().size();
+    if (index >= m_jobs.Rows().size())
+        return {};
+    return FileDetailCard(m_jobs.Rows()[index], m_jobs.ResultOf(int(index)));
+}
+
 void CMainDlg::ShowCardOfCurrentRow()
 {
     const int item = m_jobList->indexOfTopLevelItem(m_jobList->currentItem());
-    const size_t index = item >= 0 ? m_jobList->GetRowData(item) : m_jobs.Rows().size();
-    if (index >= m_jobs.Rows().size())
+    const QString card = CardOfItem(item);
+    if (card.isEmpty())
         return;
     // Where the pointer resting on the row's name would put the card's pointer.
     QRect cell;
     m_jobList->GetCellRect(item, JobListView::kFileColumn, 0, cell);
     const QPoint anchor = m_jobList->mapToGlobal(QPoint(cell.left() + cell.height(), cell.bottom() - 2));
-    m_tooltip.ShowNow(m_jobList, anchor, FileDetailCard(m_jobs.Rows()[index], m_jobs.ResultOf(int(index))));
+    m_tooltip.ShowNow(m_jobList, anchor, card);
 }
 
 void CMainDlg::DescribeCurrentRow()
 {
     const int item = m_jobList->indexOfTopLevelItem(m_jobList->currentItem());
-    const size_t index = item >= 0 ? m_jobList->GetRowData(item) : m_jobs.Rows().size();
-    if (index < m_jobs.Rows().size())
-        m_jobList->SetRowDescription(
-            item, MarkupPlainText(FileDetailCard(m_jobs.Rows()[index], m_jobs.ResultOf(int(index)))));
+    if (const QString card = CardOfItem(item); !card.isEmpty())
+        m_jobList->SetRowDescription(item, MarkupPlainText(card));
 }
 
 void CMainDlg::OnKeyDownJobList(int key)

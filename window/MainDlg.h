@@ -152,6 +152,8 @@ private:
     // The destination, or "  (undefined)", in its label, and whether one is defined.
     void ShowDestination();
     void OnKeyDownJobList(int key);
+    // The card of the row at the list's item; empty where there is none.
+    QString CardOfItem(int item) const;
     // F1: the current row's card beside it, as the pointer would show it.
     void ShowCardOfCurrentRow();
     // The current row's card, as plain text, is what a screen reader says of it.
