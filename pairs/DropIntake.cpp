@@ -90,11 +90,12 @@ bool AddTakesOfFolder(const QString& folder, const ConventionChoice& conventions
     SourceCache cache;
     QHash<QString, bool> verdicts;
     QStringList names;
-    for (const QString& name : entries.names) {
+    for (qsizetype i = 0; i < entries.names.size(); ++i) {
+        const QString& name = entries.names[i];
         const QString path = JoinPath(folder, name);
         // Every member of a take that a convention in force names: a pair's halves, stems, tracks.
-        if (EndsWithIgnoringCase(name, u".wav") && ConventionOf(path, conventions) >= 0 && QFileInfo(path).isFile()
-            && !IsUncorroboratedTrack(path, conventions, cache, verdicts))
+        if (entries.kinds[i] == platform::EntryKind::File && EndsWithIgnoringCase(name, u".wav")
+            && ConventionOf(path, conventions) >= 0 && !IsUncorroboratedTrack(path, conventions, cache, verdicts))
             names << name;
     }
     names.sort();

@@ -67,7 +67,7 @@ bool JobList::AddNewPaths()
     }
 
     m_leftOut.clear();
-    m_cache.ForgetFolders();
+    m_cache.StartLook();
     for (const QString& path : std::as_const(m_arrNewPaths)) {
         PairEntry row;
         // The cache reads a file once, however often its facts are asked for.
@@ -143,12 +143,16 @@ void JobList::ClearResults()
 std::vector<int> JobList::DisplayOrder() const
 {
     const QCollator collator = FileNameCollator();
+    // Each text made into its key once, not at each of a sort's n log n comparisons.
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(m_rows.size());
+    for (const PairEntry& row : m_rows)
+        keys.push_back(collator.sortKey(DisplayText(row)));
     std::vector<int> order(m_rows.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = int(i);
-    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-        return collator.compare(DisplayText(m_rows[size_t(a)]), DisplayText(m_rows[size_t(b)])) < 0;
-    });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
     return order;
 }
 

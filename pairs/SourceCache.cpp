@@ -2,24 +2,37 @@
 
 #include "pairs/PathText.h"
 
-#include <QDir>
-
 const WaveInfo& SourceCache::Facts(const QString& path)
 {
-    const platform::FileStamp stamp = platform::StampOf(path);
     auto found = m_facts.find(path);
-    if (found != m_facts.end() && found->stamp == stamp)
+    if (found != m_facts.end() && found->look == m_look)
         return found->info;
+    // Seen in an earlier look: read again only when it changed.
+    if (found != m_facts.end() && platform::StampOf(path) == found->stamp) {
+        found->look = m_look;
+        return found->info;
+    }
+    // What the listing shows as a regular file is opened without a look first.
+    const FolderListing& listing = Listing(FolderOf(path));
+    m_reader.SetListedAsFile(listing.KindOf(FileNameOf(path)) == platform::EntryKind::File);
     m_reader.SetFileName(path);
-    return m_facts.insert(path, Entry{stamp, m_reader.Info()})->info;
+    const WaveInfo& info = m_reader.Info();
+    // A file that could not be opened has no stamp: it is looked at again in the next look.
+    const platform::FileStamp stamp = info.stamp.exists ? info.stamp : platform::StampOf(path);
+    return m_facts.insert(path, Entry{stamp, info, m_look})->info;
 }
 
 QStringList SourceCache::FindIgnoringCase(const QString& path)
 {
-    if (platform::PathExists(path))
+    const FolderListing& listing = Listing(FolderOf(path));
+    // A folder that cannot be listed may still let its files be opened by name.
+    if (!listing.listed)
+        return platform::PathExists(path) ? QStringList{path} : QStringList{};
+    // Its own name, a link that leads nowhere too.
+    if (listing.KindOf(FileNameOf(path)))
         return {path};
     const QString folder = FolderOf(path);
-    QStringList names = Listing(folder).values(NameKey(FileNameOf(path)));
+    QStringList names = listing.FilesNamed(NameKey(FileNameOf(path)));
     names.sort();
     QStringList paths;
     for (const QString& name : std::as_const(names))
@@ -29,14 +42,30 @@ QStringList SourceCache::FindIgnoringCase(const QString& path)
 
 bool SourceCache::ListedIgnoringCase(const QString& path)
 {
-    return Listing(FolderOf(path)).contains(NameKey(FileNameOf(path)));
+    return !Listing(FolderOf(path)).FilesNamed(NameKey(FileNameOf(path))).isEmpty();
+}
+
+bool SourceCache::MayBeTaken(const QString& path)
+{
+    const FolderListing& listing = Listing(FolderOf(path));
+    return !listing.listed || listing.names.contains(NameKey(FileNameOf(path)));
 }
 
 QStringList SourceCache::NamesIn(const QString& folder)
 {
-    QStringList names = Listing(folder).values();
+    QStringList names;
+    for (const ListedName& listed : Listing(folder).names) {
+        if (listed.kind != platform::EntryKind::Folder)
+            names << listed.name;
+    }
     names.sort();
     return names;
+}
+
+void SourceCache::StartLook()
+{
+    m_folders.clear();
+    ++m_look;
 }
 
 const SourceCache::FolderListing& SourceCache::Listing(const QString& folder)
@@ -44,9 +73,31 @@ const SourceCache::FolderListing& SourceCache::Listing(const QString& folder)
     auto found = m_folders.find(folder);
     if (found != m_folders.end())
         return *found;
+    const platform::FolderEntries entries = platform::ListFolder(folder);
     FolderListing listing;
-    const QStringList names = QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System);
-    for (const QString& name : names)
-        listing.insert(NameKey(name), name);
+    listing.listed = entries.listed;
+    listing.names.reserve(entries.names.size());
+    for (qsizetype i = 0; i < entries.names.size(); ++i)
+        listing.names.insert(NameKey(entries.names[i]), {entries.names[i], entries.kinds[i]});
     return *m_folders.insert(folder, listing);
+}
+
+std::optional<platform::EntryKind> SourceCache::FolderListing::KindOf(const QString& name) const
+{
+    const QString key = NameKey(name);
+    for (auto it = names.constFind(key); it != names.cend() && it.key() == key; ++it) {
+        if (it->name == name)
+            return it->kind;
+    }
+    return std::nullopt;
+}
+
+QStringList SourceCache::FolderListing::FilesNamed(const QString& key) const
+{
+    QStringList files;
+    for (auto it = names.constFind(key); it != names.cend() && it.key() == key; ++it) {
+        if (it->kind != platform::EntryKind::Folder)
+            files << it->name;
+    }
+    return files;
 }

@@ -1,13 +1,17 @@
 #pragma once
 
+#include "platform/PathBytes.h"
 #include "platform/SourceFile.h"
 #include "wave/WaveFile.h"
 
 #include <QHash>
 #include <QString>
 
-// Remembers what was read of source files, so that a header is read once and read
-// again only when its file changed on disk.
+#include <optional>
+
+// Remembers what was read of source files and folders for one look at the disk: a header is
+// read once, a folder listed once, and what a file or folder holds is taken as it was seen
+// until the next look. In a later look a file is read again only when it changed on disk.
 class SourceCache {
 public:
     // The facts of the WAV file at path; all zero when it cannot be read.
@@ -22,22 +26,39 @@ public:
     // no call to the system once the folder is listed.
     bool ListedIgnoringCase(const QString& path);
 
+    // Whether anything, a folder or a link that leads nowhere too, may have path's name: false
+    // only when the folder's listing holds no such name, ignoring case.
+    bool MayBeTaken(const QString& path);
+
     // The names of the files in folder, as spelled on disk, sorted.
     QStringList NamesIn(const QString& folder);
 
-    // Folder listings hold for one intake: files may appear between two.
-    void ForgetFolders() { m_folders.clear(); }
+    // Begins a new look: folders are listed again, and files looked at again before their
+    // facts are given, since files come and go and change between two.
+    void StartLook();
 
 private:
     struct Entry {
         platform::FileStamp stamp;
         WaveInfo info;
+        int look = 0;
     };
-    using FolderListing = QMultiHash<QString, QString>;  // NameKey -> names on disk
+    struct ListedName {
+        QString name;  // as on disk
+        platform::EntryKind kind;
+    };
+    struct FolderListing {
+        bool listed = false;
+        QMultiHash<QString, ListedName> names;  // by NameKey
+
+        std::optional<platform::EntryKind> KindOf(const QString& name) const;  // nothing: no such name
+        QStringList FilesNamed(const QString& key) const;                      // all but folders
+    };
 
     const FolderListing& Listing(const QString& folder);
 
     QHash<QString, Entry> m_facts;
     QHash<QString, FolderListing> m_folders;
     CWaveFile m_reader;
+    int m_look = 0;
 };

@@ -3,6 +3,8 @@
 #include <QFile>
 
 #include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace platform {
 namespace {
@@ -27,6 +29,22 @@ qsizetype Utf8SequenceLength(const char* p, qsizetype left)
     const QByteArray sequence(p, length);
     const QString decoded = QString::fromUtf8(sequence);
     return decoded.contains(QChar::ReplacementCharacter) || decoded.toUtf8() != sequence ? 0 : length;
+}
+
+// Links, and entries of file systems that do not type them (DT_UNKNOWN), are looked at.
+EntryKind KindOf(int folder, const dirent& entry)
+{
+    switch (entry.d_type) {
+    case DT_REG: return EntryKind::File;
+    case DT_DIR: return EntryKind::Folder;
+    case DT_LNK:
+    case DT_UNKNOWN: break;
+    default: return EntryKind::Other;
+    }
+    struct stat info {};
+    if (::fstatat(folder, entry.d_name, &info, 0) != 0)
+        return EntryKind::Missing;
+    return S_ISREG(info.st_mode) ? EntryKind::File : S_ISDIR(info.st_mode) ? EntryKind::Folder : EntryKind::Other;
 }
 
 }  // namespace
@@ -81,14 +99,17 @@ FolderEntries ListFolder(const QString& folder)
     DIR* directory = ::opendir(QFile::encodeName(folder).constData());
     if (!directory)
         return entries;
+    entries.listed = true;
     while (const dirent* entry = ::readdir(directory)) {
         const QByteArray name(entry->d_name);
         if (name == "." || name == "..")
             continue;
-        if (const std::optional<QString> decoded = DecodePath(name))
+        if (const std::optional<QString> decoded = DecodePath(name)) {
             entries.names << *decoded;
-        else
+            entries.kinds << KindOf(::dirfd(directory), *entry);
+        } else {
             entries.undecodable << name;
+        }
     }
     ::closedir(directory);
     return entries;

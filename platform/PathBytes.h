@@ -18,9 +18,20 @@ QString VisibleText(const QString& text);
 // The same for a name's bytes: what is not valid UTF-8 shows as \xHH ("Caf\xE9 L.wav").
 QString VisibleName(const QByteArray& bytes);
 
-// The entries of a folder, "." and ".." left out.
+// What a folder's entry is, links followed.
+enum class EntryKind {
+    File,
+    Folder,
+    Other,    // a pipe, a socket or a device
+    Missing,  // a link that leads nowhere
+};
+
+// The entries of a folder, "." and ".." left out. The kinds come with the listing where the
+// file system gives them: a look at each entry is made only for links and where it does not.
 struct FolderEntries {
+    bool listed = false;            // false: the folder could not be read
     QStringList names;              // in the order the system lists them
+    QList<EntryKind> kinds;         // names' kinds, in the same order
     QList<QByteArray> undecodable;  // names that DecodePath refuses
 };
 

@@ -38,7 +38,12 @@ FileStamp StampFrom(const struct stat& info)
     const auto nanoseconds = [](const timespec& time) {
         return qint64(time.tv_sec) * 1000000000 + qint64(time.tv_nsec);
     };
-    return {true, qint64(info.st_size), nanoseconds(info.st_mtim), nanoseconds(info.st_ctim), quint64(info.st_ino)};
+    return {true,
+            qint64(info.st_size),
+            nanoseconds(info.st_mtim),
+            nanoseconds(info.st_ctim),
+            quint64(info.st_ino),
+            quint64(info.st_dev)};
 }
 
 }  // namespace
@@ -48,7 +53,7 @@ SourceFile::~SourceFile()
     Close();
 }
 
-bool SourceFile::Open(const QString& path, FileErrorCause& cause)
+bool SourceFile::Open(const QString& path, FileErrorCause& cause, bool listedAsFile)
 {
     Close();
     const QByteArray name = QFile::encodeName(path);
@@ -61,9 +66,9 @@ bool SourceFile::Open(const QString& path, FileErrorCause& cause)
         return false;
     };
     const auto failWithErrno = [&] { return fail(CauseOf(errno), QString::fromLocal8Bit(std::strerror(errno))); };
-    if (::stat(name.constData(), &info) != 0)
+    if (!listedAsFile && ::stat(name.constData(), &info) != 0)
         return failWithErrno();
-    if (!S_ISREG(info.st_mode))
+    if (!listedAsFile && !S_ISREG(info.st_mode))
         return fail(FileErrorCause::InvalidFile, tr("not a regular file"));
     const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0)
@@ -133,7 +138,8 @@ qint64 SourceFile::Read(void* buffer, qint64 size)
     const bool inWindow = m_pos >= m_windowStart && m_pos + size <= m_windowStart + m_windowSize;
     if (!inWindow) {
         m_window.resize(kWindowSize);
-        const qint64 got = ReadAt(m_pos, m_window.data(), kWindowSize);
+        // Up to the length as of the open: a header read is one call, a short file's too.
+        const qint64 got = ReadAt(m_pos, m_window.data(), std::clamp<qint64>(m_length - m_pos, 0, kWindowSize));
         if (got < 0)
             return -1;
         m_windowStart = m_pos;

@@ -19,6 +19,7 @@ struct FileStamp {
     qint64 modifiedNs = 0;
     qint64 changedNs = 0;  // the inode's change time: a write that keeps the modification time moves it
     quint64 inode = 0;
+    quint64 device = 0;
     bool operator==(const FileStamp&) const = default;
 };
 
@@ -34,12 +35,14 @@ public:
     SourceFile(const SourceFile&) = delete;
     SourceFile& operator=(const SourceFile&) = delete;
 
-    // Opens a regular file; anything else is refused unopened (InvalidFile).
-    bool Open(const QString& path, FileErrorCause& cause);
+    // Opens a regular file; anything else is refused unopened (InvalidFile). A path that its
+    // folder's listing showed as a regular file is opened without a look first, and refused
+    // after the open if it is none.
+    bool Open(const QString& path, FileErrorCause& cause, bool listedAsFile = false);
     void Close();
     bool IsOpen() const { return m_fd >= 0; }
 
-    // Length as of the open.
+    // Length as of the open; reads of the header stop there.
     qint64 Length() const { return m_length; }
     void Seek(qint64 pos) { m_pos = pos < 0 ? 0 : pos; }
 

@@ -108,6 +108,7 @@ RunReport ProcessingRun::Run(JobList& jobs, const QString& destination, RunView&
     m_bBusy = true;
     platform::MessageCapture said;
     // The sums are made again from the files as they are now, with the destination's blocks.
+    jobs.Cache().StartLook();
     const OutputGuard guard(jobs);
     const RunPlan plan = PlanRun(jobs, destination, guard, m_existing, GetOutputOptions());
     // What the reading said of a half is in its row's reason.

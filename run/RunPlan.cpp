@@ -8,10 +8,14 @@
 
 #include <QFileInfo>
 
-SourceFiles::SourceFiles(const std::vector<PairEntry>& rows)
+SourceFiles::SourceFiles(const std::vector<PairEntry>& rows, SourceCache& cache)
 {
-    auto add = [this](const QString& path) {
-        if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path))
+    auto add = [&](const QString& path) {
+        // The look that read the file gave what it is on disk.
+        const platform::FileStamp& stamp = cache.Facts(path).stamp;
+        if (stamp.exists)
+            m_sources.insert({stamp.device, stamp.inode}, path);
+        else if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path))
             m_sources.insert(*identity, path);
     };
     for (const PairEntry& row : rows) {
@@ -26,10 +30,11 @@ QString SourceFiles::SourceAt(const QString& path) const
     return identity ? m_sources.value(*identity) : QString();
 }
 
-OutputGuard::OutputGuard(JobList& jobs) : m_sources(jobs.Rows()), m_cache(jobs.Cache())
+OutputGuard::OutputGuard(JobList& jobs) : m_sources(jobs.Rows(), jobs.Cache()), m_cache(jobs.Cache()) {}
+
+bool OutputGuard::MayBeTaken(const QString& path) const
 {
-    // Files may have come and gone in the destination since the last look.
-    m_cache.ForgetFolders();
+    return m_cache.MayBeTaken(path);
 }
 
 namespace {
@@ -101,7 +106,7 @@ bool NameIsTaken(const QString& path)
 }
 
 RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const OutputGuard& guard,
-                ExistingOutputs existing)
+                ExistingOutputs existing, NameCheck check)
 {
     const PairEntry& pair = jobs.Rows().at(size_t(row));
     RowPlan plan{row, RowAction::Invalid, MakeOutputPath(pair, destination), {}, MakeOutputPaths(pair, destination)};
@@ -109,6 +114,13 @@ RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const 
         plan.outputPath = plan.outputPaths.value(0, plan.outputPath);
     if (!pair.m_bValid) {
         plan.reason = DescribeInvalidRow(pair);
+        return plan;
+    }
+    // Names that the destination's listing does not hold are free: nothing there to refuse or ask about.
+    if (check == NameCheck::Listing
+        && std::none_of(plan.outputPaths.begin(), plan.outputPaths.end(),
+                        [&](const QString& path) { return guard.MayBeTaken(path); })) {
+        plan.action = RowAction::Write;
         return plan;
     }
     // A split asks about its first mono whose name is taken: it writes all of them or none.
@@ -226,7 +238,7 @@ RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& gu
     if (plan.state.access == platform::FolderAccess::Writable)
         plan.leftovers = platform::FindLeftovers(destination);
     for (const int row : jobs.DisplayOrder()) {
-        RowPlan planned = PlanRow(jobs, row, destination, guard, existing);
+        RowPlan planned = PlanRow(jobs, row, destination, guard, existing, NameCheck::Listing);
         // The run removes such a claim before it writes.
         const auto freeOrClaimed = [&](const QString& path) {
             return !NameIsTaken(path) || plan.leftovers.claimedNames.contains(FileNameOf(path));

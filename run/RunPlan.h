@@ -19,7 +19,7 @@
 // one, whatever link or second name leads to it.
 class SourceFiles {
 public:
-    explicit SourceFiles(const std::vector<PairEntry>& rows);
+    SourceFiles(const std::vector<PairEntry>& rows, SourceCache& cache);
     // The source that path is or leads to; empty when it is none.
     QString SourceAt(const QString& path) const;
 
@@ -36,6 +36,8 @@ public:
     // A take whose every member on disk is one of rowOutputs, the files a split row writes,
     // is that row's own earlier output: replaced at the user's word like any file.
     QString RefusalAt(const QString& path, const QStringList& rowOutputs = {}) const;
+    // Whether anything may have path's name, as the destination's listing of this look holds it.
+    bool MayBeTaken(const QString& path) const;
 
 private:
     SourceFiles m_sources;
@@ -84,8 +86,14 @@ enum class ExistingOutputs {
     Keep,     // the user asked to keep every one
 };
 
+// How a plan learns whether an output's name is taken.
+enum class NameCheck {
+    Probe,    // a look at each name: what the destination holds now
+    Listing,  // the destination's listing of this look: a look at each name only where it holds one
+};
+
 RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const OutputGuard& guard,
-                ExistingOutputs existing);
+                ExistingOutputs existing, NameCheck check = NameCheck::Probe);
 
 // Whether the run can start in the destination folder.
 struct DestinationState {

@@ -27,9 +27,10 @@ bool CSoundFile::OpenSource()
         platform::ShowMessage(tr("File already open."));
         return false;
     }
-    if (!platform::PathExists(m_strFileName))
-        return false;
-    if (!m_file.Open(m_strFileName, m_nCause)) {
+    if (!m_file.Open(m_strFileName, m_nCause, m_bListedAsFile)) {
+        // A file that is not there is said by the row, not in a message.
+        if (m_nCause == FileErrorCause::FileNotFound || m_nCause == FileErrorCause::BadPath)
+            return false;
         // The system's reason: a cause number tells the user nothing.
         platform::ShowMessage(
             tr("The file %1 could not be opened - %2").arg(platform::VisibleText(m_strFileName), m_file.ErrorString()));

@@ -18,6 +18,9 @@ public:
     CSoundFile& operator=(const CSoundFile&) = delete;
 
     virtual void SetFileName(const QString& name);
+    // Whether the names given next were seen as regular files in their folder's listing: such
+    // a file is opened without a look at it first.
+    void SetListedAsFile(bool listed) { m_bListedAsFile = listed; }
     bool OpenSource();
     bool CloseSource();
 
@@ -33,6 +36,7 @@ protected:
     FileErrorCause m_nCause = FileErrorCause::None;
     bool m_bIsOpen = false;
     bool m_bHasName = false;
+    bool m_bListedAsFile = false;
 };
 
 // A WAV source: setting a name parses its "fmt " and "data" chunks.

@@ -544,6 +544,8 @@ void CMainDlg::OnConvertToPcmToggled(bool convert)
 {
     m_outputOptions.floatToPcm24 = convert;
     WriteConvertFloatToPcm(convert);
+    // Summed from the files as they are now: they may have changed since they were listed.
+    m_jobs.Cache().StartLook();
     UpdateRequiredSize();
 }
 

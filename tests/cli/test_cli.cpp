@@ -170,6 +170,59 @@ TEST_F(CliTest, DryRunListsThePairsAndWritesNothing)
     EXPECT_TRUE(valid.out.isEmpty());
 }
 
+// On a network share each system call is a round trip: a source costs an open, an fstat, one
+// read and a close, and the destination's names come from one listing, not a look at each.
+TEST_F(CliTest, TheDryRunMakesAtMostFourSystemCallsPerSourceFile)
+{
+    const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
+    ASSERT_FALSE(strace.isEmpty()) << "strace counts the calls (scripts/setup.sh test installs it)";
+    // The calls of a dry run over a folder of pairs pairs, beside an output that exists already.
+    const auto callsFor = [&](int pairs) -> std::optional<long> {
+        const QString folder = In(QString::number(pairs));
+        QDir().mkpath(folder);
+        for (int i = 0; i < pairs; ++i) {
+            const QString stem = folder + QStringLiteral("/Take%1").arg(i);
+            WriteBytes(stem + QStringLiteral(" L.wav"), MonoWav(16, SampleBytes(100, 1)));
+            WriteBytes(stem + QStringLiteral(" R.wav"), MonoWav(16, SampleBytes(100, 2)));
+        }
+        const QString counts = m_folder.filePath(QStringLiteral("calls%1").arg(pairs));
+        const Result result =
+            Run(strace, {QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("-o"), counts, Program(),
+                         QStringLiteral("-n"), QStringLiteral("-q"), QStringLiteral("-d"), Out(QString()), folder});
+        if (result.err.contains(QStringLiteral("ptrace")))
+            return std::nullopt;
+        EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+        // Rows of "% seconds usecs/call calls [errors] name"; the memory a list takes is no round trip.
+        static const QStringList memoryCalls{QStringLiteral("brk"), QStringLiteral("mmap"), QStringLiteral("munmap"),
+                                             QStringLiteral("mremap"), QStringLiteral("madvise")};
+        QFile table(counts);
+        EXPECT_TRUE(table.open(QIODevice::ReadOnly));
+        long calls = 0;
+        bool totalSeen = false;
+        for (const QString& line : QString::fromUtf8(table.readAll()).split(u'\n', Qt::SkipEmptyParts)) {
+            const QStringList fields = line.split(u' ', Qt::SkipEmptyParts);
+            bool numeric = false;
+            fields.value(0).toDouble(&numeric);
+            if (!numeric || fields.size() < 5)
+                continue;
+            if (fields.back() == QStringLiteral("total"))
+                totalSeen = true;
+            else if (!memoryCalls.contains(fields.back()))
+                calls += fields.value(3).toLong();
+        }
+        EXPECT_TRUE(totalSeen);
+        return calls;
+    };
+    WriteBytes(Out(QStringLiteral("Take0.wav")), "kept");
+    const std::optional<long> few = callsFor(20);
+    const std::optional<long> many = callsFor(220);
+    if (!few || !many)
+        GTEST_SKIP() << "strace may not trace here";
+    const double perFile = double(*many - *few) / 400.0;
+    EXPECT_LE(perFile, 4.0) << *few << " calls for 40 files, " << *many << " for 440";
+    EXPECT_GT(perFile, 1.0);
+}
+
 TEST_F(CliTest, DryRunSaysWhatTheRunWouldDoAndEndsAsItWould)
 {
     PutPair(QStringLiteral("Old"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));

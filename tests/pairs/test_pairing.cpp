@@ -6,6 +6,7 @@
 #include "tests/common/QtPrinting.h"
 #include "tests/common/WavBuilder.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -81,8 +82,10 @@ protected:
         return path;
     }
 
+    // Each pairing is a look of its own: the files may have been written since the last.
     PairEntry Pair(const QString& addedName)
     {
+        m_cache.StartLook();
         PairEntry row;
         row.InitFromPath(m_folder.filePath(addedName));
         row.FindPartners(m_cache);
@@ -248,12 +251,21 @@ TEST_F(PartnerTest, JudgesWhetherTheHalvesCanBeJoined)
     }
 }
 
-TEST_F(PartnerTest, AChangedFileIsReadAgain)
+TEST_F(PartnerTest, AChangedFileIsReadAgainInTheNextLook)
 {
     const QString path = Put(QStringLiteral("Grow L.wav"), MonoWav(16, SampleBytes(100, 1)));
+    const QString kept = Put(QStringLiteral("Kept L.wav"), MonoWav(16, SampleBytes(50, 1)));
     EXPECT_EQ(m_cache.Facts(path).dataSize, 100u);
+    EXPECT_EQ(m_cache.Facts(kept).dataSize, 50u);
     Put(QStringLiteral("Grow L.wav"), MonoWav(16, SampleBytes(300, 1)));
+    // One look takes each file as it first saw it.
+    EXPECT_EQ(m_cache.Facts(path).dataSize, 100u);
+    m_cache.StartLook();
     EXPECT_EQ(m_cache.Facts(path).dataSize, 300u);
+    EXPECT_EQ(m_cache.Facts(kept).dataSize, 50u);
+    QFile::remove(kept);
+    m_cache.StartLook();
+    EXPECT_EQ(m_cache.Facts(kept).problem, ReadProblem::CannotOpen);
 }
 
 }  // namespace

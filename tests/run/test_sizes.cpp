@@ -117,12 +117,13 @@ TEST_F(RequiredSizeTest, SumsHeaderAndTwiceTheLongerHalf)
     EXPECT_EQ(FormatNumber(2444, u','), QStringLiteral("2,444"));
 }
 
-TEST_F(RequiredSizeTest, SumsEveryPairAndFollowsChangedFiles)
+TEST_F(RequiredSizeTest, SumsEveryPairAndFollowsChangedFilesInANewLook)
 {
     PutPair(QStringLiteral("One"), 10000000, 10000000);
     PutPair(QStringLiteral("Two"), 10000000, 10000000);
     EXPECT_EQ(Required(), 40000088u);
     WriteBytes(m_folder.filePath(QStringLiteral("Two R.wav")), MonoWav(16, SampleBytes(10000002, 3)));
+    m_jobs.Cache().StartLook();
     EXPECT_EQ(ComputeRequiredSize(m_jobs.Rows(), m_jobs.Cache(), OutputOptions{}), 40000092u);
 }
 
