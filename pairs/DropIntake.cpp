@@ -66,13 +66,13 @@ QString DesktopLinkTarget(const QString& path)
 
 // Files named like a recorder's tracks that show no take of one recording are passed over in a
 // folder: numbered songs, a lone "H_1.wav". Decided once a take, in verdicts.
-bool IsUncorroboratedTrack(const QString& path, const ConventionChoice& conventions, SourceCache& cache,
+bool IsUncorroboratedTrack(const QString& path, int convention, const ConventionChoice& conventions, SourceCache& cache,
                            QHash<QString, bool>& verdicts)
 {
+    if (NamingConventions().at(size_t(convention)).kind != ConventionKind::Tracks)
+        return false;
     PairEntry row;
     row.InitFromPath(path, conventions);
-    if (!row.IsSet() || row.m_nConvention == kSurround)
-        return false;
     const QString take = row.TakeKey();
     if (const auto known = verdicts.constFind(take); known != verdicts.cend())
         return *known;
@@ -94,8 +94,10 @@ bool AddTakesOfFolder(const QString& folder, const ConventionChoice& conventions
         const QString& name = entries.names[i];
         const QString path = JoinPath(folder, name);
         // Every member of a take that a convention in force names: a pair's halves, stems, tracks.
-        if (entries.kinds[i] == platform::EntryKind::File && EndsWithIgnoringCase(name, u".wav")
-            && ConventionOf(path, conventions) >= 0 && !IsUncorroboratedTrack(path, conventions, cache, verdicts))
+        if (entries.kinds[i] != platform::EntryKind::File || !EndsWithIgnoringCase(name, u".wav"))
+            continue;
+        const int convention = ConventionOf(path, conventions);
+        if (convention >= 0 && !IsUncorroboratedTrack(path, convention, conventions, cache, verdicts))
             names << name;
     }
     names.sort();

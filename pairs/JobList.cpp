@@ -68,6 +68,7 @@ bool JobList::AddNewPaths()
 
     m_leftOut.clear();
     m_cache.StartLook();
+    m_rows.reserve(m_rows.size() + size_t(m_arrNewPaths.size()));
     for (const QString& path : std::as_const(m_arrNewPaths)) {
         PairEntry row;
         // The cache reads a file once, however often its facts are asked for.
