@@ -143,15 +143,18 @@ void JobList::ClearResults()
 
 std::vector<int> JobList::DisplayOrder() const
 {
+    std::vector<int> order(m_rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = int(i);
+    // One row has no order to find: the collation tables stay unread.
+    if (order.size() < 2)
+        return order;
     const QCollator collator = FileNameCollator();
     // Each text made into its key once, not at each of a sort's n log n comparisons.
     std::vector<QCollatorSortKey> keys;
     keys.reserve(m_rows.size());
     for (const PairEntry& row : m_rows)
         keys.push_back(collator.sortKey(DisplayText(row)));
-    std::vector<int> order(m_rows.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = int(i);
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return keys[size_t(a)].compare(keys[size_t(b)]) < 0; });
     return order;
