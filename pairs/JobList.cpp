@@ -68,7 +68,10 @@ bool JobList::AddNewPaths()
 
     m_leftOut.clear();
     m_cache.StartLook();
+    // At most a row and a file's facts a path, room made once: no row is moved as the list grows,
+    // and room never used is never touched.
     m_rows.reserve(m_rows.size() + size_t(m_arrNewPaths.size()));
+    m_cache.Reserve(m_arrNewPaths.size());
     for (const QString& path : std::as_const(m_arrNewPaths)) {
         PairEntry row;
         // The cache reads a file once, however often its facts are asked for.

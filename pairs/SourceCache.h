@@ -33,6 +33,9 @@ public:
     // The names of the files in folder, as spelled on disk, sorted.
     QStringList NamesIn(const QString& folder);
 
+    // Makes room for the facts of files more files at once, rather than growing by steps.
+    void Reserve(qsizetype files) { m_facts.reserve(m_facts.size() + files); }
+
     // Begins a new look: folders are listed again, and files looked at again before their
     // facts are given, since files come and go and change between two.
     void StartLook();

@@ -8,26 +8,28 @@
 
 #include <QFileInfo>
 
-SourceFiles::SourceFiles(const std::vector<PairEntry>& rows, SourceCache& cache)
+SourceFiles::SourceFiles(const std::vector<PairEntry>& rows, SourceCache& cache) : m_rows(rows)
 {
-    auto add = [&](const QString& path) {
-        // The look that read the file gave what it is on disk.
-        const platform::FileStamp& stamp = cache.Facts(path).stamp;
-        if (stamp.exists)
-            m_sources.insert({stamp.device, stamp.inode}, path);
-        else if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path))
-            m_sources.insert(*identity, path);
-    };
-    for (const PairEntry& row : rows) {
-        for (const QString& path : row.SourcePaths())
-            add(path);
+    for (size_t row = 0; row < rows.size(); ++row) {
+        const QStringList paths = rows[row].SourcePaths();
+        for (qsizetype source = 0; source < paths.size(); ++source) {
+            // The look that read the file gave what it is on disk.
+            const platform::FileStamp& stamp = cache.Facts(paths[source]).stamp;
+            if (stamp.exists)
+                m_sources.insert({stamp.device, stamp.inode}, {row, source});
+            else if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(paths[source]))
+                m_sources.insert(*identity, {row, source});
+        }
     }
 }
 
 QString SourceFiles::SourceAt(const QString& path) const
 {
     const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path);
-    return identity ? m_sources.value(*identity) : QString();
+    const auto found = identity ? m_sources.constFind(*identity) : m_sources.cend();
+    if (found == m_sources.cend())
+        return {};
+    return m_rows[found->row].SourcePaths().value(found->source);
 }
 
 OutputGuard::OutputGuard(JobList& jobs) : m_sources(jobs.Rows(), jobs.Cache()), m_cache(jobs.Cache()) {}

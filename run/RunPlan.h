@@ -24,7 +24,13 @@ public:
     QString SourceAt(const QString& path) const;
 
 private:
-    QHash<platform::FileIdentity, QString> m_sources;
+    // Where a source is in the list: its path is made again only when it is asked for.
+    struct Place {
+        size_t row;
+        qsizetype source;
+    };
+    const std::vector<PairEntry>& m_rows;
+    QHash<platform::FileIdentity, Place> m_sources;
 };
 
 // What may never be at an output path, whatever the user answers: a source of the list,
