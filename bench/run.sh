@@ -249,3 +249,53 @@ printf 'braidwell %.3fs wall (%.3fs CPU), output %s bytes, first 4 bytes "%s"\n'
 echo "sndfile-info: $(sndfile-info "$huge" | fields 'Frames|Channels|Sample Rate|Format|Duration')"
 echo "soxi: $(soxi "$huge" | fields 'Channels|Sample Rate|Precision|Duration')"
 rm -rf "$OUT" "$work/in/huge L.wav" "$work/in/huge R.wav"
+
+echo "== against the floor: each operation beside the least a program could do for the same result (medians of $runs runs)"
+# A write's floor: as many bytes as braidwell's outputs hold, copied by dd from a file in the page
+# cache and synced. The listing's floor: one process reading 4 KiB of each file.
+bytes_written() { du -cb "$OUT" | tail -1 | cut -f1; }
+table=()
+against_dd() {
+  local name=$1 command=$2 ours bytes
+  measure "$command"; ours=$wall
+  timed_run "$command"; bytes=$(bytes_written); rm -rf "$OUT"
+  export FLOOR_BYTES=$bytes
+  cat "$work/in/split32.wav" >/dev/null
+  measure 'dd if="$WORK/in/split32.wav" of="$OUT/dd.raw" bs=1M count=$FLOOR_BYTES iflag=count_bytes conv=fdatasync 2>/dev/null'
+  table+=("$(printf '%-30s %8.3fs %8.3fs %6sx   dd conv=fdatasync of %s bytes' "$name" "$ours" "$wall" \
+    "$(ratio "$ours" "$wall")" "$bytes")")
+}
+cat "$work"/in/n16* "$work"/in/n24* "$work"/in/mix.* "$work"/in/float* "$work/in/split2.wav" >/dev/null
+against_dd "pair, 2 x 100 MB, 24-bit" '"$CLI" -q -y -d "$OUT" "$WORK/in/n24 L.wav"'
+against_dd "pair, 2 x 100 MB, 16-bit" '"$CLI" -q -y -d "$OUT" "$WORK/in/n16 L.wav"'
+against_dd "5.1 set, 6 x 35 MB, 24-bit" '"$CLI" -q -y -d "$OUT" "$WORK/in/mix.C.wav"'
+against_dd "float pair to 24-bit PCM" '"$CLI" -q -y --to-pcm24 -d "$OUT" "$WORK/in/float L.wav"'
+against_dd "split, 2 x 100 MB, 24-bit" '"$CLI" -q -y -d "$OUT" "$WORK/in/split2.wav"'
+against_dd "split, 32 tracks, 1 GB" '"$CLI" -q -y -d "$OUT" "$WORK/in/split32.wav"'
+cat "$WORK"/many/* >/dev/null
+measure '"$CLI" -n -q -d "$OUT" "$WORK/many"'; dry=$wall
+measure 'XDG_CONFIG_HOME="$OUT" QT_QPA_PLATFORM=offscreen "$FILL_LIST" "$WORK/many" >/dev/null 2>&1'; window=$wall
+measure 'head -q -c 4096 "$WORK"/many/*.wav >/dev/null'; heads=$wall
+table+=("$(printf '%-30s %8.3fs %8.3fs %6sx   head -q -c 4096 of every file' "dry run, 10,000 files" "$dry" "$heads" \
+  "$(ratio "$dry" "$heads")")")
+table+=("$(printf '%-30s %8.3fs %8.3fs %6sx   the same' "window's listing, 10,000 files" "$window" "$heads" \
+  "$(ratio "$window" "$heads")")")
+table+=("$(printf '%-30s %8.3fs %8.3fs %6sx   a cat + sync -d loop' "batch, 200 pairs of 1 MB" "$ours_wall" "$loop_wall" \
+  "$(ratio "$ours_wall" "$loop_wall")")")
+printf '%-30s %9s %9s %7s   %s\n' work braidwell floor ratio floor
+printf '%s\n' "${table[@]}"
+
+# System calls of the dry run, beside the 4 a file (open, fstat, read, close) it needs at least;
+# the memory calls of its lists are left out.
+timed_run 'strace -f -c -o "$WORK/strace" "$CLI" -n -q -d "$OUT" "$WORK/many"'
+rm -rf "$OUT"
+awk '$1 ~ /^[0-9.]+$/ && NF >= 5 && $NF != "total" && $NF !~ /^(brk|mmap|munmap|mremap|madvise)$/ {calls += $4}
+     END {printf "dry run: %d system calls for 10,000 files, %.2f a file\n", calls, calls / 10000}' "$work/strace"
+
+# Peak resident memory of the 5.1 set, and of 5,000 pairs listed (dry run) and written.
+timed_run '/usr/bin/time -f %M -o "$WORK/rss" "$CLI" -q -y -d "$OUT" "$WORK/in/mix.C.wav"'
+rm -rf "$OUT"; echo "5.1 set: peak resident set $(($(cat "$work/rss") / 1024)) MiB"
+timed_run '/usr/bin/time -f %M -o "$WORK/rss" "$CLI" -n -q -d "$OUT" "$WORK/many"'
+rm -rf "$OUT"; echo "5,000 pairs, dry run: peak resident set $(($(cat "$work/rss") / 1024)) MiB"
+timed_run '/usr/bin/time -f %M -o "$WORK/rss" "$CLI" -q -y -d "$OUT" "$WORK/many"'
+rm -rf "$OUT"; echo "5,000 pairs, written: peak resident set $(($(cat "$work/rss") / 1024)) MiB"

@@ -181,6 +181,7 @@ CopyResult CopyFrames(std::vector<SourceStream>& sources, const std::vector<char
     const std::vector<const char*> inputs(blocks.begin(), blocks.end());
     const auto channels = qint64(sources.size());
     int percent = 0;
+    platform::WriteBack writeBack(at);
     for (std::uint64_t done = 0; done < total;) {
         observer.Pump();
         if (cancelRequested)
@@ -200,8 +201,7 @@ CopyResult CopyFrames(std::vector<SourceStream>& sources, const std::vector<char
             return CopyResult::WriteFailed;
         }
         // The device writes this block while the next one is copied.
-        platform::StartWriteBack(output.Handle(), at, written);
-        at += written;
+        writeBack.Written(output.Handle(), written);
         done += std::uint64_t(block);
         const int now = int(done * 100 / total);
         if (now != percent) {

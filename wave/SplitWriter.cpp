@@ -135,7 +135,7 @@ WriteResult CInterleaveWriter::Split(CWaveFile& source, const std::vector<MonoTa
 
     // Each mono is written under no name; they take their names together when all are complete.
     const std::uint64_t dataBytes = total / std::uint64_t(step.sourceWidth) * std::uint64_t(step.outputWidth);
-    std::vector<qint64> at;
+    std::vector<platform::WriteBack> writeBacks;
     for (const MonoTarget& target : monos) {
         m_monoOutputs.push_back(std::make_unique<platform::OutputFile>());
         platform::OutputFile& output = *m_monoOutputs.back();
@@ -151,7 +151,7 @@ WriteResult CInterleaveWriter::Split(CWaveFile& source, const std::vector<MonoTa
             ReportWriteFailure(target.path, output);
             return WriteResult::OutputFailed;
         }
-        at.push_back(header.size());
+        writeBacks.emplace_back(header.size());
     }
 
     std::vector<char*> blocks;
@@ -188,9 +188,8 @@ WriteResult CInterleaveWriter::Split(CWaveFile& source, const std::vector<MonoTa
                 ReportWriteFailure(monos[i].path, output);
                 return WriteResult::OutputFailed;
             }
-            // The device writes this block while the next one is copied.
-            platform::StartWriteBack(output.Handle(), at[i], bytes);
-            at[i] += bytes;
+            // The device writes these bytes while the next ones are copied.
+            writeBacks[i].Written(output.Handle(), bytes);
         }
         done += std::uint64_t(block);
         if (const int now = int(done * 100 / total); now != percent) {
