@@ -203,9 +203,16 @@ bool PairEntry::FindSurroundSet(SourceCache& cache, bool onlyBeyondPair)
         return false;
     const auto& roles = SurroundRoles();
     // Most pairs have no stem beside them: the folder's listing says so without a look at the disk.
-    if (onlyBeyondPair && std::none_of(roles.begin(), roles.end(), [&](const SurroundRole& role) {
-            return !IsFrontPair(role) && cache.ListedIgnoringCase(StemPath(*added, role));
-        }))
+    static const QStringList stemsBeyondPair = [&] {
+        QStringList endings;
+        for (const SurroundRole& role : roles) {
+            if (!IsFrontPair(role))
+                endings << NameKey(QLatin1String(role.letters) + QStringLiteral(".wav"));
+        }
+        return endings;
+    }();
+    if (onlyBeyondPair
+        && !cache.ListedIgnoringCase(FolderOf(added->stem), FileNameOf(added->stem) + added->suffix, stemsBeyondPair))
         return false;
     std::vector<std::pair<const SurroundRole*, QString>> stems;  // found once, with their paths
     QStringList missing;

@@ -59,7 +59,21 @@ bool EndsWithIgnoringCase(const QString& text, QStringView suffix)
 
 QString NameKey(const QString& name)
 {
-    // Plain ASCII is its own normal form: most names skip the costly normalization.
-    const bool ascii = std::all_of(name.begin(), name.end(), [](QChar c) { return c.unicode() < 0x80; });
-    return (ascii ? name : name.normalized(QString::NormalizationForm_C)).toCaseFolded();
+    // Plain ASCII is its own normal form, and folds as it lowers (A-Z alone): most names skip the
+    // costly normalization and folding, and a name without capitals is its own key.
+    const auto capital = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+    bool capitals = false;
+    for (const QChar c : name) {
+        if (c.unicode() >= 0x80)
+            return name.normalized(QString::NormalizationForm_C).toCaseFolded();
+        capitals = capitals || capital(c);
+    }
+    if (!capitals)
+        return name;
+    QString key = name;
+    for (QChar& c : key) {
+        if (capital(c))
+            c = QChar(c.unicode() + (u'a' - u'A'));
+    }
+    return key;
 }

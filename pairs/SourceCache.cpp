@@ -42,7 +42,20 @@ QStringList SourceCache::FindIgnoringCase(const QString& path)
 
 bool SourceCache::ListedIgnoringCase(const QString& path)
 {
-    return !Listing(FolderOf(path)).FilesNamed(NameKey(FileNameOf(path))).isEmpty();
+    return Listing(FolderOf(path)).HasFile(NameKey(FileNameOf(path)));
+}
+
+bool SourceCache::ListedIgnoringCase(const QString& folder, const QString& prefix, const QStringList& endings)
+{
+    const FolderListing& listing = Listing(folder);
+    // One key, its ending replaced in place: no string made for each ending.
+    QString key = NameKey(prefix);
+    const qsizetype start = key.size();
+    return std::any_of(endings.begin(), endings.end(), [&](const QString& ending) {
+        key.resize(start);
+        key += ending;
+        return listing.HasFile(key);
+    });
 }
 
 bool SourceCache::MayBeTaken(const QString& path)
@@ -90,6 +103,15 @@ std::optional<platform::EntryKind> SourceCache::FolderListing::KindOf(const QStr
             return it->kind;
     }
     return std::nullopt;
+}
+
+bool SourceCache::FolderListing::HasFile(const QString& key) const
+{
+    for (auto it = names.constFind(key); it != names.cend() && it.key() == key; ++it) {
+        if (it->kind != platform::EntryKind::Folder)
+            return true;
+    }
+    return false;
 }
 
 QStringList SourceCache::FolderListing::FilesNamed(const QString& key) const

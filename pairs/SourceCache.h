@@ -25,6 +25,9 @@ public:
     // Whether the folder's listing holds path's name, ignoring case: a quick look that makes
     // no call to the system once the folder is listed.
     bool ListedIgnoringCase(const QString& path);
+    // Whether it holds a file named prefix + one of endings, ignoring case; the endings as NameKey
+    // gives them, each beginning with a letter or digit (they add to the key of prefix alone).
+    bool ListedIgnoringCase(const QString& folder, const QString& prefix, const QStringList& endings);
 
     // Whether anything, a folder or a link that leads nowhere too, may have path's name: false
     // only when the folder's listing holds no such name, ignoring case.
@@ -55,7 +58,8 @@ private:
         QMultiHash<QString, ListedName> names;  // by NameKey
 
         std::optional<platform::EntryKind> KindOf(const QString& name) const;  // nothing: no such name
-        QStringList FilesNamed(const QString& key) const;                      // all but folders
+        bool HasFile(const QString& key) const;
+        QStringList FilesNamed(const QString& key) const;  // all but folders
     };
 
     const FolderListing& Listing(const QString& folder);

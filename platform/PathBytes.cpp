@@ -2,6 +2,8 @@
 
 #include <QFile>
 
+#include <algorithm>
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -51,6 +53,9 @@ EntryKind KindOf(int folder, const dirent& entry)
 
 std::optional<QString> DecodePath(const QByteArray& bytes)
 {
+    // Plain ASCII, as most names are, is the same both ways: nothing to check.
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes);
     const QString path = QFile::decodeName(bytes);
     if (QFile::encodeName(path) != bytes)
         return std::nullopt;
