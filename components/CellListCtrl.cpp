@@ -83,7 +83,7 @@ QIcon HeaderImage(const QPixmap& image)
 
 }  // namespace
 
-CCellListCtrl::CCellListCtrl(QWidget* parent) : QTreeWidget(parent)
+CCellListCtrl::CCellListCtrl(QWidget* parent) : QTreeWidget(parent), m_collator(FileNameCollator())
 {
     setRootIsDecorated(false);
     setItemsExpandable(false);
@@ -246,13 +246,15 @@ QTreeWidgetItem* CCellListCtrl::Cell(int row, int column) const
 
 int CCellListCtrl::SortedPosition(const QString& text) const
 {
-    const QCollator collator = FileNameCollator();
     int low = 0;
     int high = topLevelItemCount();
+    // Rows added in their order land at the end: one comparison, not a search.
+    if (high > 0 && m_collator.compare(topLevelItem(high - 1)->text(0), text) <= 0)
+        return high;
     // After every row that sorts equal, as rows of the same text keep their order.
     while (low < high) {
         const int middle = (low + high) / 2;
-        if (collator.compare(topLevelItem(middle)->text(0), text) <= 0)
+        if (m_collator.compare(topLevelItem(middle)->text(0), text) <= 0)
             low = middle + 1;
         else
             high = middle;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCollator>
 #include <QColor>
 #include <QPixmap>
 #include <QTreeWidget>
@@ -94,6 +95,7 @@ private:
     void FitLastColumn();
 
     bool m_bSorted = false;
+    QCollator m_collator;  // made once: each row inserted would otherwise make its own
     bool m_bLastColumnFits = false;
     int m_nLastColumnWidth = 0;  // as it was inserted
     std::vector<Qt::Alignment> m_alignments;
