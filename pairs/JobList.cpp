@@ -68,9 +68,9 @@ bool JobList::AddNewPaths()
 
     m_leftOut.clear();
     m_cache.StartLook();
-    // At most a row and a file's facts a path, room made once: no row is moved as the list grows,
-    // and room never used is never touched.
-    m_rows.reserve(m_rows.size() + size_t(m_arrNewPaths.size()));
+    // Room made once: a file's facts for each path, and a row for every two, since most paths
+    // are halves of pairs or members of sets (lone files grow the list past that).
+    m_rows.reserve(m_rows.size() + size_t(m_arrNewPaths.size() + 1) / 2);
     m_cache.Reserve(m_arrNewPaths.size());
     for (const QString& path : std::as_const(m_arrNewPaths)) {
         PairEntry row;
