@@ -28,6 +28,19 @@
 
 namespace {
 
+// Whether the programs are built with AddressSanitizer (g++ says so by a macro, clang by a feature).
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 struct Result {
     int exitCode = -1;
     QString out;
@@ -174,6 +187,8 @@ TEST_F(CliTest, DryRunListsThePairsAndWritesNothing)
 // read and a close, and the destination's names come from one listing, not a look at each.
 TEST_F(CliTest, TheDryRunMakesAtMostFourSystemCallsPerSourceFile)
 {
+    if (kAddressSanitizer)
+        GTEST_SKIP() << "LeakSanitizer does not run under strace; the build without sanitizers counts the calls";
     const QString strace = QStandardPaths::findExecutable(QStringLiteral("strace"));
     ASSERT_FALSE(strace.isEmpty()) << "strace counts the calls (scripts/setup.sh test installs it)";
     // The calls of a dry run over a folder of pairs pairs, beside an output that exists already.
@@ -189,6 +204,7 @@ TEST_F(CliTest, TheDryRunMakesAtMostFourSystemCallsPerSourceFile)
         const Result result =
             Run(strace, {QStringLiteral("-f"), QStringLiteral("-c"), QStringLiteral("-o"), counts, Program(),
                          QStringLiteral("-n"), QStringLiteral("-q"), QStringLiteral("-d"), Out(QString()), folder});
+        // A container may forbid tracing.
         if (result.err.contains(QStringLiteral("ptrace")))
             return std::nullopt;
         EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
