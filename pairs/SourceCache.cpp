@@ -42,7 +42,7 @@ QStringList SourceCache::FindIgnoringCase(const QString& path)
 
 bool SourceCache::ListedIgnoringCase(const QString& path)
 {
-    return Listing(FolderOf(path)).HasFile(NameKey(FileNameOf(path)));
+    return !Listing(FolderOf(path)).FilesNamed(NameKey(FileNameOf(path))).isEmpty();
 }
 
 bool SourceCache::ListedIgnoringCase(const QString& folder, const QString& prefix, const QStringList& endings)
@@ -54,7 +54,7 @@ bool SourceCache::ListedIgnoringCase(const QString& folder, const QString& prefi
     return std::any_of(endings.begin(), endings.end(), [&](const QString& ending) {
         key.resize(start);
         key += ending;
-        return listing.HasFile(key);
+        return !listing.FilesNamed(key).isEmpty();
     });
 }
 
@@ -103,15 +103,6 @@ std::optional<platform::EntryKind> SourceCache::FolderListing::KindOf(const QStr
             return it->kind;
     }
     return std::nullopt;
-}
-
-bool SourceCache::FolderListing::HasFile(const QString& key) const
-{
-    for (auto it = names.constFind(key); it != names.cend() && it.key() == key; ++it) {
-        if (it->kind != platform::EntryKind::Folder)
-            return true;
-    }
-    return false;
 }
 
 QStringList SourceCache::FolderListing::FilesNamed(const QString& key) const

@@ -58,8 +58,7 @@ private:
         QMultiHash<QString, ListedName> names;  // by NameKey
 
         std::optional<platform::EntryKind> KindOf(const QString& name) const;  // nothing: no such name
-        bool HasFile(const QString& key) const;
-        QStringList FilesNamed(const QString& key) const;  // all but folders
+        QStringList FilesNamed(const QString& key) const;                      // all but folders
     };
 
     const FolderListing& Listing(const QString& folder);
