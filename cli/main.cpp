@@ -7,6 +7,7 @@
 #include "pairs/PathText.h"
 #include "platform/MessageBox.h"
 #include "platform/PathBytes.h"
+#include "platform/StandardStreams.h"
 #include "run/RunPlan.h"
 #include "run/Sizes.h"
 
@@ -17,8 +18,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -235,15 +238,21 @@ QList<QByteArray> RawPositionalArguments(int argc, char* argv[], const QStringLi
 DropIntake TakePaths(const QList<QByteArray>& arguments, const ConventionChoice& conventions)
 {
     QStringList items;
-    QList<RefusedItem> undecodable;
+    QList<RefusedItem> unnamed;
     for (const QByteArray& raw : arguments) {
-        if (const std::optional<QString> path = platform::DecodePath(raw))
-            items << SystemAbsolutePath(*path);
+        const std::optional<QString> path = platform::DecodePath(raw);
+        if (!path) {
+            unnamed << UndecodableItem(raw);
+            continue;
+        }
+        QString error;
+        if (const std::optional<QString> absolute = SystemAbsolutePath(*path, &error))
+            items << *absolute;
         else
-            undecodable << UndecodableItem(raw);
+            unnamed << UnresolvableItem(*path, error);
     }
     DropIntake intake = CollectDroppedPaths(items, conventions);
-    intake.refused = undecodable + intake.refused;
+    intake.refused = unnamed + intake.refused;
     for (const RefusedItem& refused : std::as_const(intake.refused))
         PrintError(QStringLiteral("%1 %2").arg(platform::VisibleText(refused.item), refused.reason));
     for (const QString& folder : std::as_const(intake.foldersWithoutTakes))
@@ -253,11 +262,23 @@ DropIntake TakePaths(const QList<QByteArray>& arguments, const ConventionChoice&
     return intake;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[])
+// A listing lost to a full disk or a closed standard output fails the command, as it fails cp;
+// the files written are said on standard error all the same.
+int CloseStandardOutput(int code)
 {
-    QCoreApplication app(argc, argv);
+    const bool lost = std::ferror(stdout) != 0;
+    errno = 0;
+    if (std::fclose(stdout) == 0 && !lost)
+        return code;
+    const int error = errno;
+    PrintError(error != 0 ? CommandLineText::tr("cannot write to standard output: %1")
+                                .arg(QString::fromLocal8Bit(std::strerror(error)))
+                          : CommandLineText::tr("cannot write to standard output"));
+    return code == kAllWritten ? kNotAllWritten : code;
+}
+
+int RunCommand(int argc, char* argv[])
+{
     QCoreApplication::setApplicationName(QStringLiteral("braidwell-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRAIDWELL_VERSION));
     platform::SetMessageHandler([](const platform::Message& message) { PrintError(platform::MessageLine(message)); });
@@ -330,7 +351,15 @@ int main(int argc, char* argv[])
     const bool quiet = parser.isSet(options.quiet);
     const OutputOptions outputOptions{parser.isSet(options.plain) ? HeaderStyle::Plain : HeaderStyle::KeepMetadata,
                                       parser.isSet(options.toPcm24)};
-    const QString destination = SystemAbsolutePath(parser.value(options.destination));
+    QString error;
+    const std::optional<QString> absoluteDestination = SystemAbsolutePath(parser.value(options.destination), &error);
+    if (!absoluteDestination) {
+        const RefusedItem refused = UnresolvableItem(parser.value(options.destination), error);
+        PrintError(
+            CommandLineText::tr("the destination %1 %2").arg(platform::VisibleText(refused.item), refused.reason));
+        return kNotAllWritten;
+    }
+    const QString& destination = *absoluteDestination;
     // Said before anything is read or summed: nothing can be written without it.
     if (const QString problem = DestinationProblem(CheckDestination(destination), destination); !problem.isEmpty()) {
         platform::ShowMessage(problem);
@@ -379,4 +408,13 @@ int main(int argc, char* argv[])
     // Kept at the user's word before the run, a file is as good as written.
     const bool done = existing == ExistingOutputs::Keep ? report.AllWrittenOrKept() : report.AllWritten();
     return done && everyItemTaken ? kAllWritten : kNotAllWritten;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[])
+{
+    platform::HoldStandardStreams();
+    QCoreApplication app(argc, argv);
+    return CloseStandardOutput(RunCommand(argc, argv));
 }

@@ -13,6 +13,10 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <optional>
+#include <sys/stat.h>
 
 namespace {
 
@@ -118,6 +122,17 @@ bool AddTakesOfFolder(const QString& folder, const ConventionChoice& conventions
     return !names.isEmpty() || refusedAny;
 }
 
+// Why a named file is not there, with the system's reason; nothing when it is.
+std::optional<QString> WhyMissing(const QString& path)
+{
+    struct stat info {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) == 0)
+        return std::nullopt;
+    if (errno == ENOENT)
+        return DropIntakeText::tr("does not exist");
+    return DropIntakeText::tr("cannot be read: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+}
+
 QString WhyRefused(const QString& item, const QString& target)
 {
     if (!QFileInfo(item).isSymLink() && !QFileInfo::exists(item))
@@ -130,6 +145,13 @@ QString WhyRefused(const QString& item, const QString& target)
 }
 
 }  // namespace
+
+RefusedItem UnresolvableItem(const QString& item, const QString& error)
+{
+    return {item, DropIntakeText::tr("cannot be found: the system cannot name the working folder (%1); give the full "
+                                     "path")
+                      .arg(error)};
+}
 
 RefusedItem UndecodableItem(const QByteArray& item)
 {
@@ -158,9 +180,16 @@ DropIntake CollectDroppedPaths(const QStringList& items, const ConventionChoice&
             if (!target.isEmpty())
                 path = FollowSymLinks(target);
         }
-        if (EndsWithIgnoringCase(path, u".wav"))
+        if (EndsWithIgnoringCase(path, u".wav")) {
+            // A name that no convention takes would be said as such; that the file is not there
+            // comes first. A missing half of a pair is said by its row, beside its partner.
+            if (ConventionOf(path, conventions) < 0)
+                if (const std::optional<QString> missing = WhyMissing(path)) {
+                    intake.refused << RefusedItem{item, *missing};
+                    continue;
+                }
             intake.paths << path;
-        else
+        } else
             intake.refused << RefusedItem{item, WhyRefused(item, path)};
     }
     return intake;

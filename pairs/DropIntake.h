@@ -26,6 +26,9 @@ struct DropIntake {
 // with escapes ("Caf\xE9 L.wav"), with what to do about it.
 RefusedItem UndecodableItem(const QByteArray& item);
 
+// A relative item whose folder cannot be named (SystemAbsolutePath gave nothing, with error).
+RefusedItem UnresolvableItem(const QString& item, const QString& error);
+
 // Takes dropped items: a WAV file as it is, a symbolic link named as one too; a folder
 // searched (not its sub-folders) for every file that a convention in force names: either half
 // of a pair of either form, surround stems, recorders' tracks ("T01_1.WAV"); any other

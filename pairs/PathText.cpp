@@ -4,6 +4,10 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <unistd.h>
 
 QString FileNameOf(const QString& path)
 {
@@ -26,8 +30,17 @@ QString JoinPath(const QString& folder, const QString& name)
     return folder + kPathSeparator + name;
 }
 
-QString SystemAbsolutePath(const QString& path)
+std::optional<QString> SystemAbsolutePath(const QString& path, QString* error)
 {
+    // Qt takes a current folder that the system cannot name for the root: a relative path
+    // would lead elsewhere.
+    char current[PATH_MAX];
+    if (QDir::isRelativePath(path) && !::getcwd(current, sizeof current)) {
+        // ERANGE: longer than the longest path the system takes.
+        if (error)
+            *error = QString::fromLocal8Bit(std::strerror(errno == ERANGE ? ENAMETOOLONG : errno));
+        return std::nullopt;
+    }
     QString absolute = QDir::current().absoluteFilePath(path);
     if (!absolute.split(kPathSeparator).contains(QStringLiteral("..")))
         return QDir::cleanPath(absolute);

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <optional>
+
 inline constexpr QChar kPathSeparator = u'/';
 
 // The text after the last separator; the whole text when there is none.
@@ -15,8 +17,9 @@ QString JoinPath(const QString& folder, const QString& name);
 
 // path made absolute from the current folder, naming the file the system would: "." and
 // doubled separators dropped, but ".." left to the system, which after a symbolic link leads
-// elsewhere than the text says.
-QString SystemAbsolutePath(const QString& path);
+// elsewhere than the text says. Nothing when path is relative and the system cannot name the
+// current folder (deeper than the longest path it names, or removed): error then says why.
+std::optional<QString> SystemAbsolutePath(const QString& path, QString* error = nullptr);
 
 // count characters from first, with a negative first or count taken as 0.
 QString Mid(const QString& text, qsizetype first, qsizetype count);

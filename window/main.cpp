@@ -2,7 +2,9 @@
 
 #include "components/ApplicationIcon.h"
 #include "components/ProgramStyle.h"
+#include "pairs/DropIntake.h"
 #include "pairs/PathText.h"
+#include "platform/StandardStreams.h"
 #include "window/MainDlg.h"
 #include "window/MessageBoxes.h"
 
@@ -107,8 +109,15 @@ QStringList PathArguments()
     DescribeOptions(parser);
     parser.parse(QCoreApplication::arguments());
     QStringList paths;
-    for (const QString& path : parser.positionalArguments())
-        paths << SystemAbsolutePath(path);
+    for (const QString& path : parser.positionalArguments()) {
+        QString error;
+        if (const std::optional<QString> absolute = SystemAbsolutePath(path, &error)) {
+            paths << *absolute;
+        } else {
+            const RefusedItem refused = UnresolvableItem(path, error);
+            std::fprintf(stderr, "braidwell: %s %s\n", qPrintable(refused.item), qPrintable(refused.reason));
+        }
+    }
     return paths;
 }
 
@@ -116,6 +125,7 @@ QStringList PathArguments()
 
 int main(int argc, char* argv[])
 {
+    platform::HoldStandardStreams();
     if (AnsweredOnTheCommandLine(argc, argv))
         return 0;
     if (!DisplayNamed(argc, argv))

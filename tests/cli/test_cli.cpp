@@ -239,6 +239,95 @@ TEST_F(CliTest, TheDryRunMakesAtMostFourSystemCallsPerSourceFile)
     EXPECT_GT(perFile, 1.0);
 }
 
+// A file named that is not there is said as missing, not as a name no convention takes; a
+// missing half beside its partner is still said by its row.
+TEST_F(CliTest, AMissingFileIsSaidAsMissingFirst)
+{
+    PutPair(QStringLiteral("Gone"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+    QFile::remove(In(QStringLiteral("Gone L.wav")));
+    struct Case {
+        QString named;
+        QString said;
+    } const cases[] = {
+        {In(QStringLiteral("typo_L.wav")), In(QStringLiteral("typo_L.wav")) + QStringLiteral(" does not exist")},
+        {In(QStringLiteral("Mix.wav")), In(QStringLiteral("Mix.wav")) + QStringLiteral(" does not exist")},
+        {In(QStringLiteral("Gone L.wav")), QStringLiteral("left half Gone L.wav not found")},
+    };
+    for (const Case& c : cases) {
+        const Result result = Cli({QStringLiteral("-n"), QStringLiteral("-d"), Out(QString()), c.named});
+        EXPECT_EQ(result.exitCode, 1) << c.named.toStdString();
+        EXPECT_TRUE(result.err.contains(c.said) || result.out.contains(c.said))
+            << result.err.toStdString() << result.out.toStdString();
+        EXPECT_FALSE(result.err.contains(QStringLiteral("naming convention"))) << result.err.toStdString();
+    }
+}
+
+// The listing lost to a full or closed standard output fails the command as it fails cp; the
+// files are written all the same, and a closed output never takes an output file's place.
+TEST_F(CliTest, AStandardOutputThatCannotBeWrittenFailsTheCommand)
+{
+    PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(4000, 1)), MonoWav(16, SampleBytes(4000, 2)));
+    struct Case {
+        const char* redirect;
+        QStringList arguments;
+    } const cases[] = {
+        {">/dev/full", {QStringLiteral("--version")}},
+        {">&-", {QStringLiteral("--version")}},
+        {">/dev/full", {QStringLiteral("-n"), QStringLiteral("-d"), Out(QString()), In(QStringLiteral("Take L.wav"))}},
+        {">&-", {QStringLiteral("-d"), Out(QString()), In(QStringLiteral("Take L.wav"))}},
+    };
+    for (const Case& c : cases) {
+        QFile::remove(Out(QStringLiteral("Take.wav")));
+        const Result result = Run(
+            QStringLiteral("bash"),
+            QStringList{QStringLiteral("-c"), QStringLiteral("\"$@\" ") + c.redirect, QStringLiteral("bash"), Program()}
+                + c.arguments);
+        EXPECT_EQ(result.exitCode, 1) << c.redirect << " " << c.arguments.join(u' ').toStdString();
+        EXPECT_TRUE(result.err.contains(QStringLiteral("cannot write to standard output"))) << result.err.toStdString();
+    }
+    // The last run wrote its file whole, with no listing inside it.
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("Take.wav"))).size(), 44 + 8000);
+    EXPECT_FALSE(ReadBytes(Out(QStringLiteral("Take.wav"))).contains("Required"));
+    EXPECT_EQ(Cli({QStringLiteral("-q"), QStringLiteral("-y"), QStringLiteral("-d"), Out(QString()),
+                   In(QStringLiteral("Take L.wav"))})
+                  .exitCode,
+              0);
+}
+
+// From a working folder deeper than the system can name, a relative path would be taken from
+// the root; it is refused, and nothing is read or written elsewhere.
+TEST_F(CliTest, RelativePathsFromAFolderTooDeepToNameAreRefused)
+{
+    PutPair(QStringLiteral("Q"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+    // The test's own folder named from the root without its first slash: what the root would
+    // resolve the relative paths to.
+    const QString fromRoot = m_folder.path().mid(1);
+    const QString script = QStringLiteral(
+        "cd \"$1\" && for i in $(seq 45); do mkdir -p \"$2\" && cd \"$2\" || exit 99; "
+        "done; shift 2; \"$@\"");
+    const Result result =
+        Run(QStringLiteral("bash"),
+            {QStringLiteral("-c"), script, QStringLiteral("bash"), m_folder.path(), QString(100, u'd'), Program(),
+             QStringLiteral("-d"), fromRoot + QStringLiteral("/out"), fromRoot + QStringLiteral("/in/Q L.wav")});
+    ASSERT_NE(result.exitCode, 99) << result.err.toStdString();
+    EXPECT_EQ(result.exitCode, 1) << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("the system cannot name the working folder (File name too long)")))
+        << result.err.toStdString();
+    EXPECT_TRUE(QDir(Out(QString())).isEmpty());
+    // The same with the destination named in full: the source is still refused.
+    const Result source =
+        Run(QStringLiteral("bash"),
+            {QStringLiteral("-c"), script, QStringLiteral("bash"), m_folder.path(), QString(100, u'd'), Program(),
+             QStringLiteral("-d"), Out(QString()), fromRoot + QStringLiteral("/in/Q L.wav")});
+    EXPECT_EQ(source.exitCode, 1) << source.err.toStdString();
+    EXPECT_TRUE(source.err.contains(fromRoot + QStringLiteral("/in/Q L.wav cannot be found")))
+        << source.err.toStdString();
+    EXPECT_TRUE(QDir(Out(QString())).isEmpty());
+    // A tree deeper than the longest path is removed from within (rm walks it by descriptors).
+    Run(QStringLiteral("bash"), {QStringLiteral("-c"), QStringLiteral("cd \"$1\" && rm -rf \"$2\""),
+                                 QStringLiteral("bash"), m_folder.path(), QString(100, u'd')});
+}
+
 TEST_F(CliTest, DryRunSaysWhatTheRunWouldDoAndEndsAsItWould)
 {
     PutPair(QStringLiteral("Old"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
