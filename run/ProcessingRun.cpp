@@ -4,6 +4,7 @@
 #include "platform/PathBytes.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QSet>
 
 #include <algorithm>
@@ -38,8 +39,9 @@ struct ProcessingRun::RowWalk {
     // What the reader and the writer say reaches the user through the view.
     platform::MessageCapture& said;
     ExistingOutputs existing;  // Yes To All and No To All answer for every later file
-    // The files this walk wrote, by what they are on disk: a later row never replaces one.
-    QSet<platform::FileIdentity> written;
+    // The files this walk wrote, by what they are on disk: a later row never replaces one. The
+    // stamp tells one from a file another program made since under a number the system reused.
+    QHash<platform::FileIdentity, platform::FileStamp> written;
     bool stopRun = false;
 };
 
@@ -204,6 +206,9 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
 
     WrittenNotes notes;
     WriteResult result = WritePair(pair, *target, item, walk.view, notes);
+    // Free when the run began, the name was taken since by a file this run did not write.
+    if (planned.action == RowAction::Write && now.action == RowAction::Replace)
+        notes.notes.prepend(tr("another program wrote %1 meanwhile; it was replaced").arg(FileNameOf(now.outputPath)));
     // The name was free when asked, but another file has taken it since: asked as any existing file.
     while (result == WriteResult::NameTaken) {
         if (const QString refusal = RefusalAt(target->path, walk); !refusal.isEmpty()) {
@@ -277,8 +282,8 @@ ItemOutcome ProcessingRun::Conclude(WriteResult result, const QStringList& paths
     switch (result) {
     case WriteResult::Written:
         for (const QString& path : paths) {
-            if (const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path))
-                walk.written.insert(*identity);
+            if (const platform::FileStamp stamp = platform::StampOf(path); stamp.exists)
+                walk.written.insert({stamp.device, stamp.inode}, stamp);
         }
         if (notes.padded)
             ++walk.report.padded;
@@ -303,8 +308,8 @@ ItemOutcome ProcessingRun::Conclude(WriteResult result, const QStringList& paths
 bool ProcessingRun::WroteAt(const QString& path, const RowWalk& walk)
 {
     // A path that leads to no file is no file the walk wrote.
-    const std::optional<platform::FileIdentity> identity = platform::IdentityOf(path);
-    return identity && walk.written.contains(*identity);
+    const platform::FileStamp stamp = platform::StampOf(path);
+    return stamp.exists && walk.written.value({stamp.device, stamp.inode}) == stamp;
 }
 
 QString ProcessingRun::RefusalAt(const QString& path, const RowWalk& walk)

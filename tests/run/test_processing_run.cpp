@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -423,6 +424,48 @@ TEST_F(ProcessingRunTest, TwoRunsIntoOneFolderLeaveBothOutputsOrAQuestion)
             EXPECT_TRUE(IsJoined(QStringLiteral("A.wav")));
         }
     }
+}
+
+// Two runs at once: the other one replaces this run's first output, and the system gives the
+// number of this run's file to the other run's next one. That file is not this run's own.
+TEST_F(ProcessingRunTest, AFileAnotherProgramWroteUnderAReusedNumberIsNotTakenForThisRunsOwn)
+{
+    PutPair(QStringLiteral("A"), 1);
+    PutPair(QStringLiteral("B"), 2);
+    m_run.SetExistingOutputs(ExistingOutputs::Replace);
+    bool reused = false;
+    const RunReport report = Run([&](ScriptedView& view) {
+        view.onDone = [&](int item) {
+            if (item != 0)
+                return;
+            struct stat ours {};
+            ASSERT_EQ(::stat(QFile::encodeName(Out(QStringLiteral("A.wav"))).constData(), &ours), 0);
+            ASSERT_TRUE(QFile::remove(Out(QStringLiteral("A.wav"))));
+            // The other program writes its files under hidden names and renames them.
+            for (int attempt = 0; attempt < 50 && !reused; ++attempt) {
+                const QString made = Out(QStringLiteral(".other%1").arg(attempt));
+                WriteBytes(made, kEarlier);
+                struct stat theirs {};
+                ASSERT_EQ(::stat(QFile::encodeName(made).constData(), &theirs), 0);
+                reused = theirs.st_ino == ours.st_ino;
+                if (reused) {
+                    ASSERT_TRUE(QFile::rename(made, Out(QStringLiteral("B.wav"))));
+                }
+            }
+            for (const QString& name :
+                 QDir(Out(QString())).entryList({QStringLiteral(".other*")}, QDir::Files | QDir::Hidden))
+                QFile::remove(Out(name));
+        };
+    });
+    if (!reused) {
+        GTEST_SKIP() << "this file system gave the removed file's number to none of 50 new files";
+    }
+    EXPECT_TRUE(m_view->goOnAsked.isEmpty()) << m_view->goOnAsked.join(u'\n').toStdString();
+    EXPECT_EQ(report.outcomes[1], ItemOutcome::Written);
+    EXPECT_TRUE(IsJoined(QStringLiteral("B.wav")));
+    EXPECT_TRUE(
+        m_view->results[1].notes.contains(QStringLiteral("another program wrote B.wav meanwhile; it was replaced")))
+        << m_view->results[1].notes.join(u'\n').toStdString();
 }
 
 TEST_F(ProcessingRunTest, AnOutputThatIsAnotherTakesHalfIsNeverWritten)
