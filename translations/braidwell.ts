@@ -622,6 +622,18 @@ Name.C.wav, ..., or Name_1.wav, ...).</source>
         <source>: the unfinished monos of %1 were discarded</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>cannot write to standard output: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot write to standard output</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the destination %1 %2</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConsoleView</name>
@@ -679,6 +691,14 @@ Name.C.wav, ..., or Name_1.wav, ...).</source>
     </message>
     <message>
         <source>is not a file but a pipe, a socket or a device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot be read: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>cannot be found: the system cannot name the working folder (%1); give the full path</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1049,6 +1069,10 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
     </message>
     <message>
         <source>%1 written as %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>another program wrote %1 meanwhile; it was replaced</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
