@@ -6,6 +6,7 @@
 #include "pairs/JobList.h"
 #include "pairs/PathText.h"
 #include "platform/MessageBox.h"
+#include "platform/OpenFiles.h"
 #include "platform/PathBytes.h"
 #include "run/RunPlan.h"
 #include "run/Sizes.h"
@@ -257,6 +258,7 @@ DropIntake TakePaths(const QList<QByteArray>& arguments, const ConventionChoice&
 
 int main(int argc, char* argv[])
 {
+    platform::RaiseOpenFileLimit();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("braidwell-cli"));
     QCoreApplication::setApplicationVersion(QStringLiteral(BRAIDWELL_VERSION));

@@ -3,6 +3,7 @@
 #include "components/ApplicationIcon.h"
 #include "components/ProgramStyle.h"
 #include "pairs/PathText.h"
+#include "platform/OpenFiles.h"
 #include "window/MainDlg.h"
 #include "window/MessageBoxes.h"
 
@@ -118,6 +119,7 @@ int main(int argc, char* argv[])
 {
     if (AnsweredOnTheCommandLine(argc, argv))
         return 0;
+    platform::RaiseOpenFileLimit();
     if (!DisplayNamed(argc, argv))
         SayNoDisplay(StartText::tr("none is set (DISPLAY and WAYLAND_DISPLAY are empty)"));
     s_usualHandler = qInstallMessageHandler(OnOpeningMessage);
