@@ -151,6 +151,7 @@ TEST_F(RunPlanTest, ARowThatNeedsMoreOpenFilesThanTheProcessMayHoldIsRefused)
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &lowered), 0);
     const RunPlan plan = Plan({wide, stereo}, Out(QString()));
     ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &saved), 0);
+    ASSERT_EQ(plan.rows.size(), 2u);
 
     const RowPlan& refused = RowOf(plan, wide);
     EXPECT_EQ(refused.action, RowAction::Refused);
