@@ -6,6 +6,7 @@
 #include "pairs/JobList.h"
 #include "pairs/PathText.h"
 #include "platform/MessageBox.h"
+#include "platform/OpenFiles.h"
 #include "platform/PathBytes.h"
 #include "platform/StandardStreams.h"
 #include "run/RunPlan.h"
@@ -415,6 +416,7 @@ int RunCommand(int argc, char* argv[])
 int main(int argc, char* argv[])
 {
     platform::HoldStandardStreams();
+    platform::RaiseOpenFileLimit();
     QCoreApplication app(argc, argv);
     return CloseStandardOutput(RunCommand(argc, argv));
 }

@@ -1,6 +1,10 @@
 #include "platform/Volume.h"
 
+#include "platform/OutputFile.h"
+
 #include <QFile>
+#include <QMutex>
+#include <QSet>
 
 #include <algorithm>
 #include <cerrno>
@@ -25,6 +29,32 @@ FolderAccess CheckFolderAccess(const QString& folder)
     return FolderAccess::Writable;
 }
 
+int TryMakingFileIn(const QString& folder)
+{
+    static QMutex mutex;
+    static QSet<QByteArray> proven;
+    const QByteArray name = QFile::encodeName(folder);
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0)
+        return errno;
+    // A path and what it leads to: a share mounted on the folder since is another folder.
+    const QByteArray key =
+        name + '\0' + QByteArray::number(quint64(info.st_dev)) + ':' + QByteArray::number(quint64(info.st_ino));
+    {
+        const QMutexLocker lock(&mutex);
+        if (proven.contains(key))
+            return 0;
+    }
+    // The name is never given: only its folder is used until a commit.
+    OutputFile probe;
+    if (!probe.Open(folder + QStringLiteral("/probe")))
+        return probe.ErrorNumber();
+    probe.Discard();
+    const QMutexLocker lock(&mutex);
+    proven.insert(key);
+    return 0;
+}
+
 std::optional<FreeSpace> FreeSpaceOf(const QString& folder)
 {
     struct statvfs volume {};
@@ -32,7 +62,8 @@ std::optional<FreeSpace> FreeSpaceOf(const QString& folder)
         return std::nullopt;
     // The fragment size is the unit of allocation; some file systems leave it 0.
     const std::uint64_t unit = volume.f_frsize ? volume.f_frsize : volume.f_bsize;
-    FreeSpace space{std::uint64_t(volume.f_bavail) * unit, unit ? unit : 1, volume.f_blocks != 0, std::nullopt};
+    FreeSpace space{std::uint64_t(volume.f_bavail) * unit, unit ? unit : 1, volume.f_blocks != 0, std::nullopt,
+                    std::uint64_t(volume.f_namemax)};
     // A file system without a table of files says it has none.
     if (volume.f_files != 0)
         space.filesAvailable = std::uint64_t(volume.f_favail);

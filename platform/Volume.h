@@ -12,6 +12,12 @@ enum class FolderAccess { Writable, Missing, NotAFolder, ReadOnly, Denied };
 
 FolderAccess CheckFolderAccess(const QString& folder);
 
+// Makes a new file in folder as a run makes its outputs (OutputFile), and removes it: a share
+// or a FUSE mount may say a folder is writable and refuse every file, and only a try tells.
+// 0 when it worked, else the system's error. A folder that took a file is not tried again by
+// this process while it is the same folder.
+int TryMakingFileIn(const QString& folder);
+
 struct FreeSpace {
     std::uint64_t bytesAvailable = 0;  // what this user may write
     std::uint64_t blockSize = 1;       // the unit files take room in
@@ -19,6 +25,8 @@ struct FreeSpace {
     bool roomCounted = true;
     // The new files this user may make; nothing on file systems that keep no count (FAT, many shares).
     std::optional<std::uint64_t> filesAvailable;
+    // The longest file name it takes, in bytes of the encoded name; 0 where it does not say.
+    std::uint64_t longestName = 0;
 };
 
 // Nothing when the volume that holds folder cannot be asked.

@@ -2,11 +2,16 @@
 
 #include "pairs/InvalidReason.h"
 #include "pairs/PathText.h"
+#include "platform/HiddenName.h"
 #include "platform/OutputFile.h"
 #include "platform/PathBytes.h"
 #include "run/Sizes.h"
 
+#include <QFile>
 #include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
 
 SourceFiles::SourceFiles(const std::vector<PairEntry>& rows, SourceCache& cache) : m_rows(rows)
 {
@@ -146,6 +151,17 @@ RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const 
     return plan;
 }
 
+namespace {
+
+// The longest name the run gives a hidden file: a claim's note.
+std::uint64_t LongestHiddenName()
+{
+    // The stem in the folder "" begins with the "/" that no name holds.
+    return std::uint64_t(platform::hidden::NewStem({}).size() - 1) + (sizeof platform::hidden::kNoteSuffix - 1);
+}
+
+}  // namespace
+
 DestinationState CheckDestination(const QString& folder)
 {
     DestinationState state;
@@ -156,7 +172,12 @@ DestinationState CheckDestination(const QString& folder)
             state.blockSize = space->blockSize;
             state.roomCounted = space->roomCounted;
             state.freeFiles = space->filesAvailable;
+            state.longestName = space->longestName;
         }
+        // A folder that says it is writable may still refuse files (FUSE, shares): the run's own means tell.
+        state.createError = state.longestName != 0 && state.longestName < LongestHiddenName()
+                                ? ENAMETOOLONG
+                                : platform::TryMakingFileIn(folder);
         state.mayClaimNames = platform::OutputFile::MayClaimNames(folder);
         state.sizeLimit = platform::FileSizeLimitOf(folder);
     }
@@ -184,6 +205,32 @@ QString FileSizeRefusal(std::uint64_t bytes, const DestinationState& state)
         .arg(SizeText(bytes), state.sizeLimit->fileSystem, SizeText(state.sizeLimit->largestFile));
 }
 
+QString NameLengthRefusal(const QString& path, const DestinationState& state)
+{
+    const auto bytes = std::uint64_t(QFile::encodeName(FileNameOf(path)).size());
+    if (state.longestName == 0 || bytes <= state.longestName)
+        return {};
+    return RunPlan::tr("its name is %1 bytes long; the destination's file system takes names of up to %2 bytes")
+        .arg(FormatNumber(std::int64_t(bytes)), FormatNumber(std::int64_t(state.longestName)));
+}
+
+std::uint64_t FilesOpenToWrite(const PairEntry& row, const DestinationState& state)
+{
+    // An output file is written with its folder open, to put its name on the device (OutputFile).
+    const auto outputs = std::uint64_t(row.OutputNames().size());
+    const std::uint64_t written = std::uint64_t(row.SourcePaths().size()) + 2 * outputs;
+    // A claimed name takes its note and the claim besides, for a moment.
+    return written + (state.mayClaimNames ? 2 : 0);
+}
+
+QString OpenFilesRefusal(std::uint64_t rowFiles, const std::optional<platform::OpenFiles>& files)
+{
+    if (!files || files->open + rowFiles <= files->limit)
+        return {};
+    return RunPlan::tr("it needs %1 files open at once; the system lets this program open %2 (ulimit -n)")
+        .arg(FormatNumber(std::int64_t(files->open + rowFiles)), FormatNumber(std::int64_t(files->limit)));
+}
+
 QString DestinationProblem(const DestinationState& state, const QString& folder)
 {
     const QString shown = platform::VisibleText(folder);
@@ -196,6 +243,9 @@ QString DestinationProblem(const DestinationState& state, const QString& folder)
         return RunPlan::tr("You may not create files in the destination folder:\n%1").arg(shown);
     case platform::FolderAccess::Writable: break;
     }
+    if (state.createError != 0)
+        return RunPlan::tr("No file can be created in the destination folder (%1):\n%2")
+            .arg(QString::fromLocal8Bit(std::strerror(state.createError)), shown);
     return {};
 }
 
@@ -237,6 +287,7 @@ RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& gu
     RunPlan plan;
     plan.destination = destination;
     plan.state = CheckDestination(destination);
+    plan.openFiles = platform::CountOpenFiles();
     if (plan.state.access == platform::FolderAccess::Writable)
         plan.leftovers = platform::FindLeftovers(destination);
     for (const int row : jobs.DisplayOrder()) {
@@ -251,12 +302,18 @@ RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& gu
             planned.action = RowAction::Write;
         if (planned.action == RowAction::Write || planned.action == RowAction::Ask
             || planned.action == RowAction::Replace) {
-            const std::vector<std::uint64_t> sizes = OutputSizesOf(jobs.Rows().at(size_t(row)), jobs.Cache(), options);
+            const PairEntry& pair = jobs.Rows().at(size_t(row));
+            const std::vector<std::uint64_t> sizes = OutputSizesOf(pair, jobs.Cache(), options);
             for (size_t i = 0; i < sizes.size() && planned.reason.isEmpty(); ++i) {
-                planned.reason = FileSizeRefusal(sizes[i], plan.state);
+                const QString path = planned.outputPaths.value(qsizetype(i), planned.outputPath);
+                planned.reason = NameLengthRefusal(path, plan.state);
+                if (planned.reason.isEmpty())
+                    planned.reason = FileSizeRefusal(sizes[i], plan.state);
                 if (!planned.reason.isEmpty())
-                    planned.outputPath = planned.outputPaths.value(qsizetype(i), planned.outputPath);
+                    planned.outputPath = path;
             }
+            if (planned.reason.isEmpty())
+                planned.reason = OpenFilesRefusal(FilesOpenToWrite(pair, plan.state), plan.openFiles);
             if (planned.reason.isEmpty()) {
                 for (const std::uint64_t size : sizes) {
                     plan.requiredBytes += size;

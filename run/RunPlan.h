@@ -3,6 +3,7 @@
 #include "pairs/JobList.h"
 #include "platform/Leftovers.h"
 #include "platform/MessageBox.h"
+#include "platform/OpenFiles.h"
 #include "platform/SourceFile.h"
 #include "platform/Volume.h"
 #include "wave/OutputOptions.h"
@@ -104,12 +105,15 @@ RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const 
 // Whether the run can start in the destination folder.
 struct DestinationState {
     platform::FolderAccess access = platform::FolderAccess::Missing;
+    // The system's error where a file could not be made there as the run makes one; 0 when it could.
+    int createError = 0;
     std::uint64_t freeBytes = 0;  // 0 when it cannot be asked
     std::uint64_t blockSize = 1;
     bool roomCounted = true;                 // false: the file system tells nothing of its size
     std::optional<std::uint64_t> freeFiles;  // the new files it takes, where its file system counts them
     bool mayClaimNames = true;               // a name may take a second file for a moment (OutputFile)
     std::optional<platform::FileSizeLimit> sizeLimit;
+    std::uint64_t longestName = 0;  // in bytes of the encoded name; 0 where its file system does not say
 };
 
 DestinationState CheckDestination(const QString& folder);
@@ -120,6 +124,17 @@ QString DestinationProblem(const DestinationState& state, const QString& folder)
 // Why an output of bytes cannot be written into a destination whose file system holds
 // files only up to a size; empty when it can.
 QString FileSizeRefusal(std::uint64_t bytes, const DestinationState& state);
+
+// Why an output cannot take its name in a destination whose file system takes only shorter
+// names; empty when it can.
+QString NameLengthRefusal(const QString& path, const DestinationState& state);
+
+// How many files writing a row holds open at once: its sources, and each output with its folder.
+std::uint64_t FilesOpenToWrite(const PairEntry& row, const DestinationState& state);
+
+// Why a row cannot be written by a process that holds files and may open files only up to
+// a limit; empty when it can.
+QString OpenFilesRefusal(std::uint64_t rowFiles, const std::optional<platform::OpenFiles>& files);
 
 // The plan of a whole run: the destination, every row in the order the list shows
 // them, and the room the outputs take. A row refused here is never written.
@@ -133,6 +148,8 @@ public:
     std::uint64_t requiredBytes = 0;   // what the files hold, as "Required" shows it
     std::uint64_t requiredOnDisk = 0;  // the same in whole blocks of the destination
     std::uint64_t requiredFiles = 0;   // the new files the run makes there at most
+    // The files the process holds and may hold, as the plan is made.
+    std::optional<platform::OpenFiles> openFiles;
     // What killed runs left in the destination; the run removes it first, and a name held
     // only by such a claim counts as free.
     platform::Leftovers leftovers;

@@ -4,6 +4,7 @@
 #include "components/ProgramStyle.h"
 #include "pairs/DropIntake.h"
 #include "pairs/PathText.h"
+#include "platform/OpenFiles.h"
 #include "platform/StandardStreams.h"
 #include "window/MainDlg.h"
 #include "window/MessageBoxes.h"
@@ -128,6 +129,7 @@ int main(int argc, char* argv[])
     platform::HoldStandardStreams();
     if (AnsweredOnTheCommandLine(argc, argv))
         return 0;
+    platform::RaiseOpenFileLimit();
     if (!DisplayNamed(argc, argv))
         SayNoDisplay(StartText::tr("none is set (DISPLAY and WAYLAND_DISPLAY are empty)"));
     s_usualHandler = qInstallMessageHandler(OnOpeningMessage);

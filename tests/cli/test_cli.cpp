@@ -23,7 +23,9 @@
 #include <fcntl.h>
 #include <functional>
 #include <optional>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -1457,6 +1459,89 @@ TEST_F(CliTest, ASplitInterruptedOrKilledLeavesNoMono)
         EXPECT_FALSE(QFile::exists(Out(QStringLiteral("Long.L.wav"))));
         EXPECT_FALSE(QFile::exists(Out(QStringLiteral("Long.R.wav"))));
     }
+}
+
+// ---- The dry run is the run at the limits of the destination and of the system ----
+
+// A file of channels channels of 16-bit samples named by itself, to be split.
+QByteArray Multichannel(std::uint16_t channels)
+{
+    return WavBuilder().Fmt(1, channels, 48000, 16).Data(SampleBytes(qsizetype(channels) * 200, 1)).Build();
+}
+
+// A source whose name is as long as the file system takes gives monos two bytes longer: the
+// dry run refuses the row as the run does, and the other take is written.
+TEST_F(CliTest, AMonoNameLongerThanTheDestinationTakesIsRefusedByTheDryRunAsByTheRun)
+{
+    struct statvfs volume {};
+    ASSERT_EQ(::statvfs(QFile::encodeName(Out(QString())).constData(), &volume), 0);
+    const auto longest = qsizetype(volume.f_namemax);
+    const QString stem(longest - 4, u'x');
+    ASSERT_TRUE(WriteBytes(In(stem + QStringLiteral(".wav")), Multichannel(2)));
+    PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+    const QStringList arguments{QStringLiteral("-d"), Out(QString()), In(stem + QStringLiteral(".wav")),
+                                In(QStringLiteral("Take L.wav"))};
+    const QString reason =
+        QStringLiteral("its name is %1 bytes long; the destination's file system takes names of up to %2 bytes")
+            .arg(longest + 2)
+            .arg(longest);
+
+    const Result dry = Cli(QStringList{QStringLiteral("-n")} + arguments);
+    EXPECT_EQ(dry.exitCode, 1);
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("  Refused: ") + reason + u'\n')) << dry.out.toStdString();
+    EXPECT_TRUE(QDir(Out(QString())).isEmpty());
+
+    const Result run = Cli(QStringList{QStringLiteral("-q")} + arguments);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("braidwell-cli: %1 was not written: %2.\n")
+                           .arg(QDir::cleanPath(Out(stem + QStringLiteral(".L.wav"))), reason));
+    EXPECT_EQ(QDir(Out(QString())).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("Take.wav")});
+}
+
+// A split holds every mono open until all take their names. The program raises its limit of
+// open files to the most it may have; where that is still too few for a row, the dry run
+// refuses it as the run does, with both numbers, and a smaller split is written.
+TEST_F(CliTest, ASplitNeedingMoreOpenFilesThanAllowedIsRefusedByTheDryRunAsByTheRun)
+{
+    ASSERT_TRUE(WriteBytes(In(QStringLiteral("Wide.wav")), Multichannel(16)));
+    ASSERT_TRUE(WriteBytes(In(QStringLiteral("Four.wav")), Multichannel(4)));
+    // The program run under a limit of open files set by the shell ("-n 32": soft and hard alike).
+    const auto underLimit = [&](const QString& limit, const QStringList& arguments) {
+        return Run(
+            QStringLiteral("bash"),
+            QStringList{QStringLiteral("-c"), QStringLiteral("ulimit %1 && exec \"$0\" \"$@\"").arg(limit), Program()}
+                + arguments);
+    };
+    const QStringList arguments{QStringLiteral("-d"), Out(QString()), In(QStringLiteral("Wide.wav")),
+                                In(QStringLiteral("Four.wav"))};
+    const Result dry = underLimit(QStringLiteral("-n 32"), QStringList{QStringLiteral("-n")} + arguments);
+    EXPECT_EQ(dry.exitCode, 1) << dry.err.toStdString();
+    static const QRegularExpression refusal(QStringLiteral(
+        "Refused: (it needs (\\d+) files open at once; the system lets this program open 32 \\(ulimit -n\\))\n"));
+    const QRegularExpressionMatch said = refusal.match(dry.out);
+    ASSERT_TRUE(said.hasMatch()) << dry.out.toStdString();
+    // The source, and each mono with its folder.
+    EXPECT_GT(said.captured(2).toInt(), 1 + 2 * 16);
+    EXPECT_TRUE(QDir(Out(QString())).isEmpty());
+
+    const Result run = underLimit(QStringLiteral("-n 32"), QStringList{QStringLiteral("-q")} + arguments);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, QStringLiteral("braidwell-cli: %1 was not written: %2.\n")
+                           .arg(QDir::cleanPath(Out(QStringLiteral("Wide_1.wav"))), said.captured(1)));
+    QStringList four;
+    for (int track = 1; track <= 4; ++track)
+        four << QStringLiteral("Four_%1.wav").arg(track);
+    EXPECT_EQ(QDir(Out(QString())).entryList(QDir::Files | QDir::Hidden, QDir::Name), four);
+
+    // A lower soft limit is raised to the hard one: the wide split is written.
+    struct rlimit limit {};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &limit), 0);
+    if (limit.rlim_max != RLIM_INFINITY && limit.rlim_max < 64)
+        GTEST_SKIP() << "the hard limit of open files is " << limit.rlim_max;
+    const Result raised = underLimit(QStringLiteral("-S -n 32"), {QStringLiteral("-q"), QStringLiteral("-d"),
+                                                                  Out(QString()), In(QStringLiteral("Wide.wav"))});
+    EXPECT_EQ(raised.exitCode, 0) << raised.err.toStdString();
+    EXPECT_EQ(QDir(Out(QString())).entryList(QDir::Files | QDir::Hidden).size(), 4 + 16);
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 //                                "fsync PATH" for each folder synced
 //   BRAIDWELL_SHIM_EIO=TEXT      every read of a file whose path holds TEXT fails with EIO, as on
 //                                a failing card
+//   BRAIDWELL_SHIM_DENY=TEXT     every new file (O_CREAT, O_TMPFILE) whose path holds TEXT is refused
+//                                with EACCES, as by a share that access() says is writable
 
 #include <cerrno>
 #include <csignal>
@@ -95,6 +97,14 @@ int AfterOpen(int fd, const char* path, int flags)
     return fd;
 }
 
+// A share that refuses new files in a folder, while access() says the folder is writable.
+bool RefusesNewFile(const char* path, int flags)
+{
+    const char* text = std::getenv("BRAIDWELL_SHIM_DENY");
+    const bool creates = (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE;
+    return creates && text && *text && std::strstr(path, text);
+}
+
 mode_t ModeOf(int flags, va_list arguments)
 {
     return (flags & O_CREAT) || (flags & O_TMPFILE) == O_TMPFILE ? mode_t(va_arg(arguments, int)) : 0;
@@ -110,6 +120,10 @@ int open(const char* path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = ModeOf(flags, arguments);
     va_end(arguments);
+    if (RefusesNewFile(path, flags)) {
+        errno = EACCES;
+        return -1;
+    }
     if (Share() && (flags & O_TMPFILE) == O_TMPFILE) {
         errno = EOPNOTSUPP;
         return -1;

@@ -492,4 +492,27 @@ TEST_F(MountedVolumeTest, AVolumeOutOfFileEntriesIsRefusedByTheDryRunAsByTheRun)
     ExpectJoined(Out(QString()));
 }
 
+// A share that says it is writable (access(), as FUSE and SMB clients say) and refuses every
+// new file: the dry run tries a file there as the run makes one, and refuses alike, with the
+// system's reason; nothing is written or left, on a share without unnamed files or on a folder with.
+TEST_F(VolumeTest, AFolderThatRefusesNewFilesIsRefusedByTheDryRunAsByTheRun)
+{
+    const QString folder = QDir::cleanPath(Out(QString()));
+    for (const QString& share : {QStringLiteral("0"), QStringLiteral("1")}) {
+        SCOPED_TRACE("share " + share.toStdString());
+        const Environment refusing = Shim(share)
+                                     << Environment::value_type{QStringLiteral("BRAIDWELL_SHIM_DENY"), folder};
+        const QString said =
+            QStringLiteral("braidwell-cli: No file can be created in the destination folder (Permission denied):\n%1\n")
+                .arg(folder);
+        const Result dry = Join(Out(QString()), {QStringLiteral("-n")}, refusing);
+        EXPECT_EQ(dry.exitCode, 1) << dry.out.toStdString();
+        EXPECT_EQ(dry.err, said);
+        const Result run = Join(Out(QString()), {QStringLiteral("-q")}, refusing);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.err, said);
+        EXPECT_TRUE(Entries(Out(QString())).isEmpty()) << Entries(Out(QString())).join(u' ').toStdString();
+    }
+}
+
 }  // namespace
