@@ -219,6 +219,9 @@ QStringList DescribeRowNotes(const PairEntry& row)
         return notes;
     if (row.m_bSplit)
         return DescribeReadNotes(row.m_splitInfo);
+    // Said first: a file of the take's name not joined is the gravest news.
+    for (const QString& name : row.m_arrUnjoinedNames)
+        notes << InvalidReasonText::tr("left out: %1: no stem of that name").arg(name);
     QStringList labels;
     if (row.IsSet()) {
         for (const SetMember& member : row.m_arrMembers) {
