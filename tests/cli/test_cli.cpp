@@ -1486,6 +1486,11 @@ TEST_F(CliTest, NamesAFileBesideATakeThatJoinsNothing)
             << result.out.toStdString();
     }
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("Mix.wav"))).mid(40, 4), LE32(0x3F));
+    // Without the listing, on standard error.
+    const Result quiet = Cli({QStringLiteral("-q"), QStringLiteral("-y"), QStringLiteral("-d"), QStringLiteral("out"),
+                              In(QStringLiteral("Mix.C.wav"))});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err, QStringLiteral("braidwell-cli: Mix.wav: left out: Mix.Lt.wav: no stem of that name\n"));
 }
 
 TEST_F(CliTest, AJoinSpellsTheExtensionAsTheSplitKeptIt)
