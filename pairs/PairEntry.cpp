@@ -178,25 +178,28 @@ void PairEntry::FindUnjoined(SourceCache& cache)
 {
     const QString stem = TakeStemPath();
     const QString folder = FolderOf(stem);
-    const qsizetype stemSize = NameKey(FileNameOf(stem)).size();
-    for (const QString& name : cache.NamesStartingWith(folder, FileNameOf(stem))) {
-        const QString key = NameKey(name);
-        // The take's name, a separator, at least one character and ".wav".
-        if (key.size() <= stemSize + 5 || !QStringView(u". _").contains(key.at(stemSize)) || !key.endsWith(u".wav"))
-            continue;
-        // A word, not a number: "Take 2.wav" is another take's output, "Mix.Lt.wav" a stem.
-        const QStringView word = QStringView(key).mid(stemSize + 1).chopped(4);
-        if (!word.front().isLetter()
-            || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetterOrNumber(); }))
-            continue;
-        // A member of this take or of another by any convention, turned off or not, is no stranger.
-        const QString path = JoinPath(folder, name);
-        if (ConventionOf(path, AllConventions()) >= 0)
-            continue;
-        // Only a mono file could have been a stem or a track: a file of several channels is a mix.
-        const WaveInfo& facts = cache.Facts(path);
-        if (facts.problem == ReadProblem::None && facts.channels == 1)
-            m_arrUnjoinedNames << name;
+    // In the order of their codes, which gives the files in the order of their names.
+    for (const QChar separator : {u' ', u'.', u'_'}) {
+        const QString prefix = FileNameOf(stem) + separator;
+        const qsizetype prefixSize = NameKey(prefix).size();
+        for (const QString& name : cache.NamesStartingWith(folder, prefix)) {
+            // A word, not a number, before ".wav": "Take 2.wav" is another take's output, "Mix.Lt.wav" a stem.
+            const QString key = NameKey(name);
+            if (!key.endsWith(u".wav") || key.size() <= prefixSize + 4)
+                continue;
+            const QStringView word = QStringView(key).mid(prefixSize).chopped(4);
+            if (!word.front().isLetter()
+                || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+                continue;
+            // A member of this take or of another by any convention, turned off or not, is no stranger.
+            const QString path = JoinPath(folder, name);
+            if (ConventionOf(path, AllConventions()) >= 0)
+                continue;
+            // Only a mono file could have been a stem or a track: a file of several channels is a mix.
+            const WaveInfo& facts = cache.Facts(path);
+            if (facts.problem == ReadProblem::None && facts.channels == 1)
+                m_arrUnjoinedNames << name;
+        }
     }
 }
 
