@@ -116,13 +116,16 @@ void PrintJobList(const JobList& jobs, const RunPlan& plan)
 }
 
 // Without the listing (--quiet), the rows that will not be written are said all the same: each
-// invalid one, and each the plan refuses where no run will say it.
+// invalid one, and each the plan refuses where no run will say it; so are the files beside a
+// take that it leaves out.
 void SayRowsNotWritten(const JobList& jobs, const RunPlan& plan, bool dryRun)
 {
     for (const RowPlan& planned : plan.rows) {
+        const PairEntry& row = jobs.Rows().at(size_t(planned.row));
         if (planned.action == RowAction::Invalid || (dryRun && planned.action == RowAction::Refused))
-            PrintError(platform::VisibleText(
-                QStringLiteral("%1: %2").arg(jobs.Rows().at(size_t(planned.row)).m_strOutputName, StatusOf(planned))));
+            PrintError(platform::VisibleText(QStringLiteral("%1: %2").arg(row.m_strOutputName, StatusOf(planned))));
+        for (const QString& note : DescribeUnjoined(row))
+            PrintError(platform::VisibleText(QStringLiteral("%1: %2").arg(row.m_strOutputName, note)));
     }
 }
 

@@ -212,6 +212,16 @@ QStringList DescribeChunksNotKept(const std::vector<WaveInfo>& members, const QS
 
 }  // namespace
 
+QStringList DescribeUnjoined(const PairEntry& row)
+{
+    QStringList notes;
+    if (!row.m_bValid)
+        return notes;
+    for (const QString& name : row.m_arrUnjoinedNames)
+        notes << InvalidReasonText::tr("left out: %1: no stem of that name").arg(name);
+    return notes;
+}
+
 QStringList DescribeRowNotes(const PairEntry& row)
 {
     QStringList notes;
@@ -219,6 +229,8 @@ QStringList DescribeRowNotes(const PairEntry& row)
         return notes;
     if (row.m_bSplit)
         return DescribeReadNotes(row.m_splitInfo);
+    // Said first: a file of the take's name not joined is the gravest news.
+    notes << DescribeUnjoined(row);
     QStringList labels;
     if (row.IsSet()) {
         for (const SetMember& member : row.m_arrMembers) {

@@ -5,7 +5,11 @@
 // Why a row cannot be processed, in words; empty for a valid row.
 QString DescribeInvalidRow(const PairEntry& row);
 
-// What the reader made good in a valid row's halves ("left half: data size missing in its
+// Mono files beside a valid row's take that no convention joins: "left out: Mix.Lt.wav: no stem
+// of that name".
+QStringList DescribeUnjoined(const PairEntry& row);
+
+// DescribeUnjoined's notes, what the reader made good in its halves ("left half: data size missing in its
 // header, 10,002 bytes recovered"), the metadata it could not keep, and halves whose time
 // references differ; empty when nothing.
 QStringList DescribeRowNotes(const PairEntry& row);

@@ -2,6 +2,7 @@
 
 #include "pairs/PathText.h"
 #include "platform/NameOrder.h"
+#include "platform/SourceFile.h"
 #include "wave/OutputOptions.h"
 
 #include <QHash>
@@ -27,17 +28,36 @@ void JobList::QueueIntake(const DropIntake& intake)
 
 bool JobList::RemoveDuplicatePaths()
 {
-    QSet<QString> seen;
+    // Paths alike but for letter case are mostly one file named twice; where the file system
+    // tells case apart, each may be a file of its own.
+    QHash<QString, QStringList> keptOfKey;
     QStringList kept;
+    bool looked = false;
     for (const QString& path : std::as_const(m_arrNewPaths)) {
-        const QString key = path.toCaseFolded();
-        if (!seen.contains(key)) {
-            seen.insert(key);
-            kept << path;
+        QStringList& alike = keptOfKey[path.toCaseFolded()];
+        if (alike.contains(path))
+            continue;
+        if (!alike.isEmpty()) {
+            // Listed afresh: a file made since the last look must not pass for the earlier one.
+            if (!looked)
+                m_cache.StartLook();
+            looked = true;
+            if (!std::all_of(alike.begin(), alike.end(),
+                             [&](const QString& earlier) { return IsOtherFile(path, earlier); }))
+                continue;
         }
+        alike << path;
+        kept << path;
     }
     m_arrNewPaths = kept;
     return true;
+}
+
+bool JobList::IsOtherFile(const QString& path, const QString& earlier)
+{
+    // A name its folder does not list as spelled is another spelling of a file listed (or none).
+    return m_cache.FindIgnoringCase(path) == QStringList{path}
+           && platform::IdentityOf(path) != platform::IdentityOf(earlier);
 }
 
 QString DescribeLeftOut(const LeftOutPath& leftOut)
@@ -48,12 +68,20 @@ QString DescribeLeftOut(const LeftOutPath& leftOut)
 
 namespace {
 
-// Both halves of one take, or one path added twice: the same row, nothing left out.
-bool IsSameTake(const PairEntry& a, const PairEntry& b)
+// Whether row, whose output name kept has already, is of kept's take: another of its files, or
+// one file named twice. A file whose name differs from those of kept only in letter case, there
+// as a file of its own, is another take, whose output would be kept's where case is ignored.
+bool IsSameTake(const PairEntry& row, const PairEntry& kept, SourceCache& cache)
 {
-    if (a.m_bMatchesConvention && b.m_bMatchesConvention)
-        return a.TakeKey() == b.TakeKey();
-    return NameKey(a.m_strSourcePath) == NameKey(b.m_strSourcePath);
+    const bool alike = row.m_bMatchesConvention && kept.m_bMatchesConvention
+                           ? row.TakeKey() == kept.TakeKey()
+                           : NameKey(row.m_strSourcePath) == NameKey(kept.m_strSourcePath);
+    if (!alike)
+        return false;
+    const QStringList onDisk = cache.FindIgnoringCase(row.m_strSourcePath);
+    const QStringList keptFiles = kept.NamedFiles();
+    return onDisk.isEmpty()
+           || std::any_of(onDisk.begin(), onDisk.end(), [&](const QString& path) { return keptFiles.contains(path); });
 }
 
 }  // namespace
@@ -85,7 +113,7 @@ bool JobList::AddNewPaths()
                                         [&](const QString& name) { return rowOfOutput.contains(NameKey(name)); });
         if (taken != names.end()) {
             PairEntry& keptRow = m_rows[rowOfOutput.value(NameKey(*taken))];
-            if (!IsSameTake(row, keptRow))
+            if (!IsSameTake(row, keptRow, m_cache))
                 m_leftOut.push_back({path, *taken, keptRow.m_strSourcePath});
             else if (NameKey(path) != NameKey(keptRow.m_strSourcePath) && !keptRow.m_arrMergedPaths.contains(path))
                 keptRow.m_arrMergedPaths << path;

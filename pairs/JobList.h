@@ -31,12 +31,14 @@ public:
     // Adds an intake's paths to the new ones; a file a folder gave is a member of a take, never
     // a file to split, even when it has several channels.
     void QueueIntake(const DropIntake& intake);
-    // Drops every new path that repeats an earlier one, ignoring case.
+    // Drops every new path that repeats an earlier one, ignoring case, but for one that its folder
+    // lists as spelled and that is another file than the earlier: where the file system tells
+    // case apart, "Take L.wav" and "take L.wav" are two takes.
     bool RemoveDuplicatePaths();
     // Turns the new paths into rows: a file of several channels named by itself a split row, any
     // other a pair or set. A row whose output name (any of a split's, ignoring case) is already
     // taken by an earlier row is dropped, and said in LeftOut when it is another take than that
-    // row's.
+    // row's: one whose name differs only in letter case too.
     bool AddNewPaths();
     // The paths of the last AddNewPaths that were left out.
     const std::vector<LeftOutPath>& LeftOut() const { return m_leftOut; }
@@ -66,6 +68,9 @@ public:
     SourceCache& Cache() { return m_cache; }
 
 private:
+    // Whether path, alike to earlier but for letter case, is a file of its own.
+    bool IsOtherFile(const QString& path, const QString& earlier);
+
     std::vector<PairEntry> m_rows;
     std::vector<RowResult> m_results;  // one per row
     std::vector<LeftOutPath> m_leftOut;

@@ -35,6 +35,11 @@ const std::array<SurroundRole, kSurroundRoleCount>& SurroundRoles()
         {"Rsr", kBackRight, kBackRight, true},
         // The S of LCRS: one surround behind.
         {"S", kBackCentre, kBackCentre, false},
+        // 6.1's centre surround, behind as LCRS's S.
+        {"Cs", kBackCentre, kBackCentre, false},
+        // SDDS 7.1's screen channels between the centre and the left and right.
+        {"Lc", kFrontLeftOfCentre, kFrontLeftOfCentre, false},
+        {"Rc", kFrontRightOfCentre, kFrontRightOfCentre, false},
     }};
     return roles;
 }

@@ -26,9 +26,9 @@ struct SurroundRole {
     bool rear;  // "Lsr", "Rsr"
 };
 
-inline constexpr int kSurroundRoleCount = 11;
+inline constexpr int kSurroundRoleCount = 14;
 
-// L, R, C, LFE, Ls, Rs, Lss, Rss, Lsr, Rsr, S.
+// L, R, C, LFE, Ls, Rs, Lss, Rss, Lsr, Rsr, S, Cs, Lc, Rc.
 const std::array<SurroundRole, kSurroundRoleCount>& SurroundRoles();
 
 // The file at path as a surround stem: "Mix.C.wav", "Mix LFE.wav", any letter case.

@@ -31,7 +31,10 @@ std::optional<QStringList> StemLetters(std::uint32_t mask, int channels)
         case kFrontRight: letters << QStringLiteral("R"); break;
         case kFrontCentre: letters << QStringLiteral("C"); break;
         case kLowFrequency: letters << QStringLiteral("LFE"); break;
-        case kBackCentre: letters << QStringLiteral("S"); break;
+        // Alone behind it is LCRS's S; among other surrounds 6.1's centre surround.
+        case kBackCentre: letters << (rear || sides ? QStringLiteral("Cs") : QStringLiteral("S")); break;
+        case kFrontLeftOfCentre: letters << QStringLiteral("Lc"); break;
+        case kFrontRightOfCentre: letters << QStringLiteral("Rc"); break;
         case kBackLeft: letters << (sides ? QStringLiteral("Lsr") : QStringLiteral("Ls")); break;
         case kBackRight: letters << (sides ? QStringLiteral("Rsr") : QStringLiteral("Rs")); break;
         case kSideLeft: letters << (rear ? QStringLiteral("Ls") : QStringLiteral("Lss")); break;

@@ -22,23 +22,41 @@ QString ChannelSuffixOf(const QString& path)
     return Mid(path, dot - 2, 2);
 }
 
+// The path's ".wav" as spelled: ".WAV" stays.
+QString ExtensionOf(const QString& path)
+{
+    return EndsWithIgnoringCase(path, u".wav") ? path.right(4) : QStringLiteral(".wav");
+}
+
 QString FormedPartnerPath(const QString& sourcePath, QChar letter)
 {
     const QString stem = sourcePath.left(sourcePath.size() - kSuffixAndExtension);
     return stem + ChannelSuffixOf(sourcePath).at(0) + letter + QStringLiteral(".wav");
 }
 
-// Every file beside track that is a track of its take by its convention, by track number.
+// Every file beside track that is a track of its take by its convention, by track number. A
+// track whose name exists in several letter cases ("T01_1.WAV", "t01_1.WAV") is the one spelled
+// as track's take, as a pair's halves are found by their own spelling first: the other is
+// another take's.
 std::map<int, QStringList> TracksOfTake(const MemberName& track, SourceCache& cache)
 {
     const QString folder = FolderOf(track.stem);
-    const QString take = NameKey(FileNameOf(track.stem));
+    const QString spelling = FileNameOf(track.stem);
+    const QString take = NameKey(spelling);
     std::map<int, QStringList> pathsOfTrack;
+    std::map<int, QStringList> spelledAlike;
     for (const QString& name : cache.NamesIn(folder)) {
         const QString path = JoinPath(folder, name);
         const std::optional<MemberName> other = TrackMemberName(path, track.convention);
-        if (other && NameKey(FileNameOf(other->stem)) == take)
-            pathsOfTrack[other->track] << path;
+        if (!other || NameKey(FileNameOf(other->stem)) != take)
+            continue;
+        pathsOfTrack[other->track] << path;
+        if (FileNameOf(other->stem) == spelling)
+            spelledAlike[other->track] << path;
+    }
+    for (auto& [number, paths] : pathsOfTrack) {
+        if (const auto alike = spelledAlike.find(number); alike != spelledAlike.end())
+            paths = alike->second;
     }
     return pathsOfTrack;
 }
@@ -91,9 +109,9 @@ void PairEntry::InitFromPath(const QString& path, const ConventionChoice& conven
     if (!m_bMatchesConvention)
         return;
     if (IsSet())
-        m_strOutputName = FileNameOf(SetMemberName(path, m_nConvention)->stem) + QStringLiteral(".wav");
+        m_strOutputName = FileNameOf(SetMemberName(path, m_nConvention)->stem) + ExtensionOf(path);
     else
-        m_strOutputName = m_strOutputName.left(m_strOutputName.size() - kSuffixAndExtension) + QStringLiteral(".wav");
+        m_strOutputName = m_strOutputName.left(m_strOutputName.size() - kSuffixAndExtension) + ExtensionOf(path);
 }
 
 void PairEntry::InitSplit(const QString& path, const WaveInfo& facts, const ConventionChoice& conventions)
@@ -143,12 +161,45 @@ void PairEntry::FindPartners(SourceCache& cache)
     switch (NamingConventions().at(size_t(m_nConvention)).kind) {
     case ConventionKind::Pair:
         // A pair with more stems beside it is a surround mix.
-        if (m_conventions[kSurround] && FindSurroundSet(cache, true))
-            return;
-        FindPair(cache);
-        return;
-    case ConventionKind::Surround: FindSurroundSet(cache, false); return;
-    case ConventionKind::Tracks: FindTrackSet(cache); return;
+        if (!m_conventions[kSurround] || !FindSurroundSet(cache, true))
+            FindPair(cache);
+        break;
+    case ConventionKind::Surround: FindSurroundSet(cache, false); break;
+    case ConventionKind::Tracks: FindTrackSet(cache); break;
+    }
+    // The output's extension is spelled as its first member's, as a split keeps its source's:
+    // "T3_1.WAV" and the rest join as "T3.WAV", which is the file they were split from.
+    if (const QStringList sources = SourcePaths(); !sources.isEmpty())
+        m_strOutputName = m_strOutputName.chopped(4) + ExtensionOf(sources.front());
+    FindUnjoined(cache);
+}
+
+void PairEntry::FindUnjoined(SourceCache& cache)
+{
+    const QString stem = TakeStemPath();
+    const QString folder = FolderOf(stem);
+    // In the order of their codes, which gives the files in the order of their names.
+    for (const QChar separator : {u' ', u'.', u'_'}) {
+        const QString prefix = FileNameOf(stem) + separator;
+        const qsizetype prefixSize = NameKey(prefix).size();
+        for (const QString& name : cache.NamesStartingWith(folder, prefix)) {
+            // A word, not a number, before ".wav": "Take 2.wav" is another take's output, "Mix.Lt.wav" a stem.
+            const QString key = NameKey(name);
+            if (!key.endsWith(u".wav") || key.size() <= prefixSize + 4)
+                continue;
+            const QStringView word = QStringView(key).mid(prefixSize).chopped(4);
+            if (!word.front().isLetter()
+                || !std::all_of(word.begin(), word.end(), [](QChar c) { return c.isLetterOrNumber(); }))
+                continue;
+            // A member of this take or of another by any convention, turned off or not, is no stranger.
+            const QString path = JoinPath(folder, name);
+            if (ConventionOf(path, AllConventions()) >= 0)
+                continue;
+            // Only a mono file could have been a stem or a track: a file of several channels is a mix.
+            const WaveInfo& facts = cache.Facts(path);
+            if (facts.problem == ReadProblem::None && facts.channels == 1)
+                m_arrUnjoinedNames << name;
+        }
     }
 }
 
@@ -302,6 +353,13 @@ bool PairEntry::IsSet() const
     return m_nConvention >= 0 && NamingConventions().at(size_t(m_nConvention)).kind != ConventionKind::Pair;
 }
 
+QString PairEntry::TakeStemPath() const
+{
+    if (const std::optional<MemberName> member = SetMemberName(m_strSourcePath, IsSet() ? m_nConvention : kSurround))
+        return member->stem;
+    return m_strSourcePath.left(m_strSourcePath.size() - kSuffixAndExtension);
+}
+
 QString PairEntry::TakeKey() const
 {
     if (!m_bMatchesConvention)
@@ -328,6 +386,12 @@ QStringList PairEntry::SourcePaths() const
     if (m_bRightFound)
         paths << GetRightPath();
     return paths;
+}
+
+QStringList PairEntry::NamedFiles() const
+{
+    return QStringList{m_strSourcePath} + SourcePaths() + m_arrLeftSpellings + m_arrRightSpellings
+           + m_arrMemberSpellings;
 }
 
 std::vector<WaveInfo> PairEntry::SourceFacts() const

@@ -63,6 +63,9 @@ struct PairEntry {
     QStringList m_arrMissingMembers;
     // Every spelling of a set's member that exists more than once ignoring case.
     QStringList m_arrMemberSpellings;
+    // Mono files beside the take named as its name, a separator and a word that no convention
+    // joins ("Mix.Lt.wav"): not of the output, and said so.
+    QStringList m_arrUnjoinedNames;
     // Other paths added for the take of this row, in their order: when the conventions
     // change, each may make a row of its own again.
     QStringList m_arrMergedPaths;
@@ -94,6 +97,11 @@ struct PairEntry {
     // What two rows of one take share, whichever of its files each was made from; empty for
     // a name that fits no convention.
     QString TakeKey() const;
+    // The path of the take without its members' suffixes: ".../Mix" of ".../Mix.L.wav".
+    QString TakeStemPath() const;
+    // Every file the row was made from or found: the path added, the sources, each spelling of
+    // an ambiguous member.
+    QStringList NamedFiles() const;
     // The names of the files the row writes: its output's, or a split's monos'.
     QStringList OutputNames() const;
     // The paths of the sources found, in channel order.
@@ -114,6 +122,7 @@ private:
     bool FindSurroundSet(SourceCache& cache, bool onlyBeyondPair);
     void FindTrackSet(SourceCache& cache);
     void DecideSet();
+    void FindUnjoined(SourceCache& cache);
 };
 
 // Why a set cannot be joined beyond the rules every set's members follow.

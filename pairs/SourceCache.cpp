@@ -2,6 +2,8 @@
 
 #include "pairs/PathText.h"
 
+#include <algorithm>
+
 const WaveInfo& SourceCache::Facts(const QString& path)
 {
     auto found = m_facts.find(path);
@@ -75,13 +77,35 @@ QStringList SourceCache::NamesIn(const QString& folder)
     return names;
 }
 
+QStringList SourceCache::NamesStartingWith(const QString& folder, const QString& prefix)
+{
+    FolderListing& listing = Listing(folder);
+    if (!listing.sortedMade) {
+        listing.sorted.reserve(size_t(listing.names.size()));
+        for (auto it = listing.names.cbegin(); it != listing.names.cend(); ++it)
+            listing.sorted.emplace_back(it.key(), it.value());
+        std::sort(listing.sorted.begin(), listing.sorted.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        listing.sortedMade = true;
+    }
+    const QString key = NameKey(prefix);
+    auto it = std::lower_bound(listing.sorted.cbegin(), listing.sorted.cend(), key,
+                               [](const auto& entry, const QString& wanted) { return entry.first < wanted; });
+    QStringList names;
+    for (; it != listing.sorted.cend() && it->first.startsWith(key); ++it) {
+        if (it->second.kind != platform::EntryKind::Folder)
+            names << it->second.name;
+    }
+    return names;
+}
+
 void SourceCache::StartLook()
 {
     m_folders.clear();
     ++m_look;
 }
 
-const SourceCache::FolderListing& SourceCache::Listing(const QString& folder)
+SourceCache::FolderListing& SourceCache::Listing(const QString& folder)
 {
     auto found = m_folders.find(folder);
     if (found != m_folders.end())

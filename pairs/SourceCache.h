@@ -8,6 +8,8 @@
 #include <QString>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 // Remembers what was read of source files and folders for one look at the disk: a header is
 // read once, a folder listed once, and what a file or folder holds is taken as it was seen
@@ -35,6 +37,8 @@ public:
 
     // The names of the files in folder, as spelled on disk, sorted.
     QStringList NamesIn(const QString& folder);
+    // The names of the files in folder that begin with prefix, ignoring case, as spelled on disk.
+    QStringList NamesStartingWith(const QString& folder, const QString& prefix);
 
     // Makes room for the facts of files more files at once, rather than growing by steps.
     void Reserve(qsizetype files) { m_facts.reserve(m_facts.size() + files); }
@@ -56,12 +60,15 @@ private:
     struct FolderListing {
         bool listed = false;
         QMultiHash<QString, ListedName> names;  // by NameKey
+        // The same sorted by NameKey, to find names by their beginning; made when first asked.
+        std::vector<std::pair<QString, ListedName>> sorted;
+        bool sortedMade = false;
 
         std::optional<platform::EntryKind> KindOf(const QString& name) const;  // nothing: no such name
         QStringList FilesNamed(const QString& key) const;                      // all but folders
     };
 
-    const FolderListing& Listing(const QString& folder);
+    FolderListing& Listing(const QString& folder);
 
     QHash<QString, Entry> m_facts;
     QHash<QString, FolderListing> m_folders;

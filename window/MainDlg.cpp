@@ -354,6 +354,8 @@ void CMainDlg::FillConventionList()
         m_conventionList->InsertRow(row, QString());
         m_conventionList->SetCellText(row, 1, convention.text);
         m_conventionList->SetCellText(row, 2, convention.Example());
+        // An example wider than its column (every stem's name) is read whole on hover.
+        m_conventionList->topLevelItem(row)->setToolTip(2, convention.Example());
         m_conventionList->SetCellCheck(row, 0, inForce[size_t(row)] ? 1 : 0);
     }
     m_conventionList->setUpdatesEnabled(true);

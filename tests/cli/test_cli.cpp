@@ -1333,7 +1333,7 @@ TEST_F(CliTest, JoinsRecorderTracksWithAGapAndRefusesUnrelatedFiles)
                             In(QStringLiteral("Song_2.wav"))});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(
-        run.out.contains(QStringLiteral("T01.wav                            3  Pending; Starts 10:00:00.000, "
+        run.out.contains(QStringLiteral("T01.WAV                            3  Pending; Starts 10:00:00.000, "
                                         "Scene 7\n    Track 1   T01_1.WAV  14,400 bytes\n")))
         << run.out.toStdString();
     EXPECT_TRUE(run.out.contains(QStringLiteral("    Track 4   T01_4.WAV  14,400 bytes\n"))) << run.out.toStdString();
@@ -1341,7 +1341,7 @@ TEST_F(CliTest, JoinsRecorderTracksWithAGapAndRefusesUnrelatedFiles)
         "Song.wav                           -  Source invalid: named like a recorder's tracks, but nothing shows "
         "they are one recording: no iXML names them one take, and no two share format, length and start")))
         << run.out.toStdString();
-    const QString joined = Out(QStringLiteral("T01.wav"));
+    const QString joined = Out(QStringLiteral("T01.WAV"));
     EXPECT_EQ(FfprobeLayout(joined).section(u' ', 0, 0), QStringLiteral("3"));
     ExpectChannelsAre(joined, tracks);
     const QByteArray bytes = ReadBytes(joined);
@@ -1542,6 +1542,147 @@ TEST_F(CliTest, ASplitNeedingMoreOpenFilesThanAllowedIsRefusedByTheDryRunAsByThe
                                                                   Out(QString()), In(QStringLiteral("Wide.wav"))});
     EXPECT_EQ(raised.exitCode, 0) << raised.err.toStdString();
     EXPECT_EQ(QDir(Out(QString())).entryList(QDir::Files | QDir::Hidden).size(), 4 + 16);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Nothing left out without a word: takes of one name in two letter cases, the stems of 6.1 and
+// SDDS 7.1, a file beside a take that joins nothing, and the spelling of a joined extension.
+// ---------------------------------------------------------------------------------------------
+
+namespace {
+
+// A mono 24-bit sine of sox's at frequency, half a second long.
+void PutSine(const QString& path, int frequency)
+{
+    const QString sox = QStandardPaths::findExecutable(QStringLiteral("sox"));
+    ASSERT_FALSE(sox.isEmpty()) << "the set-up script installs sox";
+    ASSERT_EQ(
+        QProcess::execute(sox, {QStringLiteral("-n"), QStringLiteral("-r"), QStringLiteral("48000"),
+                                QStringLiteral("-b"), QStringLiteral("24"), QStringLiteral("-c"), QStringLiteral("1"),
+                                path, QStringLiteral("synth"), QStringLiteral("0.5"), QStringLiteral("sine"),
+                                QString::number(frequency), QStringLiteral("vol"), QStringLiteral("0.5")}),
+        0);
+}
+
+TEST_F(CliTest, TakesOfOneNameInTwoLetterCasesAreSaidAndExitOne)
+{
+    PutPair(QStringLiteral("Take"), MonoWav(16, SampleBytes(200, 1)), MonoWav(16, SampleBytes(200, 2)));
+    PutPair(QStringLiteral("take"), MonoWav(16, SampleBytes(200, 3)), MonoWav(16, SampleBytes(200, 4)));
+    const QString said =
+        QStringLiteral(
+            "braidwell-cli: %1: left out, its output take.wav is already the output of %3\n"
+            "braidwell-cli: %2: left out, its output take.wav is already the output of %3\n")
+            .arg(In(QStringLiteral("take L.wav")), In(QStringLiteral("take R.wav")), In(QStringLiteral("Take L.wav")));
+    const Result dry = Cli({QStringLiteral("-n"), QStringLiteral("-d"), QStringLiteral("out"), In(QString())});
+    EXPECT_EQ(dry.exitCode, 1);
+    EXPECT_EQ(dry.err, said);
+    const Result run = Cli({QStringLiteral("-q"), QStringLiteral("-d"), QStringLiteral("out"), In(QString())});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, said);
+    EXPECT_EQ(QDir(Out(QString())).entryList(QDir::Files), QStringList{QStringLiteral("Take.wav")});
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("Take.wav"))).mid(44),
+              InterleavedFrames(SampleBytes(200, 1), SampleBytes(200, 2), 2, 0));
+}
+
+TEST_F(CliTest, JoinsSixPointOneAndSddsStemsAndSplitsThemBackToTheirNames)
+{
+    const struct Case {
+        const char* take;
+        QStringList roles;  // as a DAW lists them
+        QStringList order;  // in the joined file
+        std::uint32_t mask;
+        const char* layout;  // as ffprobe names it
+    } cases[] = {
+        {"Six",
+         {"L", "C", "R", "Ls", "Cs", "Rs", "LFE"},
+         {"L", "R", "C", "LFE", "Ls", "Rs", "Cs"},
+         0x13F,
+         "7 6.1(back)"},
+        {"Sdds",
+         {"L", "Lc", "C", "R", "Rc", "Ls", "Rs", "LFE"},
+         {"L", "R", "C", "LFE", "Ls", "Rs", "Lc", "Rc"},
+         0xFF,
+         "8 7.1(wide)"},
+    };
+    QStringList arguments{QStringLiteral("-d"), QStringLiteral("out")};
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.roles.size(); ++i)
+            ASSERT_NO_FATAL_FAILURE(
+                PutSine(In(QStringLiteral("%1.%2.wav").arg(QLatin1String(c.take), c.roles.at(i))), 100 * (i + 1)));
+        arguments << In(QStringLiteral("%1.%2.wav").arg(QLatin1String(c.take), c.roles.at(1)));
+    }
+    const Result join = Cli(arguments);
+    EXPECT_EQ(join.exitCode, 0) << join.err.toStdString();
+    const QString split = m_folder.filePath(QStringLiteral("split"));
+    ASSERT_TRUE(QDir().mkdir(split));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.take);
+        const QString joined = Out(QStringLiteral("%1.wav").arg(QLatin1String(c.take)));
+        EXPECT_TRUE(join.out.contains(QStringLiteral("%1.wav").arg(QLatin1String(c.take)).leftJustified(35)
+                                      + QString::number(c.roles.size()) + QStringLiteral("  Pending\n")))
+            << join.out.toStdString();
+        EXPECT_EQ(FfprobeLayout(joined), QLatin1String(c.layout));
+        EXPECT_EQ(ReadBytes(joined).mid(40, 4), LE32(c.mask));
+        QStringList stems;
+        for (const QString& role : c.order)
+            stems << In(QStringLiteral("%1.%2.wav").arg(QLatin1String(c.take), role));
+        ExpectChannelsAre(joined, stems);
+
+        // Split again, each mono takes its stem's name and samples.
+        const Result back = Cli({QStringLiteral("-q"), QStringLiteral("-d"), split, joined});
+        EXPECT_EQ(back.exitCode, 0) << back.err.toStdString();
+        for (const QString& stem : stems) {
+            const QString mono = split + u'/' + QFileInfo(stem).fileName();
+            ASSERT_TRUE(QFile::exists(mono)) << mono.toStdString();
+            EXPECT_EQ(ReadWithSndfile(mono).data, ReadWithSndfile(stem).data) << mono.toStdString();
+        }
+    }
+    EXPECT_EQ(QDir(split).entryList(QDir::Files).size(), 15);
+}
+
+TEST_F(CliTest, NamesAFileBesideATakeThatJoinsNothing)
+{
+    int frequency = 100;
+    for (const char* role : {"L", "R", "C", "LFE", "Ls", "Rs", "Lt"})
+        ASSERT_NO_FATAL_FAILURE(PutSine(In(QStringLiteral("Mix.%1.wav").arg(QLatin1String(role))), frequency += 100));
+    // The dry run and the run alike.
+    for (const bool dry : {true, false}) {
+        SCOPED_TRACE(dry);
+        QStringList arguments{QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("Mix.C.wav"))};
+        if (dry)
+            arguments.prepend(QStringLiteral("-n"));
+        const Result result = Cli(arguments);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        EXPECT_TRUE(result.out.startsWith(QStringLiteral(
+            "Mix.wav                            6  Pending; left out: Mix.Lt.wav: no stem of that name\n")))
+            << result.out.toStdString();
+    }
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("Mix.wav"))).mid(40, 4), LE32(0x3F));
+    // Without the listing, on standard error.
+    const Result quiet = Cli({QStringLiteral("-q"), QStringLiteral("-y"), QStringLiteral("-d"), QStringLiteral("out"),
+                              In(QStringLiteral("Mix.C.wav"))});
+    EXPECT_EQ(quiet.exitCode, 0);
+    EXPECT_EQ(quiet.err, QStringLiteral("braidwell-cli: Mix.wav: left out: Mix.Lt.wav: no stem of that name\n"));
+}
+
+TEST_F(CliTest, AJoinSpellsTheExtensionAsTheSplitKeptIt)
+{
+    const QByteArray samples = SampleBytes(4 * 3 * 4800, 7);
+    ASSERT_TRUE(WriteBytes(In(QStringLiteral("Scene12A_T3.WAV")),
+                           WavBuilder().FmtExtensible(1, 4, 48000, 24, 24, 0).Data(samples).Build()));
+    ASSERT_TRUE(QDir().mkdir(In(QStringLiteral("split"))));
+    const Result split = Cli({QStringLiteral("-q"), QStringLiteral("-d"), In(QStringLiteral("split")),
+                              In(QStringLiteral("Scene12A_T3.WAV"))});
+    EXPECT_EQ(split.exitCode, 0) << split.err.toStdString();
+    EXPECT_TRUE(QFile::exists(In(QStringLiteral("split/Scene12A_T3_4.WAV"))));
+    const Result join = Cli({QStringLiteral("-d"), QStringLiteral("out"), In(QStringLiteral("split"))});
+    EXPECT_EQ(join.exitCode, 0) << join.err.toStdString();
+    EXPECT_TRUE(join.out.startsWith(QStringLiteral("Scene12A_T3.WAV                    4  Pending")))
+        << join.out.toStdString();
+    EXPECT_EQ(QDir(Out(QString())).entryList(QDir::Files), QStringList{QStringLiteral("Scene12A_T3.WAV")});
+    EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("Scene12A_T3.WAV"))).data, samples);
 }
 
 }  // namespace

@@ -49,9 +49,9 @@ TEST(PairNames, FormsTheOutputNameAndBothPartnerPaths)
         const char* right;
     } cases[] = {
         {"/takes/Example L.wav", true, "Example.wav", "/takes/Example L.wav", "/takes/Example R.wav"},
-        {"/takes/Example.R.WAV", true, "Example.wav", "/takes/Example.L.wav", "/takes/Example.R.wav"},
+        {"/takes/Example.R.WAV", true, "Example.WAV", "/takes/Example.L.wav", "/takes/Example.R.wav"},
         {"/takes/drums l.wav", true, "drums.wav", "/takes/drums L.wav", "/takes/drums R.wav"},
-        {"/takes/TAKE L.WAV", true, "TAKE.wav", "/takes/TAKE L.wav", "/takes/TAKE R.wav"},
+        {"/takes/TAKE L.WAV", true, "TAKE.WAV", "/takes/TAKE L.wav", "/takes/TAKE R.wav"},
         {"/takes/ L.wav", true, ".wav", "/takes/ L.wav", "/takes/ R.wav"},
         {"/takes/Mix.L L.wav", true, "Mix.L.wav", "/takes/Mix.L L.wav", "/takes/Mix.L R.wav"},
         {"/takes/Ünïcødé.r.wav", true, "Ünïcødé.wav", "/takes/Ünïcødé.L.wav", "/takes/Ünïcødé.R.wav"},

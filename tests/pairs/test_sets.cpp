@@ -8,6 +8,7 @@
 #include "tests/common/QtPrinting.h"
 #include "tests/common/WavBuilder.h"
 
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -84,7 +85,7 @@ TEST_F(SetTest, FindsEveryMemberOfATakeAndOrdersThemByPosition)
         {"blank separator, any letter case",
          {"Mix l.WAV", "Mix R.wav", "Mix C.wav", "Mix Lfe.wav"},
          "Mix Lfe.wav",
-         "Mix.wav",
+         "Mix.WAV",
          {"L", "R", "C", "LFE"},
          0xF},
         {"7.1 with side and rear stems",
@@ -107,10 +108,29 @@ TEST_F(SetTest, FindsEveryMemberOfATakeAndOrdersThemByPosition)
          "Mono.wav",
          {"L", "R", "C", "S"},
          0x107},
+        {"6.1: the centre surround behind",
+         {"Mix.L.wav", "Mix.C.wav", "Mix.R.wav", "Mix.Ls.wav", "Mix.Cs.wav", "Mix.Rs.wav", "Mix.LFE.wav"},
+         "Mix.L.wav",
+         "Mix.wav",
+         {"L", "R", "C", "LFE", "Ls", "Rs", "Cs"},
+         0x13F},
+        {"6.1 of side surrounds",
+         {"Six.L.wav", "Six.C.wav", "Six.R.wav", "Six.Lss.wav", "Six.Cs.wav", "Six.Rss.wav", "Six.LFE.wav"},
+         "Six.Cs.wav",
+         "Six.wav",
+         {"L", "R", "C", "LFE", "Cs", "Lss", "Rss"},
+         0x70F},
+        {"SDDS 7.1: left and right of centre",
+         {"Sdds.L.wav", "Sdds.Lc.wav", "Sdds.C.wav", "Sdds.R.wav", "Sdds.Rc.wav", "Sdds.Ls.wav", "Sdds.Rs.wav",
+          "Sdds.LFE.wav"},
+         "Sdds.Rc.wav",
+         "Sdds.wav",
+         {"L", "R", "C", "LFE", "Ls", "Rs", "Lc", "Rc"},
+         0xFF},
         {"numbered tracks with a gap",
          {"T01_1.WAV", "T01_2.WAV", "T01_4.WAV"},
          "T01_2.WAV",
-         "T01.wav",
+         "T01.WAV",
          {"1", "2", "4"},
          0},
         {"_Tr tracks",
@@ -313,6 +333,11 @@ TEST_F(SetTest, RefusesASetWhoseMembersDisagreeAndSaysWhy)
              t.PutAll({"T07_1.wav", "T07_01.wav", "T07_2.wav"});
          },
          "T07_2.wav", "a member is ambiguous: both T07_01.wav and T07_1.wav exist"},
+        {"LCRS's surround beside 6.1's",
+         [](SetTest& t) {
+             t.PutAll({"G.L.wav", "G.R.wav", "G.C.wav", "G.S.wav", "G.Cs.wav"});
+         },
+         "G.L.wav", "G.S.wav and G.Cs.wav would play at the same speaker position"},
         {"two stems at one side",
          [](SetTest& t) {
              t.PutAll({"E.L.wav", "E.R.wav", "E.Ls.wav", "E.Lss.wav", "E.Lsr.wav"});
@@ -353,6 +378,10 @@ TEST(MemberNames, ReadTheStemAndTheRole)
         {"/t/Mix lsr.WAV", kSurround, "/t/Mix", "Lsr"},
         {"/t/Mix.L.wav", kSurround, "/t/Mix", "L"},
         {"/t/Mix.Centre.wav", -1, nullptr, nullptr},
+        {"/t/Mix.cs.wav", kSurround, "/t/Mix", "Cs"},
+        {"/t/Mix Lc.wav", kSurround, "/t/Mix", "Lc"},
+        {"/t/Mix.RC.WAV", kSurround, "/t/Mix", "Rc"},
+        {"/t/Mix.Lt.wav", -1, nullptr, nullptr},
         {"/t/Mix.C.aif", -1, nullptr, nullptr},
         {"/t.C/Mix.wav", -1, nullptr, nullptr},
         {"/t/T01_1.WAV", kNumberedTracks, "/t/T01", "1"},
@@ -377,6 +406,15 @@ TEST(MemberNames, ReadTheStemAndTheRole)
         EXPECT_EQ(name->stem, QString::fromUtf8(c.stem));
         EXPECT_EQ(name->role, QString::fromUtf8(c.role));
     }
+}
+
+// The list of conventions shows every stem name the surround convention knows.
+TEST(MemberNames, TheStemsExampleNamesEveryStem)
+{
+    const QString example = NamingConventions()[kSurround].Example();
+    for (const SurroundRole& role : SurroundRoles())
+        EXPECT_TRUE(example.split(QRegularExpression(QStringLiteral("[ ,;.]+"))).contains(QLatin1String(role.letters)))
+            << role.letters << " in " << example.toStdString();
 }
 
 }  // namespace

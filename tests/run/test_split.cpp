@@ -388,7 +388,7 @@ TEST_F(SplitTest, EachMonoKeepsTheRecordingsMetadataAsItsOwnAndTheyJoinBackToIt)
 
     // Joined again: the recording's samples and metadata, as one file of its family.
     ASSERT_TRUE(RunOn({Out(monos.front())}, Back(QString())).AllWritten()) << m_view.said.join(u'\n').toStdString();
-    const Read joined = ReadWave(Back(QStringLiteral("T03.wav")));
+    const Read joined = ReadWave(Back(QStringLiteral("T03.WAV")));
     EXPECT_EQ(joined.data, frames);
     int count = 0;
     EXPECT_EQ(IxmlTrackNames(joined.info.chunks.ixml, &count), (QStringList{"1=MixL", "2=MixR", "4=Boom", "5=Lav"}));

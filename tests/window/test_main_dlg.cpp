@@ -267,6 +267,7 @@ TEST_F(MainDlgTest, ListsFollowTheColumnRule)
         SCOPED_TRACE(row);
         EXPECT_EQ(conventions->CellText(row, 1), NamingConventions()[size_t(row)].text);
         EXPECT_EQ(conventions->CellText(row, 2), NamingConventions()[size_t(row)].Example());
+        EXPECT_EQ(conventions->topLevelItem(row)->toolTip(2), NamingConventions()[size_t(row)].Example());
         EXPECT_EQ(conventions->CellCheck(row, 0), 1);
     }
 }

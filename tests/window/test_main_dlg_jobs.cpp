@@ -306,7 +306,7 @@ TEST_F(MainDlgJobsTest, ADropTakesFilesFoldersAndLinksAndBeepsOncePerRefusedItem
     // it, pairs of both forms, and a right half without its left as a row that says so.
     EXPECT_EQ(Column(*m_list, 0),
               (QStringList{QStringLiteral(" gone.wav"), QStringLiteral(" Linked.wav"), QStringLiteral(" Lone.wav"),
-                           QStringLiteral(" LOUD.wav"), QStringLiteral(" Mix.wav"), QStringLiteral(" Song.wav"),
+                           QStringLiteral(" LOUD.WAV"), QStringLiteral(" Mix.wav"), QStringLiteral(" Song.wav"),
                            QStringLiteral(" Take.wav")}));
     EXPECT_EQ(Column(*m_list, kStatus),
               (QStringList{QStringLiteral("Source invalid"), QStringLiteral("Pending"),
