@@ -18,7 +18,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <cstring>
 #include <unistd.h>
 
 namespace {
@@ -88,7 +87,7 @@ void ExpectSamples(const QString& path, int channels, const QByteArray& data)
     EXPECT_TRUE(view.data == data);
 }
 
-// Two takes of 16-bit halves, the second with a shorter right half, and a 5.1 set of stems.
+// Two takes of 16-bit halves, the second with a shorter right half.
 struct Take {
     QString stem;
     QByteArray left;
@@ -100,7 +99,7 @@ const Take kTakes[] = {
     {QStringLiteral("Scene 2"), SampleBytes(48000, 3), SampleBytes(40000, 4)},
 };
 
-// What joining in/ writes.
+// What joining in/ writes: the takes and a 5.1 set of stems.
 const QStringList kJoined{QStringLiteral("Mix.wav"), QStringLiteral("Scene 1.wav"), QStringLiteral("Scene 2.wav")};
 
 // The stems in the order a 5.1 file holds its channels.
@@ -159,15 +158,13 @@ protected:
     QString Share(const QString& path) const { return m_share + u'/' + path; }
     QString Server(const QString& path) const { return m_server + u'/' + path; }
 
-    // Every take of the share's in/ (the pairs and the stems) joined into the share's out/.
-    static QStringList Joining(const QString& destination, const QStringList& options)
+    // The program run on sources into the share's out/.
+    Result IntoOut(const QStringList& options, const QStringList& sources) const
     {
-        return options + QStringList{QStringLiteral("-d"), destination};
+        return Cli(options + QStringList{QStringLiteral("-d"), Share(QStringLiteral("out"))} + sources);
     }
-    Result JoinAll(const QStringList& options) const
-    {
-        return Cli(Joining(Share(QStringLiteral("out")), options) << Share(QStringLiteral("in")));
-    }
+    // Every take of the share's in/ (the pairs and the stems) joined into its out/.
+    Result JoinAll(const QStringList& options) const { return IntoOut(options, {Share(QStringLiteral("in"))}); }
 
     // The outputs of in/ on the server: each sample as its sources hold it.
     void ExpectJoined() const
@@ -192,12 +189,12 @@ protected:
 TEST_P(ShareTest, PairsASetAndASplitAreExact)
 {
     const QStringList sources{Share(QStringLiteral("in")), Share(QStringLiteral("split/Poly.wav"))};
-    const Result dry = Cli(Joining(Share(QStringLiteral("out")), {QStringLiteral("-n")}) + sources);
+    const Result dry = IntoOut({QStringLiteral("-n")}, sources);
     EXPECT_EQ(dry.exitCode, 0) << dry.out.toStdString() << dry.err.toStdString();
     EXPECT_EQ(dry.out.count(QStringLiteral("Pending\n")), 4) << dry.out.toStdString();
     EXPECT_EQ(Entries(Server(QStringLiteral("out"))), QStringList{});
 
-    const Result run = Cli(Joining(Share(QStringLiteral("out")), {QStringLiteral("-q")}) + sources);
+    const Result run = IntoOut({QStringLiteral("-q")}, sources);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     ExpectJoined();
     QStringList monos;
@@ -253,19 +250,32 @@ TEST_P(ShareTest, AWriteInterruptedOrKilledLeavesTheFolderClean)
     ASSERT_TRUE(WriteBytes(local + QStringLiteral("/Long R.wav"), MonoWav(16, halves[1])));
     ASSERT_TRUE(WriteBytes(local + QStringLiteral("/Duet.wav"), PolyWav(halves)));
     const QString out = Share(QStringLiteral("out"));
+    const QString join = local + QStringLiteral("/Long L.wav");
+    const QString split = local + QStringLiteral("/Duet.wav");
+    const QByteArray joined = Interleave(halves, 2);
 
     const struct Case {
         const char* what;
         QString source;
         int signal;
         QString said;  // after a signal the program handles
+        QStringList outputs;
+        QList<QByteArray> samples;  // each output's
     } cases[] = {
-        {"join, Ctrl-C", local + QStringLiteral("/Long L.wav"), SIGINT,
-         QStringLiteral("the unfinished %1 was discarded").arg(out + QStringLiteral("/Long.wav"))},
-        {"join, kill -9", local + QStringLiteral("/Long L.wav"), SIGKILL, {}},
-        {"split, Ctrl-C", local + QStringLiteral("/Duet.wav"), SIGINT,
-         QStringLiteral("the unfinished monos of %1 were discarded").arg(local + QStringLiteral("/Duet.wav"))},
-        {"split, kill -9", local + QStringLiteral("/Duet.wav"), SIGKILL, {}},
+        {"join, Ctrl-C",
+         join,
+         SIGINT,
+         QStringLiteral("the unfinished %1/Long.wav was discarded").arg(out),
+         {QStringLiteral("Long.wav")},
+         {joined}},
+        {"join, kill -9", join, SIGKILL, {}, {QStringLiteral("Long.wav")}, {joined}},
+        {"split, Ctrl-C",
+         split,
+         SIGINT,
+         QStringLiteral("the unfinished monos of %1 were discarded").arg(split),
+         {QStringLiteral("Duet.L.wav"), QStringLiteral("Duet.R.wav")},
+         halves},
+        {"split, kill -9", split, SIGKILL, {}, {QStringLiteral("Duet.L.wav"), QStringLiteral("Duet.R.wav")}, halves},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -292,20 +302,15 @@ TEST_P(ShareTest, AWriteInterruptedOrKilledLeavesTheFolderClean)
             EXPECT_EQ(Entries(Server(QStringLiteral("out"))), QStringList{});
         }
 
-        const Result next = Cli({QStringLiteral("-q"), QStringLiteral("-d"), out, c.source});
+        const Result next = IntoOut({QStringLiteral("-q")}, {c.source});
         EXPECT_EQ(next.exitCode, 0) << next.err.toStdString();
         const QRegularExpression cleaned(
             QStringLiteral("^(braidwell-cli: removed \\d+ unfinished files? left by an earlier run\n)?$"));
         EXPECT_TRUE(cleaned.match(next.err).hasMatch()) << next.err.toStdString();
-        if (c.source.endsWith(QStringLiteral("Duet.wav"))) {
-            EXPECT_EQ(Entries(Server(QStringLiteral("out"))),
-                      QStringList({QStringLiteral("Duet.L.wav"), QStringLiteral("Duet.R.wav")}));
-            ExpectSamples(Server(QStringLiteral("out/Duet.L.wav")), 1, halves[0]);
-            ExpectSamples(Server(QStringLiteral("out/Duet.R.wav")), 1, halves[1]);
-        } else {
-            EXPECT_EQ(Entries(Server(QStringLiteral("out"))), QStringList{QStringLiteral("Long.wav")});
-            ExpectSamples(Server(QStringLiteral("out/Long.wav")), 2, Interleave(halves, 2));
-        }
+        EXPECT_EQ(Entries(Server(QStringLiteral("out"))), c.outputs);
+        // The two halves in one file, or one in each.
+        for (qsizetype i = 0; i < c.outputs.size(); ++i)
+            ExpectSamples(Server(QStringLiteral("out/") + c.outputs[i]), 2 / int(c.outputs.size()), c.samples[i]);
     }
 }
 
@@ -319,7 +324,7 @@ TEST_P(ShareTest, AReadOnlyShareIsRefusedByTheDryRunAsByTheRun)
     const Result run = Cli(arguments);
     EXPECT_EQ(dry.exitCode, 1) << dry.err.toStdString();
     EXPECT_EQ(run.exitCode, 1) << run.err.toStdString();
-    EXPECT_FALSE(run.err.isEmpty());
+    EXPECT_TRUE(run.err.contains(QStringLiteral("Permission denied"))) << run.err.toStdString();
     EXPECT_EQ(dry.err, run.err);
     EXPECT_EQ(Entries(m_readOnlyServer), QStringList{QStringLiteral("Notes.txt")});
 }
