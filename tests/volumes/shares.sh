@@ -6,7 +6,8 @@
 # start prints "share=", "server=", "readonly=" and "readonly-server=" lines: the writable share's
 # mounted folder and the server's own folder behind it, then the same of a read-only share. It
 # exits 77 with the reason when shares cannot be had here (not root, no FUSE, a tool missing).
-# What start leaves running is stopped when process PID ends, however it ends.
+# When process PID ends, however it ends, what start left running is stopped and DIR removed (by
+# "shares.sh watch DIR PID", which start runs in the background).
 #
 # What the servers need:
 # - smbnetfs's client ignores "smb ports": the host is named with its port (127.0.0.1:PORT);
@@ -14,8 +15,9 @@
 # - the port is chosen under a lock held until the server listens, so that tests started at once
 #   never take the same one.
 set -euo pipefail
+PATH=$PATH:/usr/sbin:/sbin
 
-usage() { echo "usage: shares.sh start smb|sftp DIR PID | stop DIR" >&2; exit 2; }
+usage() { echo "usage: shares.sh start smb|sftp DIR PID | stop DIR | watch DIR PID" >&2; exit 2; }
 skip() { echo "$*" >&2; exit 77; }
 
 # Whether a process runs (one that ended and is not yet reaped does not).
@@ -26,9 +28,10 @@ alive() {
 
 listening() { [[ -n $(ss -Hltn "sport = :$1" 2>/dev/null) ]]; }
 
-# A port no program listens on, from a place of its own in the range.
+# A port no program listens on, from a place of its own in a range below the system's own for
+# outgoing connections.
 free_port() {
-  local first=$((20000 + RANDOM % 20000)) port
+  local first=$((20000 + RANDOM % 12000)) port
   for port in $(seq "$first" $((first + 200))); do
     listening "$port" || { echo "$port"; return; }
   done
@@ -74,11 +77,11 @@ stop() {
   if [[ -f $D/watch.pid && $(cat "$D/watch.pid") == "$$" ]]; then rm -f "$D/watch.pid"; else end watch; fi
 }
 
+# A start that failed says why and leaves nothing running.
 failed() {
   echo "the $kind share could not be started:" >&2
   tail -n 5 "$D"/*.log >&2 2>/dev/null || true
   stop
-  exit 1
 }
 
 start_smb() {
@@ -114,14 +117,14 @@ start_smb() {
 CONF
   printf 'share-pw\nshare-pw\n' | smbpasswd -c "$D/smb.conf" -a -s root >/dev/null
   spawn smbd smbd -F --no-process-group -s "$D/smb.conf"
-  wait_for listening "$port" || failed
+  wait_for listening "$port"
   flock -u 9
   printf 'smb_query_browsers "false"\nauth "root" "share-pw"\n' >"$D/home/.smb/smbnetfs.conf"
   printf '[global]\n  client min protocol = SMB2\n  disable netbios = yes\n' >"$D/home/.smb/smb.conf"
   chmod 600 "$D/home/.smb/smbnetfs.conf"
   HOME=$D/home spawn smbnetfs smbnetfs -f "$D/mnt"
-  wait_for mountpoint -q "$D/mnt" || failed
-  wait_for ls "$D/mnt/127.0.0.1:$port/share" >/dev/null 2>&1 || failed
+  wait_for mountpoint -q "$D/mnt"
+  wait_for ls "$D/mnt/127.0.0.1:$port/share" >/dev/null 2>&1
   share=$D/mnt/127.0.0.1:$port/share readonly=$D/mnt/127.0.0.1:$port/ro
 }
 
@@ -149,13 +152,14 @@ UsePAM no
 Subsystem sftp internal-sftp
 CONF
   spawn sshd "$(command -v sshd)" -D -f "$D/sshd_config" -E "$D/sshd.log"
-  wait_for listening "$port" || failed
+  wait_for listening "$port"
   flock -u 9
-  local options=(-f -F /dev/null -p "$port" -o BatchMode=yes,StrictHostKeyChecking=no,UserKnownHostsFile=/dev/null,LogLevel=ERROR)
+  local options=(-f -F /dev/null -p "$port" -o BatchMode=yes -o StrictHostKeyChecking=no -o UserKnownHostsFile=/dev/null
+    -o LogLevel=ERROR)
   spawn sshfs sshfs "${options[@]}" -o IdentityFile="$D/key" root@127.0.0.1:"$D/share" "$D/mnt"
   spawn sshfs-ro sshfs "${options[@]}" -o IdentityFile="$D/key-ro" root@127.0.0.1:"$D/ro" "$D/mnt-ro"
-  wait_for mountpoint -q "$D/mnt" || failed
-  wait_for mountpoint -q "$D/mnt-ro" || failed
+  wait_for mountpoint -q "$D/mnt"
+  wait_for mountpoint -q "$D/mnt-ro"
   share=$D/mnt readonly=$D/mnt-ro
 }
 
@@ -163,7 +167,7 @@ command=${1:-}
 case $command in
 start)
   kind=${2:-}
-  [[ $kind == smb || $kind == sftp ]] && [[ -n ${3:-} && -n ${4:-} ]] || usage
+  [[ ($kind == smb || $kind == sftp) && -n ${3:-} && -n ${4:-} ]] || usage
   D=$(mkdir -p "$3" && cd "$3" && pwd)
   watched=$4
   [[ $(id -u) -eq 0 ]] || skip "mounting a share takes root"
@@ -173,7 +177,8 @@ start)
     command -v "$tool" >/dev/null || skip "$tool is missing (scripts/setup.sh test installs it)"
   done
   # Stops everything once the test that asked has ended, even when it could not stop it itself.
-  spawn watch "$(cd "$(dirname "$0")" && pwd)/$(basename "$0")" watch "$D" "$watched"
+  spawn watch bash "$(cd "$(dirname "$0")" && pwd)/$(basename "$0")" watch "$D" "$watched"
+  trap '[[ $? -eq 0 ]] || failed' EXIT
   "start_$kind"
   echo "share=$share"
   echo "server=$D/share"
@@ -182,7 +187,9 @@ start)
 watch)
   D=$2
   while alive "$3"; do sleep 1; done
-  stop ;;
+  stop
+  # The test could not remove its folder either.
+  grep -q " $D/" /proc/mounts || rm -rf "$D" ;;
 stop)
   [[ -n ${2:-} ]] || usage
   [[ -d $2 ]] || exit 0
