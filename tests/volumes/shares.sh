@@ -38,6 +38,12 @@ free_port() {
   return 1
 }
 
+# One lock on choosing a port for every copy of the tests on this machine, whatever its checkout.
+take_port_lock() {
+  exec 9>>/tmp/braidwell-shares.lock
+  flock 9
+}
+
 # Waits up to 10 s for a test to pass.
 wait_for() {
   local _
@@ -86,8 +92,7 @@ failed() {
 
 start_smb() {
   mkdir -p "$D"/{run,lock,state,cache,private,home/.smb,share,ro,mnt}
-  exec 9>/tmp/braidwell-shares.lock
-  flock 9
+  take_port_lock
   port=$(free_port)
   cat >"$D/smb.conf" <<CONF
 [global]
@@ -135,8 +140,7 @@ start_sftp() {
   ssh-keygen -q -t ed25519 -N '' -f "$D/key-ro"
   # The second key is served read-only by the server itself.
   { cat "$D/key.pub"; echo "restrict,command=\"internal-sftp -R\" $(cat "$D/key-ro.pub")"; } >"$D/authorized_keys"
-  exec 9>/tmp/braidwell-shares.lock
-  flock 9
+  take_port_lock
   port=$(free_port)
   cat >"$D/sshd_config" <<CONF
 Port $port
