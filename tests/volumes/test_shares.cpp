@@ -157,6 +157,8 @@ protected:
     // A path on the share as the program sees it, and the same file on the server's own disk.
     QString Share(const QString& path) const { return m_share + u'/' + path; }
     QString Server(const QString& path) const { return m_server + u'/' + path; }
+    // What out/ holds on the server, hidden files too.
+    QStringList OutEntries() const { return Entries(Server(QStringLiteral("out"))); }
 
     // The program run on sources into the share's out/.
     Result IntoOut(const QStringList& options, const QStringList& sources) const
@@ -192,7 +194,7 @@ TEST_P(ShareTest, PairsASetAndASplitAreExact)
     const Result dry = IntoOut({QStringLiteral("-n")}, sources);
     EXPECT_EQ(dry.exitCode, 0) << dry.out.toStdString() << dry.err.toStdString();
     EXPECT_EQ(dry.out.count(QStringLiteral("Pending\n")), 4) << dry.out.toStdString();
-    EXPECT_EQ(Entries(Server(QStringLiteral("out"))), QStringList{});
+    EXPECT_EQ(OutEntries(), QStringList{});
 
     const Result run = IntoOut({QStringLiteral("-q")}, sources);
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
@@ -204,7 +206,7 @@ TEST_P(ShareTest, PairsASetAndASplitAreExact)
     }
     QStringList written = kJoined + monos;
     written.sort();
-    EXPECT_EQ(Entries(Server(QStringLiteral("out"))), written);
+    EXPECT_EQ(OutEntries(), written);
     // The share shows what the server holds.
     EXPECT_TRUE(ReadBytes(Share(QStringLiteral("out/Mix.wav"))) == ReadBytes(Server(QStringLiteral("out/Mix.wav"))));
 }
@@ -221,7 +223,7 @@ TEST_P(ShareTest, AnExistingFileIsKeptUnlessReplacing)
     EXPECT_EQ(ReadBytes(Server(QStringLiteral("out/Scene 1.wav"))), mine);
     ExpectSamples(Server(QStringLiteral("out/Scene 2.wav")), 2,
                   InterleavedFrames(kTakes[1].left, kTakes[1].right, 2, 0));
-    EXPECT_EQ(Entries(Server(QStringLiteral("out"))), kJoined);
+    EXPECT_EQ(OutEntries(), kJoined);
 
     ASSERT_TRUE(QFile::remove(Share(QStringLiteral("out/Scene 2.wav"))));
     const Result skipping = JoinAll({QStringLiteral("-q"), QStringLiteral("--skip-existing")});
@@ -229,12 +231,12 @@ TEST_P(ShareTest, AnExistingFileIsKeptUnlessReplacing)
     EXPECT_EQ(ReadBytes(Server(QStringLiteral("out/Scene 1.wav"))), mine);
     ExpectSamples(Server(QStringLiteral("out/Scene 2.wav")), 2,
                   InterleavedFrames(kTakes[1].left, kTakes[1].right, 2, 0));
-    EXPECT_EQ(Entries(Server(QStringLiteral("out"))), kJoined);
+    EXPECT_EQ(OutEntries(), kJoined);
 
     const Result replacing = JoinAll({QStringLiteral("-q"), QStringLiteral("--yes")});
     EXPECT_EQ(replacing.exitCode, 0) << replacing.err.toStdString();
     ExpectJoined();
-    EXPECT_EQ(Entries(Server(QStringLiteral("out"))), kJoined);
+    EXPECT_EQ(OutEntries(), kJoined);
 }
 
 // Ctrl-C in the middle of a write leaves nothing on the share; kill -9 may leave hidden files,
@@ -279,7 +281,7 @@ TEST_P(ShareTest, AWriteInterruptedOrKilledLeavesTheFolderClean)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        for (const QString& name : Entries(Server(QStringLiteral("out"))))
+        for (const QString& name : OutEntries())
             ASSERT_TRUE(QFile::remove(Share(QStringLiteral("out/") + name)));
         QProcess process;
         process.setStandardInputFile(QProcess::nullDevice());
@@ -299,7 +301,7 @@ TEST_P(ShareTest, AWriteInterruptedOrKilledLeavesTheFolderClean)
             EXPECT_EQ(stopped.err,
                       QStringLiteral("braidwell-cli: interrupted: %1; 0 more files were not written\n").arg(c.said));
             // Nothing hidden, no name claimed.
-            EXPECT_EQ(Entries(Server(QStringLiteral("out"))), QStringList{});
+            EXPECT_EQ(OutEntries(), QStringList{});
         }
 
         const Result next = IntoOut({QStringLiteral("-q")}, {c.source});
@@ -307,7 +309,7 @@ TEST_P(ShareTest, AWriteInterruptedOrKilledLeavesTheFolderClean)
         const QRegularExpression cleaned(
             QStringLiteral("^(braidwell-cli: removed \\d+ unfinished files? left by an earlier run\n)?$"));
         EXPECT_TRUE(cleaned.match(next.err).hasMatch()) << next.err.toStdString();
-        EXPECT_EQ(Entries(Server(QStringLiteral("out"))), c.outputs);
+        EXPECT_EQ(OutEntries(), c.outputs);
         // The two halves in one file, or one in each.
         for (qsizetype i = 0; i < c.outputs.size(); ++i)
             ExpectSamples(Server(QStringLiteral("out/") + c.outputs[i]), 2 / int(c.outputs.size()), c.samples[i]);
