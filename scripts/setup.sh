@@ -10,6 +10,7 @@ package=(dpkg-dev file)
 test=(libgtest-dev libsndfile1-dev clang libclang-rt-14-dev clang-format clang-tidy sox sndfile-programs ffmpeg
       xvfb xauth xdotool imagemagick xcompmgr openbox desktop-file-utils appstream lintian qt6-tools-dev qt6-l10n-tools
       fuse3 exfatprogs exfat-fuse ntfs-3g dosfstools fusefat e2fsprogs mount
+      samba smbnetfs openssh-server sshfs iproute2
       at-spi2-core dbus-daemon python3-pyatspi strace)
 
 case "${1:-}" in
