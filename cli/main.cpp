@@ -149,16 +149,26 @@ void ReportStop(const RunReport& report)
         PrintError(SkippedText(skipped));
 }
 
-// What became, or would become, of the unfinished files that killed runs left in the destination.
-void ReportLeftovers(qsizetype count, bool removed)
+// What became, or would become, of the unfinished files that killed runs left in the destination,
+// and of the monos of a split killed while they took their names.
+void ReportLeftovers(platform::LeftoverCount count, bool removed)
 {
-    if (count == 1)
-        PrintError(removed ? CommandLineText::tr("removed 1 unfinished file left by an earlier run")
-                           : CommandLineText::tr("would remove 1 unfinished file left by an earlier run"));
-    else if (count > 1)
-        PrintError((removed ? CommandLineText::tr("removed %1 unfinished files left by an earlier run")
-                            : CommandLineText::tr("would remove %1 unfinished files left by an earlier run"))
-                       .arg(count));
+    const auto say = [](qsizetype number, const QString& one, const QString& many) {
+        if (number == 1)
+            PrintError(one);
+        else if (number > 1)
+            PrintError(many.arg(number));
+    };
+    say(count.files,
+        removed ? CommandLineText::tr("removed 1 unfinished file left by an earlier run")
+                : CommandLineText::tr("would remove 1 unfinished file left by an earlier run"),
+        removed ? CommandLineText::tr("removed %1 unfinished files left by an earlier run")
+                : CommandLineText::tr("would remove %1 unfinished files left by an earlier run"));
+    say(count.monos,
+        removed ? CommandLineText::tr("removed 1 mono of an unfinished split left by an earlier run")
+                : CommandLineText::tr("would remove 1 mono of an unfinished split left by an earlier run"),
+        removed ? CommandLineText::tr("removed %1 monos of an unfinished split left by an earlier run")
+                : CommandLineText::tr("would remove %1 monos of an unfinished split left by an earlier run"));
 }
 
 struct Options {

@@ -287,6 +287,9 @@ ItemOutcome ProcessingRun::Conclude(WriteResult result, const QStringList& paths
         walk.view.ItemDone(item, RowResult::Processed(renamedPath, m_writer.ClippedSamples(), notes.notes));
         return ItemOutcome::Written;
     case WriteResult::Cancelled:
+        // What could not be removed of the unfinished file is said: the next run removes it.
+        for (const platform::Message& said : walk.said.Take())
+            walk.view.ShowProblem(said);
         walk.report.discardedOutput = paths.front();
         walk.view.ItemDone(item, RowResult::Of(RowResult::Kind::Cancelled));
         return ItemOutcome::Discarded;

@@ -50,20 +50,22 @@ protected:
 
 TEST(HiddenName, ReadsTheHostAndProcessFromTheRight)
 {
+    using platform::hidden::Kind;
     const struct Case {
         const char* name;
         bool parsed;
         const char* host;
         qint64 pid;
-        bool note;
+        platform::hidden::Kind kind;
     } cases[] = {
-        {".braidwell-studio-mac-2.local-4242-0badf00d.tmp", true, "studio-mac-2.local", 4242, false},
-        {".braidwell-host-7-00000001.claim", true, "host", 7, true},
-        {".braidwell-1a2b3c4d.tmp", false, "", 0, false},  // made by an earlier version: no host, no process
-        {".braidwell-host-x-0badf00d.tmp", false, "", 0, false},
-        {".braidwell-host-7-zz.tmp", false, "", 0, false},
-        {".braidwell-host-7-0badf00d.wav", false, "", 0, false},
-        {"Take.wav", false, "", 0, false},
+        {".braidwell-studio-mac-2.local-4242-0badf00d.tmp", true, "studio-mac-2.local", 4242, Kind::Unfinished},
+        {".braidwell-host-7-00000001.claim", true, "host", 7, Kind::Note},
+        {".braidwell-host-7-00000001.split", true, "host", 7, Kind::SplitRecord},
+        {".braidwell-1a2b3c4d.tmp", false, "", 0, Kind::Unfinished},  // made by an earlier version: no host, no process
+        {".braidwell-host-x-0badf00d.tmp", false, "", 0, Kind::Unfinished},
+        {".braidwell-host-7-zz.tmp", false, "", 0, Kind::Unfinished},
+        {".braidwell-host-7-0badf00d.wav", false, "", 0, Kind::Unfinished},
+        {"Take.wav", false, "", 0, Kind::Unfinished},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +75,7 @@ TEST(HiddenName, ReadsTheHostAndProcessFromTheRight)
             continue;
         EXPECT_EQ(parsed->host, QByteArray(c.host));
         EXPECT_EQ(parsed->pid, c.pid);
-        EXPECT_EQ(parsed->note, c.note);
+        EXPECT_EQ(parsed->kind, c.kind);
     }
     // What this process makes, it reads back as its own.
     const QByteArray stem = platform::hidden::NewStem("/folder");
@@ -101,8 +103,8 @@ TEST_F(LeftoversTest, RemovesOnlyWhatNoLiveRunCanUse)
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
 
     const platform::Leftovers found = platform::FindLeftovers(m_folder.path());
-    EXPECT_EQ(found.Count(), 1);
-    EXPECT_EQ(platform::RemoveLeftovers(found), 1);
+    EXPECT_EQ(found.Count().files, 1);
+    EXPECT_EQ(platform::RemoveLeftovers(found).files, 1);
     ::close(holder);
     QStringList kept{QString::fromUtf8(ofLiveProcess), QString::fromUtf8(ofThisProcess), QString::fromUtf8(ofOtherHost),
                      QString::fromUtf8(oldForm), QString::fromUtf8(locked)};
@@ -140,7 +142,7 @@ TEST_F(LeftoversTest, RemovesAClaimOnlyWhenItIsTheEmptyFileItsNoteNamed)
         }
         const platform::Leftovers found = platform::FindLeftovers(m_folder.path());
         EXPECT_EQ(found.claimedNames, c.removed ? QStringList{QStringLiteral("Take.wav")} : QStringList{});
-        EXPECT_EQ(platform::RemoveLeftovers(found), c.removed ? 1 : 0);
+        EXPECT_EQ(platform::RemoveLeftovers(found).files, c.removed ? 1 : 0);
         // The note goes whatever it named.
         EXPECT_EQ(Entries(), c.removed ? QStringList{} : QStringList{QStringLiteral("Take.wav")});
         if (!c.removed) {

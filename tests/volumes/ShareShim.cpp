@@ -2,9 +2,17 @@
 // FUSE mount would, and kills the process at chosen calls, as a power cut or kill -9 would:
 //   BRAIDWELL_SHIM_SHARE=1       no unnamed files (O_TMPFILE: EOPNOTSUPP), no no-replace rename
 //                                (renameat2 with flags: EINVAL), no hard links (link, linkat: EPERM)
+//   BRAIDWELL_SHIM_SHARE=smb     the same, and as on SMB (Windows' semantics) a file this process
+//                                holds open can be neither renamed, nor replaced by a rename, nor
+//                                removed (EBUSY)
 //   BRAIDWELL_SHIM_KILL=POINT[:N]  SIGKILL at the Nth (default first) time the program reaches POINT:
 //                                claimed (a visible name just made with O_EXCL), written (the sync
-//                                of a finished file), renaming (a rename about to be made)
+//                                of a finished file), renaming (a rename about to be made),
+//                                linking (a link about to be made), writing (a write to a hidden file)
+//   BRAIDWELL_SHIM_SIGNAL=NAME   at the kill point, the signal INT, TERM or HUP instead, which the
+//                                program handles; the call goes on
+//   BRAIDWELL_SHIM_BUSY=TEXT     a rename or removal of a path that holds TEXT fails with EBUSY, as
+//                                on a share where another program holds the file open
 //   BRAIDWELL_SHIM_LOG=FILE      appends "name PATH" for each name taken by a rename or link, and
 //                                "fsync PATH" for each folder synced
 //   BRAIDWELL_SHIM_EIO=TEXT      every read of a file whose path holds TEXT fails with EIO, as on
@@ -16,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <string>
@@ -30,10 +39,29 @@ Function Real(const char* name)
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
+bool Smb()
+{
+    const char* share = std::getenv("BRAIDWELL_SHIM_SHARE");
+    return share && std::strcmp(share, "smb") == 0;
+}
+
 bool Share()
 {
     const char* share = std::getenv("BRAIDWELL_SHIM_SHARE");
-    return share && std::strcmp(share, "1") == 0;
+    return share && (std::strcmp(share, "1") == 0 || Smb());
+}
+
+// The signal the kill points send.
+int KillSignal()
+{
+    const char* name = std::getenv("BRAIDWELL_SHIM_SIGNAL");
+    if (!name)
+        return SIGKILL;
+    if (std::strcmp(name, "INT") == 0)
+        return SIGINT;
+    if (std::strcmp(name, "TERM") == 0)
+        return SIGTERM;
+    return std::strcmp(name, "HUP") == 0 ? SIGHUP : SIGKILL;
 }
 
 // Whether the program has now reached the kill point named point the chosen number of times.
@@ -48,7 +76,7 @@ void MaybeKill(const char* point)
     static int reached = 0;
     const int times = wanted[length] == ':' ? std::atoi(wanted + length + 1) : 1;
     if (++reached == times)
-        ::raise(SIGKILL);
+        ::raise(KillSignal());
 }
 
 void Log(const char* what, const char* path)
@@ -86,6 +114,36 @@ bool IsHidden(const char* path)
 {
     const char* name = std::strrchr(path, '/');
     return std::strncmp(name ? name + 1 : path, ".braidwell-", 11) == 0;
+}
+
+// Whether this process holds the file at path open, as SMB refuses to rename or remove it then.
+bool HeldOpen(const char* path)
+{
+    struct stat target {};
+    if (::lstat(path, &target) != 0 || !S_ISREG(target.st_mode))
+        return false;
+    DIR* descriptors = ::opendir("/proc/self/fd");
+    if (!descriptors)
+        return false;
+    bool held = false;
+    while (const dirent* entry = ::readdir(descriptors)) {
+        const int fd = std::atoi(entry->d_name);
+        struct stat info {};
+        if (entry->d_name[0] != '.' && fd != ::dirfd(descriptors) && ::fstat(fd, &info) == 0
+            && info.st_dev == target.st_dev && info.st_ino == target.st_ino)
+            held = true;
+    }
+    ::closedir(descriptors);
+    return held;
+}
+
+// Whether a share would refuse to rename or remove the file at path now.
+bool Busy(const char* path)
+{
+    const char* text = std::getenv("BRAIDWELL_SHIM_BUSY");
+    if (text && *text && std::strstr(path, text))
+        return true;
+    return Smb() && HeldOpen(path);
 }
 
 int AfterOpen(int fd, const char* path, int flags)
@@ -133,6 +191,10 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
         return -1;
     }
     MaybeKill("renaming");
+    if (Busy(from) || Busy(to)) {
+        errno = EBUSY;
+        return -1;
+    }
     const int result = Real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(
         fromFolder, from, toFolder, to, flags);
     if (result == 0)
@@ -143,14 +205,46 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
 int rename(const char* from, const char* to)
 {
     MaybeKill("renaming");
+    if (Busy(from) || Busy(to)) {
+        errno = EBUSY;
+        return -1;
+    }
     const int result = Real<int (*)(const char*, const char*)>("rename")(from, to);
     if (result == 0)
         Log("name", to);
     return result;
 }
 
+int unlink(const char* path)
+{
+    if (Busy(path)) {
+        errno = EBUSY;
+        return -1;
+    }
+    return Real<int (*)(const char*)>("unlink")(path);
+}
+
+int unlinkat(int folder, const char* path, int flags)
+{
+    if (Busy(path)) {
+        errno = EBUSY;
+        return -1;
+    }
+    return Real<int (*)(int, const char*, int)>("unlinkat")(folder, path, flags);
+}
+
+ssize_t write(int fd, const void* data, size_t size)
+{
+    if (const char* kill = std::getenv("BRAIDWELL_SHIM_KILL"); kill && std::strncmp(kill, "writing", 7) == 0) {
+        if (const std::string path = PathOf(fd); !path.empty() && IsHidden(path.c_str()))
+            MaybeKill("writing");
+    }
+    return Real<ssize_t (*)(int, const void*, size_t)>("write")(fd, data, size);
+}
+
 int link(const char* from, const char* to)
 {
+    MaybeKill("linking");
     if (Share()) {
         errno = EPERM;
         return -1;
@@ -163,6 +257,7 @@ int link(const char* from, const char* to)
 
 int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
 {
+    MaybeKill("linking");
     if (Share()) {
         errno = EPERM;
         return -1;
