@@ -10,11 +10,13 @@
 #include <QMutex>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -54,6 +56,19 @@ int Uninterrupted(Call call)
     return result;
 }
 
+// A share refuses to rename or remove a file that is open, and a FUSE client passes a close on
+// to the server after close returns: a file closed a moment ago may be busy for a moment more.
+template <typename Call>
+int OnceClosed(Call call)
+{
+    int result = Uninterrupted(call);
+    for (int wait = 1; result != 0 && errno == EBUSY && wait <= 512; wait *= 2) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        result = Uninterrupted(call);
+    }
+    return result;
+}
+
 int SyncData(int fd)
 {
     return Uninterrupted([fd] { return ::fdatasync(fd); });
@@ -61,7 +76,7 @@ int SyncData(int fd)
 
 int Rename(const char* from, const char* to)
 {
-    return Uninterrupted([from, to] { return ::rename(from, to); });
+    return OnceClosed([from, to] { return ::rename(from, to); });
 }
 
 // The means each destination folder has shown so far, for the life of the program: a batch
@@ -166,7 +181,7 @@ std::optional<WrittenFile> WrittenFileAt(const QByteArray& path)
 
 bool Unlink(const QByteArray& path)
 {
-    return Uninterrupted([&path] { return ::unlink(path.constData()); }) == 0;
+    return OnceClosed([&path] { return ::unlink(path.constData()); }) == 0;
 }
 
 bool RemoveHiddenFile(const QByteArray& path)

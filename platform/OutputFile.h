@@ -36,7 +36,8 @@ bool WriteAll(int fd, const char* data, qint64 size);
 // Puts the names in folder on the device; also true where a folder cannot be synced on its own.
 bool SyncFolder(const QByteArray& folder);
 
-// Removes the name path, again where a signal interrupts it; whether it did, else errno says why.
+// Removes the name path, again where a signal interrupts it or a share still holds the file a
+// moment after its close; whether it did, else errno says why.
 bool Unlink(const QByteArray& path);
 
 // Removes a hidden file of this run; whether it is gone. One that cannot be removed is said,

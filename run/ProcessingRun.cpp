@@ -274,6 +274,12 @@ ItemOutcome ProcessingRun::ProcessSplit(const PairEntry& row, const RowPlan& now
 ItemOutcome ProcessingRun::Conclude(WriteResult result, const QStringList& paths, const QString& renamedPath,
                                     const WrittenNotes& notes, int item, RowWalk& walk)
 {
+    // A row written or cancelled says only what the run could not remove of its hidden files,
+    // which the next run removes.
+    if (result == WriteResult::Written || result == WriteResult::Cancelled) {
+        for (const platform::Message& said : walk.said.Take())
+            walk.view.ShowProblem(said);
+    }
     switch (result) {
     case WriteResult::Written:
         for (const QString& path : paths) {
@@ -287,9 +293,6 @@ ItemOutcome ProcessingRun::Conclude(WriteResult result, const QStringList& paths
         walk.view.ItemDone(item, RowResult::Processed(renamedPath, m_writer.ClippedSamples(), notes.notes));
         return ItemOutcome::Written;
     case WriteResult::Cancelled:
-        // What could not be removed of the unfinished file is said: the next run removes it.
-        for (const platform::Message& said : walk.said.Take())
-            walk.view.ShowProblem(said);
         walk.report.discardedOutput = paths.front();
         walk.view.ItemDone(item, RowResult::Of(RowResult::Kind::Cancelled));
         return ItemOutcome::Discarded;

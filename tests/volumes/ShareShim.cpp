@@ -4,7 +4,8 @@
 //                                (renameat2 with flags: EINVAL), no hard links (link, linkat: EPERM)
 //   BRAIDWELL_SHIM_SHARE=smb     the same, and as on SMB (Windows' semantics) a file this process
 //                                holds open can be neither renamed, nor replaced by a rename, nor
-//                                removed (EBUSY)
+//                                removed (EBUSY); nor can a file just closed, the first time, as a
+//                                FUSE client passes a close on to the server after close returns
 //   BRAIDWELL_SHIM_KILL=POINT[:N]  SIGKILL at the Nth (default first) time the program reaches POINT:
 //                                claimed (a visible name just made with O_EXCL), written (the sync
 //                                of a finished file), renaming (a rename about to be made),
@@ -27,6 +28,7 @@
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,13 +139,35 @@ bool HeldOpen(const char* path)
     return held;
 }
 
+// The files closed that the server has not yet been told of: each refuses the next rename or removal.
+struct Closing {
+    dev_t device;
+    ino_t inode;
+};
+Closing g_closing[256];
+size_t g_closingCount = 0;
+
+bool StillClosing(const char* path)
+{
+    struct stat target {};
+    if (::lstat(path, &target) != 0)
+        return false;
+    for (size_t i = 0; i < g_closingCount; ++i) {
+        if (g_closing[i].device == target.st_dev && g_closing[i].inode == target.st_ino) {
+            g_closing[i] = g_closing[--g_closingCount];
+            return true;
+        }
+    }
+    return false;
+}
+
 // Whether a share would refuse to rename or remove the file at path now.
 bool Busy(const char* path)
 {
     const char* text = std::getenv("BRAIDWELL_SHIM_BUSY");
     if (text && *text && std::strstr(path, text))
         return true;
-    return Smb() && HeldOpen(path);
+    return Smb() && (HeldOpen(path) || StillClosing(path));
 }
 
 int AfterOpen(int fd, const char* path, int flags)
@@ -190,11 +214,11 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
         errno = EINVAL;
         return -1;
     }
-    MaybeKill("renaming");
     if (Busy(from) || Busy(to)) {
         errno = EBUSY;
         return -1;
     }
+    MaybeKill("renaming");
     const int result = Real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(
         fromFolder, from, toFolder, to, flags);
     if (result == 0)
@@ -204,11 +228,11 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
 
 int rename(const char* from, const char* to)
 {
-    MaybeKill("renaming");
     if (Busy(from) || Busy(to)) {
         errno = EBUSY;
         return -1;
     }
+    MaybeKill("renaming");
     const int result = Real<int (*)(const char*, const char*)>("rename")(from, to);
     if (result == 0)
         Log("name", to);
@@ -231,6 +255,14 @@ int unlinkat(int folder, const char* path, int flags)
         return -1;
     }
     return Real<int (*)(int, const char*, int)>("unlinkat")(folder, path, flags);
+}
+
+int close(int fd)
+{
+    struct stat info {};
+    if (Smb() && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && g_closingCount < std::size(g_closing))
+        g_closing[g_closingCount++] = {info.st_dev, info.st_ino};
+    return Real<int (*)(int)>("close")(fd);
 }
 
 ssize_t write(int fd, const void* data, size_t size)

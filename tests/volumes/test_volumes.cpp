@@ -464,6 +464,28 @@ TEST_F(ShareTest, ASignalLeavesNothingHiddenOrSaysWhy)
     }
 }
 
+// A hidden file that another program holds on a share once its output is written: the row is
+// written, the file is said with the reason, and the next run removes it.
+TEST_F(ShareTest, AHiddenFileLeftBehindIsSaidAndRemovedByTheNextRun)
+{
+    Environment held = Shim(QStringLiteral("1"));
+    held.append({QStringLiteral("BRAIDWELL_SHIM_BUSY"), QStringLiteral(".claim")});
+    const Result run = Join(Out(QString()), {QStringLiteral("-q")}, held);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList joined{QStringLiteral("Scene 1.wav"), QStringLiteral("Scene 2.wav")};
+    EXPECT_EQ(Entries(Out(QString())), Hidden() + joined);
+    ASSERT_EQ(Hidden().size(), 2);
+    for (const QString& note : Hidden())
+        EXPECT_TRUE(run.err.contains(
+            QStringLiteral("braidwell-cli: Couldn't remove the hidden file %1 - Device or resource busy; the next "
+                           "run into that folder removes it\n")
+                .arg(Out(note))))
+            << run.err.toStdString();
+    const Result after = Join(Out(QString()), {QStringLiteral("-q"), QStringLiteral("-y")}, Shim(QStringLiteral("1")));
+    EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
+    ExpectJoined(Out(QString()));
+}
+
 // A split killed while its monos take their names: the next run into the folder removes the
 // monos named, and only while they are still the files written, says so once, and writes the
 // split whole. A crash leaves every mono or none.
