@@ -247,8 +247,9 @@ LeftoverCount RemoveLeftovers(const Leftovers& leftovers)
 
 bool SplitRecord::Fail(const QByteArray& path)
 {
+    m_errorNumber = errno;
     m_error = tr("the record of its monos %1 could not be written: %2")
-                  .arg(VisibleText(QFile::decodeName(path)), QString::fromLocal8Bit(std::strerror(errno)));
+                  .arg(VisibleText(QFile::decodeName(path)), QString::fromLocal8Bit(std::strerror(m_errorNumber)));
     return false;
 }
 

@@ -65,12 +65,14 @@ public:
     // Removes the records and syncs their folders; whether they are gone.
     bool Remove();
     QString ErrorString() const { return m_error; }
+    int ErrorNumber() const { return m_errorNumber; }
 
 private:
     bool Fail(const QByteArray& path);
 
     QList<QByteArray> m_paths;
     QString m_error;
+    int m_errorNumber = 0;
 };
 
 }  // namespace platform

@@ -239,10 +239,9 @@ WriteResult CInterleaveWriter::CommitMonos(const std::vector<MonoTarget>& monos,
     }
     platform::SplitRecord record;
     if (recorded.size() > 1 && !record.Write(recorded)) {
-        const int error = errno;
         platform::ShowMessage(tr("Couldn't split %1 - %2").arg(shownPath, record.ErrorString()));
         record.Remove();
-        return RefusedByFolder(error) ? WriteResult::OutputFailed : WriteResult::NotWritten;
+        return RefusedByFolder(record.ErrorNumber()) ? WriteResult::OutputFailed : WriteResult::NotWritten;
     }
     std::vector<std::pair<QString, std::optional<platform::FileIdentity>>> named;
     // All or nothing: the monos named so far go, each only while it is still the one written.
