@@ -380,7 +380,7 @@ int main(int argc, char* argv[])
     run.SetExistingOutputs(existing);
     ConsoleView view(jobs, run, {parser.isSet(options.yes), quiet});
     const RunReport report = run.Run(jobs, destination, view);
-    ReportLeftovers(report.removedLeftovers, true);
+    ReportLeftovers({report.removedLeftovers, report.removedSplitMonos}, true);
     if (ConsoleView::s_interrupted) {
         ReportInterruption(report);
         return InterruptedExitCode(ConsoleView::s_interrupted);

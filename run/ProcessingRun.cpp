@@ -121,7 +121,9 @@ RunReport ProcessingRun::Run(JobList& jobs, const QString& destination, RunView&
         view.ShowProblem(problem);
         report.refusedToStart = true;
     } else {
-        report.removedLeftovers = platform::RemoveLeftovers(plan.leftovers);
+        const platform::LeftoverCount removed = platform::RemoveLeftovers(plan.leftovers);
+        report.removedLeftovers = removed.files;
+        report.removedSplitMonos = removed.monos;
         WalkRows(jobs, plan, guard, said, view, report);
     }
 

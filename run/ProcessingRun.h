@@ -62,13 +62,14 @@ enum class ItemOutcome {
 struct RunReport {
     bool refusedToStart = false;  // the destination or its room: a message said why
     bool cancelled = false;
-    bool outputFailed = false;                 // an output broke mid-way (disk full): the run ended there
-    QString discardedOutput;                   // the file being written when Cancel came; a split's first mono
-    QString discardedSplit;                    // the source of a split whose monos were being written then
-    int padded = 0;                            // rows written with a shorter half padded with silence
-    int clipped = 0;                           // rows written with samples clipped in their conversion to PCM
-    platform::LeftoverCount removedLeftovers;  // files of killed runs removed from the destination
-    std::vector<ItemOutcome> outcomes;         // one per item
+    bool outputFailed = false;          // an output broke mid-way (disk full): the run ended there
+    QString discardedOutput;            // the file being written when Cancel came; a split's first mono
+    QString discardedSplit;             // the source of a split whose monos were being written then
+    int padded = 0;                     // rows written with a shorter half padded with silence
+    int clipped = 0;                    // rows written with samples clipped in their conversion to PCM
+    qsizetype removedLeftovers = 0;     // unfinished files of killed runs removed from the destination
+    qsizetype removedSplitMonos = 0;    // monos a killed split had named, removed from the destination
+    std::vector<ItemOutcome> outcomes;  // one per item
 
     bool AllWritten() const;
     // Every valid item written, or its existing file kept.
