@@ -156,16 +156,26 @@ void ReportStop(const RunReport& report)
         PrintError(SkippedText(skipped));
 }
 
-// What became, or would become, of the unfinished files that killed runs left in the destination.
-void ReportLeftovers(qsizetype count, bool removed)
+// What became, or would become, of the unfinished files that killed runs left in the destination,
+// and of the monos of a split killed while they took their names.
+void ReportLeftovers(platform::LeftoverCount count, bool removed)
 {
-    if (count == 1)
-        PrintError(removed ? CommandLineText::tr("removed 1 unfinished file left by an earlier run")
-                           : CommandLineText::tr("would remove 1 unfinished file left by an earlier run"));
-    else if (count > 1)
-        PrintError((removed ? CommandLineText::tr("removed %1 unfinished files left by an earlier run")
-                            : CommandLineText::tr("would remove %1 unfinished files left by an earlier run"))
-                       .arg(count));
+    const auto say = [](qsizetype number, const QString& one, const QString& many) {
+        if (number == 1)
+            PrintError(one);
+        else if (number > 1)
+            PrintError(many.arg(number));
+    };
+    say(count.files,
+        removed ? CommandLineText::tr("removed 1 unfinished file left by an earlier run")
+                : CommandLineText::tr("would remove 1 unfinished file left by an earlier run"),
+        removed ? CommandLineText::tr("removed %1 unfinished files left by an earlier run")
+                : CommandLineText::tr("would remove %1 unfinished files left by an earlier run"));
+    say(count.monos,
+        removed ? CommandLineText::tr("removed 1 mono of an unfinished split left by an earlier run")
+                : CommandLineText::tr("would remove 1 mono of an unfinished split left by an earlier run"),
+        removed ? CommandLineText::tr("removed %1 monos of an unfinished split left by an earlier run")
+                : CommandLineText::tr("would remove %1 monos of an unfinished split left by an earlier run"));
 }
 
 struct Options {
@@ -403,7 +413,7 @@ int RunCommand(int argc, char* argv[])
     run.SetExistingOutputs(existing);
     ConsoleView view(jobs, run, {parser.isSet(options.yes), quiet});
     const RunReport report = run.Run(jobs, destination, view);
-    ReportLeftovers(report.removedLeftovers, true);
+    ReportLeftovers({report.removedLeftovers, report.removedSplitMonos}, true);
     if (ConsoleView::s_interrupted) {
         ReportInterruption(report);
         return InterruptedExitCode(ConsoleView::s_interrupted);

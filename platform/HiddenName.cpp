@@ -2,6 +2,10 @@
 
 #include <QRandomGenerator>
 
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+
 #include <unistd.h>
 
 namespace platform::hidden {
@@ -37,14 +41,16 @@ std::optional<Parsed> Parse(const QByteArray& fileName)
         return std::nullopt;
     Parsed parsed;
     QByteArray middle = fileName.mid(qsizetype(sizeof kPrefix - 1));
-    if (middle.endsWith(kTemporarySuffix)) {
-        middle.chop(qsizetype(sizeof kTemporarySuffix - 1));
-    } else if (middle.endsWith(kNoteSuffix)) {
-        middle.chop(qsizetype(sizeof kNoteSuffix - 1));
-        parsed.note = true;
-    } else {
+    const struct {
+        const char* suffix;
+        Kind kind;
+    } kinds[] = {{kTemporarySuffix, Kind::Unfinished}, {kNoteSuffix, Kind::Note}, {kSplitSuffix, Kind::SplitRecord}};
+    const auto known = std::find_if(std::begin(kinds), std::end(kinds),
+                                    [&](const auto& candidate) { return middle.endsWith(candidate.suffix); });
+    if (known == std::end(kinds))
         return std::nullopt;
-    }
+    middle.chop(qsizetype(std::strlen(known->suffix)));
+    parsed.kind = known->kind;
     // HOST-PID-RANDOM, the host possibly holding dashes of its own.
     const qsizetype randomAt = middle.lastIndexOf('-');
     const qsizetype pidAt = randomAt > 0 ? middle.lastIndexOf('-', randomAt - 1) : -1;

@@ -1,6 +1,8 @@
 #include "platform/OutputFile.h"
 
 #include "platform/HiddenName.h"
+#include "platform/MessageBox.h"
+#include "platform/PathBytes.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -8,11 +10,13 @@
 #include <QMutex>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace platform {
@@ -24,21 +28,55 @@ QByteArray DescriptorPath(int fd)
     return "/proc/self/fd/" + QByteArray::number(fd);
 }
 
-// A replacing commit keeps what the user set on the file it replaces.
-void TakePermissionsOf(const QByteArray& path, int fd)
+// What the user set on the file a replacing commit replaces, which the new one keeps.
+std::optional<mode_t> PermissionsOf(const QByteArray& path)
 {
     struct stat existing {};
     if (::stat(path.constData(), &existing) == 0 && S_ISREG(existing.st_mode))
-        ::fchmod(fd, existing.st_mode & 07777);
+        return existing.st_mode & 07777;
+    return std::nullopt;
+}
+
+std::optional<WrittenFile> WrittenFileOf(int statResult, const struct stat& info)
+{
+    if (statResult != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    return WrittenFile{quint64(info.st_ino), qint64(info.st_size),
+                       qint64(info.st_mtim.tv_sec) * 1000000000 + qint64(info.st_mtim.tv_nsec)};
+}
+
+// A FUSE file system (a share) may give up a call that a signal interrupts.
+template <typename Call>
+int Uninterrupted(Call call)
+{
+    int result;
+    do
+        result = call();
+    while (result != 0 && errno == EINTR);
+    return result;
+}
+
+// A share refuses to rename or remove a file that is open, and a FUSE client passes a close on
+// to the server after close returns: a file closed a moment ago may be busy for a moment more.
+template <typename Call>
+int OnceClosed(Call call)
+{
+    int result = Uninterrupted(call);
+    for (int wait = 1; result != 0 && errno == EBUSY && wait <= 512; wait *= 2) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+        result = Uninterrupted(call);
+    }
+    return result;
 }
 
 int SyncData(int fd)
 {
-    int synced;
-    do
-        synced = ::fdatasync(fd);
-    while (synced != 0 && errno == EINTR);
-    return synced;
+    return Uninterrupted([fd] { return ::fdatasync(fd); });
+}
+
+int Rename(const char* from, const char* to)
+{
+    return OnceClosed([from, to] { return ::rename(from, to); });
 }
 
 // The means each destination folder has shown so far, for the life of the program: a batch
@@ -109,7 +147,7 @@ bool LinkThenUnlink(const char* from, const char* to)
 {
     if (::link(from, to) != 0)
         return false;
-    ::unlink(from);
+    RemoveHiddenFile(from);
     return true;
 }
 
@@ -134,6 +172,26 @@ bool NoFolderSync(int error)
 }
 
 }  // namespace
+
+std::optional<WrittenFile> WrittenFileAt(const QByteArray& path)
+{
+    struct stat info {};
+    return WrittenFileOf(::lstat(path.constData(), &info), info);
+}
+
+bool Unlink(const QByteArray& path)
+{
+    return OnceClosed([&path] { return ::unlink(path.constData()); }) == 0;
+}
+
+bool RemoveHiddenFile(const QByteArray& path)
+{
+    if (Unlink(path) || errno == ENOENT)
+        return true;
+    ShowMessage(OutputFile::tr("Couldn't remove the hidden file %1 - %2; the next run into that folder removes it")
+                    .arg(VisibleText(QFile::decodeName(path)), QString::fromLocal8Bit(std::strerror(errno))));
+    return false;
+}
 
 OutputFile::~OutputFile()
 {
@@ -228,15 +286,15 @@ bool OutputFile::TakeHiddenName(const std::function<bool(const char* candidate)>
     return Fail();
 }
 
-bool OutputFile::Write(const char* data, qint64 size)
+bool WriteAll(int fd, const char* data, qint64 size)
 {
     qint64 written = 0;
     while (written < size) {
-        const ssize_t now = ::write(m_fd, data + written, size_t(size - written));
+        const ssize_t now = ::write(fd, data + written, size_t(size - written));
         if (now < 0 && errno == EINTR)
             continue;
         if (now <= 0)
-            return Fail();
+            return false;
         written += now;
     }
     return true;
@@ -252,14 +310,38 @@ bool OutputFile::Sync()
     return true;
 }
 
-OutputFile::CommitResult OutputFile::Commit(const QString& path, bool replace)
+bool OutputFile::Finish()
 {
     if (!Sync())
+        return false;
+    if (m_temporaryPath.isEmpty() || m_fd < 0)
+        return true;
+    // A share may say only now that a write failed.
+    const int closed = ::close(m_fd);
+    m_fd = -1;
+    return closed == 0 || errno == EINTR || Fail();
+}
+
+std::optional<WrittenFile> OutputFile::Written() const
+{
+    if (!m_temporaryPath.isEmpty())
+        return WrittenFileAt(m_temporaryPath);
+    struct stat info {};
+    return WrittenFileOf(::fstat(m_fd, &info), info);
+}
+
+OutputFile::CommitResult OutputFile::Commit(const QString& path, bool replace)
+{
+    if (!Finish())
         return CommitResult::Failed;
     const QByteArray name = QFile::encodeName(path);
-    if (replace)
-        TakePermissionsOf(name, m_fd);
     const bool unnamed = m_temporaryPath.isEmpty();
+    if (const std::optional<mode_t> permissions = replace ? PermissionsOf(name) : std::nullopt) {
+        if (unnamed)
+            ::fchmod(m_fd, *permissions);
+        else
+            ::chmod(m_temporaryPath.constData(), *permissions);
+    }
     const CommitResult result = unnamed ? CommitUnnamed(name, replace) : CommitNamed(name, replace);
     if (result != CommitResult::Committed)
         return result;
@@ -287,7 +369,10 @@ OutputFile::CommitResult OutputFile::CommitUnnamed(const QByteArray& path, bool 
     const bool named = TakeHiddenName([this](const char* candidate) {
         return ::linkat(AT_FDCWD, DescriptorPath(m_fd).constData(), AT_FDCWD, candidate, AT_SYMLINK_FOLLOW) == 0;
     });
-    return named ? CommitNamed(path, true) : CommitResult::Failed;
+    if (!named)
+        return CommitResult::Failed;
+    Close();
+    return CommitNamed(path, true);
 }
 
 OutputFile::CommitResult OutputFile::CommitNamed(const QByteArray& path, bool replace)
@@ -295,7 +380,7 @@ OutputFile::CommitResult OutputFile::CommitNamed(const QByteArray& path, bool re
     const char* from = m_temporaryPath.constData();
     // The user's word: a plain rename, which every file system has.
     if (replace) {
-        if (::rename(from, path.constData()) == 0)
+        if (Rename(from, path.constData()) == 0)
             return CommitResult::Committed;
         Fail();
         return CommitResult::Failed;
@@ -332,13 +417,16 @@ OutputFile::CommitResult OutputFile::CommitByClaim(const QByteArray& path)
     }
     ::flock(note, LOCK_EX | LOCK_NB);
     const QByteArray fileName = path.mid(path.lastIndexOf('/') + 1);
+    // Closed before it is removed, which a share refuses of an open file.
     struct EndNote {
         int fd;
         const QByteArray& path;
+        bool keep = false;  // for the next run, to remove the claim it names
         ~EndNote()
         {
-            ::unlink(path.constData());
             ::close(fd);
+            if (!keep)
+                RemoveHiddenFile(path);
         }
     } endNote{note, notePath};
     // The note is on the device before the claim can be.
@@ -366,11 +454,11 @@ OutputFile::CommitResult OutputFile::CommitByClaim(const QByteArray& path)
     };
     if (!stillOurs())
         return CommitResult::NameTaken;
-    if (::rename(m_temporaryPath.constData(), path.constData()) == 0)
+    if (Rename(m_temporaryPath.constData(), path.constData()) == 0)
         return CommitResult::Committed;
     const int error = errno;
-    if (stillOurs())
-        ::unlink(path.constData());
+    if (stillOurs() && !Unlink(path) && errno != ENOENT)
+        endNote.keep = true;
     FailWith(error);
     return CommitResult::Failed;
 }
@@ -380,6 +468,16 @@ bool OutputFile::SyncFolder()
     if (::fsync(m_folderFd) == 0 || NoFolderSync(errno))
         return true;
     return Fail();
+}
+
+bool SyncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return NoFolderSync(errno) || errno == EACCES;
+    const bool synced = ::fsync(fd) == 0 || NoFolderSync(errno);
+    ::close(fd);
+    return synced;
 }
 
 void OutputFile::Close()
@@ -393,7 +491,7 @@ void OutputFile::Discard()
 {
     Close();
     if (!m_temporaryPath.isEmpty())
-        ::unlink(m_temporaryPath.constData());
+        RemoveHiddenFile(m_temporaryPath);
     m_temporaryPath.clear();
     if (m_folderFd >= 0)
         ::close(m_folderFd);

@@ -123,7 +123,9 @@ RunReport ProcessingRun::Run(JobList& jobs, const QString& destination, RunView&
         view.ShowProblem(problem);
         report.refusedToStart = true;
     } else {
-        report.removedLeftovers = platform::RemoveLeftovers(plan.leftovers);
+        const platform::LeftoverCount removed = platform::RemoveLeftovers(plan.leftovers);
+        report.removedLeftovers = removed.files;
+        report.removedSplitMonos = removed.monos;
         WalkRows(jobs, plan, guard, said, view, report);
     }
 
@@ -279,6 +281,12 @@ ItemOutcome ProcessingRun::ProcessSplit(const PairEntry& row, const RowPlan& now
 ItemOutcome ProcessingRun::Conclude(WriteResult result, const QStringList& paths, const QString& renamedPath,
                                     const WrittenNotes& notes, int item, RowWalk& walk)
 {
+    // A row written or cancelled says only what the run could not remove of its hidden files,
+    // which the next run removes.
+    if (result == WriteResult::Written || result == WriteResult::Cancelled) {
+        for (const platform::Message& said : walk.said.Take())
+            walk.view.ShowProblem(said);
+    }
     switch (result) {
     case WriteResult::Written:
         for (const QString& path : paths) {

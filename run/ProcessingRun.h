@@ -68,6 +68,7 @@ struct RunReport {
     int padded = 0;                     // rows written with a shorter half padded with silence
     int clipped = 0;                    // rows written with samples clipped in their conversion to PCM
     qsizetype removedLeftovers = 0;     // unfinished files of killed runs removed from the destination
+    qsizetype removedSplitMonos = 0;    // monos a killed split had named, removed from the destination
     std::vector<ItemOutcome> outcomes;  // one per item
 
     bool AllWritten() const;

@@ -294,7 +294,7 @@ RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& gu
         RowPlan planned = PlanRow(jobs, row, destination, guard, existing, NameCheck::Listing);
         // The run removes such a claim before it writes.
         const auto freeOrClaimed = [&](const QString& path) {
-            return !NameIsTaken(path) || plan.leftovers.claimedNames.contains(FileNameOf(path));
+            return !NameIsTaken(path) || plan.leftovers.Frees(FileNameOf(path));
         };
         if ((planned.action == RowAction::Ask || planned.action == RowAction::Replace
              || planned.action == RowAction::Keep)

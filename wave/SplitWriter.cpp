@@ -1,5 +1,6 @@
 #include "wave/InterleaveWriter.h"
 
+#include "platform/Leftovers.h"
 #include "platform/MessageBox.h"
 #include "platform/PathBytes.h"
 #include "platform/WriteBack.h"
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -209,9 +211,9 @@ WriteResult CInterleaveWriter::Split(CWaveFile& source, const std::vector<MonoTa
 
 WriteResult CInterleaveWriter::CommitMonos(const std::vector<MonoTarget>& monos, const QString& shownPath)
 {
-    // Every mono on the device before any takes its name.
+    // Every mono on the device, and closed for a share to rename it, before any takes its name.
     for (size_t i = 0; i < monos.size(); ++i) {
-        if (!m_monoOutputs[i]->Sync()) {
+        if (!m_monoOutputs[i]->Finish()) {
             ReportWriteFailure(monos[i].path, *m_monoOutputs[i]);
             return RefusedByFolder(m_monoOutputs[i]->ErrorNumber()) ? WriteResult::OutputFailed
                                                                     : WriteResult::NotWritten;
@@ -222,7 +224,34 @@ WriteResult CInterleaveWriter::CommitMonos(const std::vector<MonoTarget>& monos,
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
     std::stable_partition(order.begin(), order.end(), [&](size_t i) { return monos[i].replace == Replace::No; });
+    // The new names are recorded before the first is taken: the next run takes back those a kill left.
+    std::vector<platform::SplitRecord::Mono> recorded;
+    for (const size_t i : order) {
+        if (monos[i].replace == Replace::Yes)
+            continue;
+        const std::optional<platform::WrittenFile> written = m_monoOutputs[i]->Written();
+        if (!written) {
+            platform::ShowMessage(
+                tr("Couldn't split %1 - %2").arg(shownPath, QString::fromLocal8Bit(std::strerror(errno))));
+            return WriteResult::NotWritten;
+        }
+        recorded.push_back({monos[i].path, *written});
+    }
+    platform::SplitRecord record;
+    if (recorded.size() > 1 && !record.Write(recorded)) {
+        platform::ShowMessage(tr("Couldn't split %1 - %2").arg(shownPath, record.ErrorString()));
+        record.Remove();
+        return RefusedByFolder(record.ErrorNumber()) ? WriteResult::OutputFailed : WriteResult::NotWritten;
+    }
     std::vector<std::pair<QString, std::optional<platform::FileIdentity>>> named;
+    // All or nothing: the monos named so far go, each only while it is still the one written.
+    const auto takeBack = [&] {
+        for (const auto& [path, identity] : named) {
+            if (identity && platform::IdentityOf(path) == identity)
+                QFile::remove(path);
+        }
+        record.Remove();
+    };
     for (const size_t i : order) {
         const MonoTarget& target = monos[i];
         platform::OutputFile& output = *m_monoOutputs[i];
@@ -232,11 +261,7 @@ WriteResult CInterleaveWriter::CommitMonos(const std::vector<MonoTarget>& monos,
                 named.emplace_back(target.path, platform::IdentityOf(target.path));
             continue;
         }
-        // All or nothing: the monos named so far go, each only while it is still the one written.
-        for (const auto& [path, identity] : named) {
-            if (identity && platform::IdentityOf(path) == identity)
-                QFile::remove(path);
-        }
+        takeBack();
         if (result == platform::OutputFile::CommitResult::NameTaken) {
             platform::ShowMessage(tr("Couldn't split %1 - another file took the name %2 while it was written")
                                       .arg(shownPath, platform::VisibleText(target.path)));
@@ -244,6 +269,13 @@ WriteResult CInterleaveWriter::CommitMonos(const std::vector<MonoTarget>& monos,
         }
         ReportWriteFailure(target.path, output);
         return RefusedByFolder(output.ErrorNumber()) ? WriteResult::OutputFailed : WriteResult::NotWritten;
+    }
+    // Each name is on the device: the record goes, or the monos go with it where it stays.
+    if (!record.Remove()) {
+        takeBack();
+        platform::ShowMessage(
+            tr("Couldn't split %1 - its monos were removed again, as the record of their names stays").arg(shownPath));
+        return WriteResult::NotWritten;
     }
     return WriteResult::Written;
 }

@@ -50,20 +50,22 @@ protected:
 
 TEST(HiddenName, ReadsTheHostAndProcessFromTheRight)
 {
+    using platform::hidden::Kind;
     const struct Case {
         const char* name;
         bool parsed;
         const char* host;
         qint64 pid;
-        bool note;
+        platform::hidden::Kind kind;
     } cases[] = {
-        {".braidwell-studio-mac-2.local-4242-0badf00d.tmp", true, "studio-mac-2.local", 4242, false},
-        {".braidwell-host-7-00000001.claim", true, "host", 7, true},
-        {".braidwell-1a2b3c4d.tmp", false, "", 0, false},  // made by an earlier version: no host, no process
-        {".braidwell-host-x-0badf00d.tmp", false, "", 0, false},
-        {".braidwell-host-7-zz.tmp", false, "", 0, false},
-        {".braidwell-host-7-0badf00d.wav", false, "", 0, false},
-        {"Take.wav", false, "", 0, false},
+        {".braidwell-studio-mac-2.local-4242-0badf00d.tmp", true, "studio-mac-2.local", 4242, Kind::Unfinished},
+        {".braidwell-host-7-00000001.claim", true, "host", 7, Kind::Note},
+        {".braidwell-host-7-00000001.split", true, "host", 7, Kind::SplitRecord},
+        {".braidwell-1a2b3c4d.tmp", false, "", 0, Kind::Unfinished},  // made by an earlier version: no host, no process
+        {".braidwell-host-x-0badf00d.tmp", false, "", 0, Kind::Unfinished},
+        {".braidwell-host-7-zz.tmp", false, "", 0, Kind::Unfinished},
+        {".braidwell-host-7-0badf00d.wav", false, "", 0, Kind::Unfinished},
+        {"Take.wav", false, "", 0, Kind::Unfinished},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,7 +75,7 @@ TEST(HiddenName, ReadsTheHostAndProcessFromTheRight)
             continue;
         EXPECT_EQ(parsed->host, QByteArray(c.host));
         EXPECT_EQ(parsed->pid, c.pid);
-        EXPECT_EQ(parsed->note, c.note);
+        EXPECT_EQ(parsed->kind, c.kind);
     }
     // What this process makes, it reads back as its own.
     const QByteArray stem = platform::hidden::NewStem("/folder");
@@ -101,8 +103,8 @@ TEST_F(LeftoversTest, RemovesOnlyWhatNoLiveRunCanUse)
     ASSERT_EQ(::flock(holder, LOCK_EX), 0);
 
     const platform::Leftovers found = platform::FindLeftovers(m_folder.path());
-    EXPECT_EQ(found.Count(), 1);
-    EXPECT_EQ(platform::RemoveLeftovers(found), 1);
+    EXPECT_EQ(found.Count().files, 1);
+    EXPECT_EQ(platform::RemoveLeftovers(found).files, 1);
     ::close(holder);
     QStringList kept{QString::fromUtf8(ofLiveProcess), QString::fromUtf8(ofThisProcess), QString::fromUtf8(ofOtherHost),
                      QString::fromUtf8(oldForm), QString::fromUtf8(locked)};
@@ -140,7 +142,7 @@ TEST_F(LeftoversTest, RemovesAClaimOnlyWhenItIsTheEmptyFileItsNoteNamed)
         }
         const platform::Leftovers found = platform::FindLeftovers(m_folder.path());
         EXPECT_EQ(found.claimedNames, c.removed ? QStringList{QStringLiteral("Take.wav")} : QStringList{});
-        EXPECT_EQ(platform::RemoveLeftovers(found), c.removed ? 1 : 0);
+        EXPECT_EQ(platform::RemoveLeftovers(found).files, c.removed ? 1 : 0);
         // The note goes whatever it named.
         EXPECT_EQ(Entries(), c.removed ? QStringList{} : QStringList{QStringLiteral("Take.wav")});
         if (!c.removed) {
@@ -148,6 +150,106 @@ TEST_F(LeftoversTest, RemovesAClaimOnlyWhenItIsTheEmptyFileItsNoteNamed)
         }
         QFile::remove(Path("Take.wav"));
     }
+}
+
+// A record of a split's monos as a killed run left it, naming each file by what it is now.
+QByteArray RecordOf(const QString& folder, const QList<QByteArray>& names)
+{
+    QByteArray record = "braidwell split 1\n";
+    for (const QByteArray& name : names) {
+        const std::optional<platform::WrittenFile> file =
+            platform::WrittenFileAt(QFile::encodeName(folder) + '/' + name);
+        EXPECT_TRUE(file) << name.constData();
+        const platform::WrittenFile written = file.value_or(platform::WrittenFile{});
+        record += QByteArray::number(written.inode) + ' ' + QByteArray::number(written.size) + ' '
+                  + QByteArray::number(written.modified) + ' ' + name + '\0';
+    }
+    return record;
+}
+
+// The record that a killed split left: the monos it names that are still the files written are
+// removed with it; a file changed or put under a mono's name since is kept.
+TEST_F(LeftoversTest, RemovesTheMonosOfAKilledSplitOnlyWhileTheyAreTheFilesWritten)
+{
+    for (const QByteArray& name : {QByteArray("Take_1.wav"), QByteArray("Take_2.wav"), QByteArray("Take_3.wav")})
+        Put(name, "a mono " + name);
+    const QByteArray record = NameOf(platform::hidden::HostTag(), GonePid(), ".split");
+    Put(record, RecordOf(m_folder.path(), {"Take_1.wav", "Take_2.wav", "Take_3.wav"}));
+    // Changed since: another size.
+    Put("Take_3.wav", "the user's longer file");
+    const QByteArray ofLiveProcess = NameOf(platform::hidden::HostTag(), ::getppid(), ".split");
+    Put(ofLiveProcess, RecordOf(m_folder.path(), {"Take_1.wav"}));
+
+    const platform::Leftovers found = platform::FindLeftovers(m_folder.path());
+    EXPECT_EQ(found.Count().monos, 2);
+    EXPECT_EQ(found.Count().files, 0);
+    EXPECT_TRUE(found.Frees(QStringLiteral("Take_2.wav")));
+    EXPECT_FALSE(found.Frees(QStringLiteral("Take_3.wav")));
+    EXPECT_EQ(platform::RemoveLeftovers(found).monos, 2);
+    EXPECT_EQ(Entries(), (QStringList{QString::fromUtf8(ofLiveProcess), QStringLiteral("Take_3.wav")}));
+}
+
+// A record this program did not write, whole, is read as naming nothing: no file is removed
+// for it, and it goes.
+TEST_F(LeftoversTest, AMalformedSplitRecordRemovesNoFile)
+{
+    Put("Take_1.wav", "a mono");
+    const QByteArray good = RecordOf(m_folder.path(), {"Take_1.wav"});
+    const QByteArray entry = good.mid(good.indexOf('\n') + 1);
+    const QByteArray numbers = entry.left(entry.lastIndexOf(' ') + 1);
+    const struct Case {
+        const char* what;
+        QByteArray record;
+        qint64 size;  // -1: as long as the record
+    } cases[] = {
+        {"another header", "braidwell split 2\n" + entry, -1},
+        {"cut short", good.chopped(1), -1},
+        {"a name with a slash", "braidwell split 1\n" + numbers + "./Take_1.wav" + '\0', -1},
+        {"a name of its folder", "braidwell split 1\n" + numbers + ".." + '\0', -1},
+        {"no name", "braidwell split 1\n" + numbers + '\0', -1},
+        {"a sign before a number", "braidwell split 1\n+" + entry, -1},
+        {"a number too large", "braidwell split 1\n99999999999999999999999 " + entry, -1},
+        {"no entry", "braidwell split 1\n", -1},
+        {"larger than any record", good, 64 * 1024 * 1024},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray record = NameOf(platform::hidden::HostTag(), GonePid(), ".split");
+        Put(record, c.record);
+        if (c.size >= 0) {
+            ASSERT_TRUE(QFile(Path(record)).resize(c.size));
+        }
+        const platform::Leftovers found = platform::FindLeftovers(m_folder.path());
+        EXPECT_EQ(found.Count().monos, 0);
+        EXPECT_EQ(found.splitRecords.size(), 1);
+        EXPECT_EQ(platform::RemoveLeftovers(found).monos, 0);
+        EXPECT_EQ(Entries(), QStringList{QStringLiteral("Take_1.wav")});
+    }
+}
+
+// What SplitRecord writes, the next run reads: the record of a run that is gone names its monos.
+TEST_F(LeftoversTest, ASplitRecordIsReadAsItWasWritten)
+{
+    const QStringList names{QStringLiteral("Take_1.wav"), QStringLiteral("Take 2\nsecond line.wav")};
+    std::vector<platform::SplitRecord::Mono> monos;
+    for (const QString& name : names) {
+        Put(name.toUtf8(), "a mono " + name.toUtf8());
+        monos.push_back({Path(name.toUtf8()), *platform::WrittenFileAt(QFile::encodeName(Path(name.toUtf8())))});
+    }
+    platform::SplitRecord record;
+    ASSERT_TRUE(record.Write(monos)) << record.ErrorString().toStdString();
+    QStringList hidden = Entries().filter(QStringLiteral(".split"));
+    ASSERT_EQ(hidden.size(), 1);
+    // Left by this process, which lives: never taken for a killed run's.
+    EXPECT_EQ(platform::FindLeftovers(m_folder.path()).Count().monos, 0);
+    const QByteArray gone = NameOf(platform::hidden::HostTag(), GonePid(), ".split");
+    ASSERT_TRUE(QFile::rename(m_folder.filePath(hidden.front()), Path(gone)));
+    const platform::Leftovers found = platform::FindLeftovers(m_folder.path());
+    ASSERT_EQ(found.splitMonos.size(), 2);
+    EXPECT_EQ(found.splitMonos[0].name, names[0]);
+    EXPECT_EQ(found.splitMonos[1].name, names[1]);
+    EXPECT_EQ(platform::RemoveLeftovers(found).monos, 2);
+    EXPECT_EQ(Entries(), QStringList{});
 }
 
 TEST(FileSizeLimit, FatHoldsFilesUpToFourGigabytesLessOneByte)

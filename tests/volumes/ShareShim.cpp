@@ -2,9 +2,18 @@
 // FUSE mount would, and kills the process at chosen calls, as a power cut or kill -9 would:
 //   BRAIDWELL_SHIM_SHARE=1       no unnamed files (O_TMPFILE: EOPNOTSUPP), no no-replace rename
 //                                (renameat2 with flags: EINVAL), no hard links (link, linkat: EPERM)
+//   BRAIDWELL_SHIM_SHARE=smb     the same, and as on SMB (Windows' semantics) a file this process
+//                                holds open can be neither renamed, nor replaced by a rename, nor
+//                                removed (EBUSY); nor can a file just closed, the first time, as a
+//                                FUSE client passes a close on to the server after close returns
 //   BRAIDWELL_SHIM_KILL=POINT[:N]  SIGKILL at the Nth (default first) time the program reaches POINT:
 //                                claimed (a visible name just made with O_EXCL), written (the sync
-//                                of a finished file), renaming (a rename about to be made)
+//                                of a finished file), renaming (a rename about to be made),
+//                                linking (a link about to be made), writing (a write to a hidden file)
+//   BRAIDWELL_SHIM_SIGNAL=NAME   at the kill point, the signal INT, TERM or HUP instead, which the
+//                                program handles; the call goes on
+//   BRAIDWELL_SHIM_BUSY=TEXT     a rename or removal of a path that holds TEXT fails with EBUSY, as
+//                                on a share where another program holds the file open
 //   BRAIDWELL_SHIM_LOG=FILE      appends "name PATH" for each name taken by a rename or link, and
 //                                "fsync PATH" for each folder synced
 //   BRAIDWELL_SHIM_EIO=TEXT      every read of a file whose path holds TEXT fails with EIO, as on
@@ -18,8 +27,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,10 +43,29 @@ Function Real(const char* name)
     return reinterpret_cast<Function>(::dlsym(RTLD_NEXT, name));
 }
 
+bool Smb()
+{
+    const char* share = std::getenv("BRAIDWELL_SHIM_SHARE");
+    return share && std::strcmp(share, "smb") == 0;
+}
+
 bool Share()
 {
     const char* share = std::getenv("BRAIDWELL_SHIM_SHARE");
-    return share && std::strcmp(share, "1") == 0;
+    return share && (std::strcmp(share, "1") == 0 || Smb());
+}
+
+// The signal the kill points send.
+int KillSignal()
+{
+    const char* name = std::getenv("BRAIDWELL_SHIM_SIGNAL");
+    if (!name)
+        return SIGKILL;
+    if (std::strcmp(name, "INT") == 0)
+        return SIGINT;
+    if (std::strcmp(name, "TERM") == 0)
+        return SIGTERM;
+    return std::strcmp(name, "HUP") == 0 ? SIGHUP : SIGKILL;
 }
 
 // Whether the program has now reached the kill point named point the chosen number of times.
@@ -50,7 +80,7 @@ void MaybeKill(const char* point)
     static int reached = 0;
     const int times = wanted[length] == ':' ? std::atoi(wanted + length + 1) : 1;
     if (++reached == times)
-        ::raise(SIGKILL);
+        ::raise(KillSignal());
 }
 
 void Log(const char* what, const char* path)
@@ -88,6 +118,58 @@ bool IsHidden(const char* path)
 {
     const char* name = std::strrchr(path, '/');
     return std::strncmp(name ? name + 1 : path, ".braidwell-", 11) == 0;
+}
+
+// Whether this process holds the file at path open, as SMB refuses to rename or remove it then.
+bool HeldOpen(const char* path)
+{
+    struct stat target {};
+    if (::lstat(path, &target) != 0 || !S_ISREG(target.st_mode))
+        return false;
+    DIR* descriptors = ::opendir("/proc/self/fd");
+    if (!descriptors)
+        return false;
+    bool held = false;
+    while (const dirent* entry = ::readdir(descriptors)) {
+        const int fd = std::atoi(entry->d_name);
+        struct stat info {};
+        if (entry->d_name[0] != '.' && fd != ::dirfd(descriptors) && ::fstat(fd, &info) == 0
+            && info.st_dev == target.st_dev && info.st_ino == target.st_ino)
+            held = true;
+    }
+    ::closedir(descriptors);
+    return held;
+}
+
+// The files closed that the server has not yet been told of: each refuses the next rename or removal.
+struct Closing {
+    dev_t device;
+    ino_t inode;
+};
+Closing g_closing[256];
+size_t g_closingCount = 0;
+
+bool StillClosing(const char* path)
+{
+    struct stat target {};
+    if (::lstat(path, &target) != 0)
+        return false;
+    for (size_t i = 0; i < g_closingCount; ++i) {
+        if (g_closing[i].device == target.st_dev && g_closing[i].inode == target.st_ino) {
+            g_closing[i] = g_closing[--g_closingCount];
+            return true;
+        }
+    }
+    return false;
+}
+
+// Whether a share would refuse to rename or remove the file at path now.
+bool Busy(const char* path)
+{
+    const char* text = std::getenv("BRAIDWELL_SHIM_BUSY");
+    if (text && *text && std::strstr(path, text))
+        return true;
+    return Smb() && (HeldOpen(path) || StillClosing(path));
 }
 
 int AfterOpen(int fd, const char* path, int flags)
@@ -146,6 +228,10 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
         errno = EINVAL;
         return -1;
     }
+    if (Busy(from) || Busy(to)) {
+        errno = EBUSY;
+        return -1;
+    }
     MaybeKill("renaming");
     const int result = Real<int (*)(int, const char*, int, const char*, unsigned int)>("renameat2")(
         fromFolder, from, toFolder, to, flags);
@@ -156,6 +242,10 @@ int renameat2(int fromFolder, const char* from, int toFolder, const char* to, un
 
 int rename(const char* from, const char* to)
 {
+    if (Busy(from) || Busy(to)) {
+        errno = EBUSY;
+        return -1;
+    }
     MaybeKill("renaming");
     const int result = Real<int (*)(const char*, const char*)>("rename")(from, to);
     if (result == 0)
@@ -163,8 +253,44 @@ int rename(const char* from, const char* to)
     return result;
 }
 
+int unlink(const char* path)
+{
+    if (Busy(path)) {
+        errno = EBUSY;
+        return -1;
+    }
+    return Real<int (*)(const char*)>("unlink")(path);
+}
+
+int unlinkat(int folder, const char* path, int flags)
+{
+    if (Busy(path)) {
+        errno = EBUSY;
+        return -1;
+    }
+    return Real<int (*)(int, const char*, int)>("unlinkat")(folder, path, flags);
+}
+
+int close(int fd)
+{
+    struct stat info {};
+    if (Smb() && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && g_closingCount < std::size(g_closing))
+        g_closing[g_closingCount++] = {info.st_dev, info.st_ino};
+    return Real<int (*)(int)>("close")(fd);
+}
+
+ssize_t write(int fd, const void* data, size_t size)
+{
+    if (const char* kill = std::getenv("BRAIDWELL_SHIM_KILL"); kill && std::strncmp(kill, "writing", 7) == 0) {
+        if (const std::string path = PathOf(fd); !path.empty() && IsHidden(path.c_str()))
+            MaybeKill("writing");
+    }
+    return Real<ssize_t (*)(int, const void*, size_t)>("write")(fd, data, size);
+}
+
 int link(const char* from, const char* to)
 {
+    MaybeKill("linking");
     if (Share()) {
         errno = EPERM;
         return -1;
@@ -177,6 +303,7 @@ int link(const char* from, const char* to)
 
 int linkat(int fromFolder, const char* from, int toFolder, const char* to, int flags)
 {
+    MaybeKill("linking");
     if (Share()) {
         errno = EPERM;
         return -1;

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -316,6 +317,252 @@ TEST_F(VolumeTest, WhatAKilledRunLeftIsRemovedByTheNextRun)
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         EXPECT_EQ(run.err, kPaddedSaid + QString::fromUtf8(c.said));
         ExpectJoined(Out(QString()));
+    }
+}
+
+// A file of four tracks to split, its monos named Quad_1.wav to Quad_4.wav, and a 5.1 set of
+// stems to join, beside the takes.
+class ShareTest : public VolumeTest {
+protected:
+    void SetUp() override
+    {
+        VolumeTest::SetUp();
+        ASSERT_TRUE(QDir().mkpath(Split(QString())));
+        ASSERT_TRUE(QDir().mkpath(Stems(QString())));
+        ASSERT_TRUE(
+            WriteBytes(Split(QStringLiteral("Quad.wav")), WavBuilder().Fmt(1, 4, 48000, 16).Data(kQuadFrames).Build()));
+        for (qsizetype i = 0; i < kStems.size(); ++i)
+            ASSERT_TRUE(WriteBytes(Stems(QStringLiteral("Mix.%1.wav").arg(kStems[i])),
+                                   MonoWav(16, SampleBytes(24000, std::uint32_t(20 + i)))));
+    }
+
+    QString Split(const QString& name) const { return m_folder.filePath(QStringLiteral("split/") + name); }
+    QString Stems(const QString& name) const { return m_folder.filePath(QStringLiteral("stems/") + name); }
+
+    // Splits Quad.wav into out/.
+    Result SplitQuad(const QStringList& options, const Environment& environment) const
+    {
+        return Cli(options + QStringList{QStringLiteral("-d"), Out(QString()), Split(QStringLiteral("Quad.wav"))},
+                   environment);
+    }
+
+    static QStringList QuadMonos()
+    {
+        return {QStringLiteral("Quad_1.wav"), QStringLiteral("Quad_2.wav"), QStringLiteral("Quad_3.wav"),
+                QStringLiteral("Quad_4.wav")};
+    }
+
+    // Each mono of Quad.wav in out/ holds its track's samples.
+    void ExpectQuadMonos() const
+    {
+        for (int track = 0; track < 4; ++track) {
+            const SndfileView view = ReadWithSndfile(Out(QuadMonos().at(track)));
+            ASSERT_TRUE(view.opened) << track;
+            EXPECT_EQ(view.channels, 1);
+            QByteArray samples;
+            for (qsizetype at = track * 2; at < kQuadFrames.size(); at += 8)
+                samples += kQuadFrames.mid(at, 2);
+            EXPECT_TRUE(view.data == samples) << track;
+        }
+    }
+
+    // The hidden files in out/.
+    QStringList Hidden() const { return Entries(Out(QString())).filter(QRegularExpression(QStringLiteral("^\\."))); }
+
+    const QByteArray kQuadFrames = SampleBytes(4 * 2 * 12000, 7);
+    const QStringList kStems{QStringLiteral("L"),   QStringLiteral("R"),  QStringLiteral("C"),
+                             QStringLiteral("LFE"), QStringLiteral("Ls"), QStringLiteral("Rs")};
+};
+
+// A share that refuses to rename, replace or remove a file that is open (SMB, as Windows does):
+// pairs, a set and a split are written, a file is replaced only with --yes, and no hidden file
+// is left.
+TEST_F(ShareTest, ASmbShareTakesPairsSetsAndSplitsAndKeepsNothingHidden)
+{
+    const Environment smb = Shim(QStringLiteral("smb"));
+    const QStringList paths{In(QString()), Stems(QString()), Split(QStringLiteral("Quad.wav"))};
+    const auto run = [&](const QStringList& options) {
+        return Cli(options + QStringList{QStringLiteral("-d"), Out(QString())} + paths, smb);
+    };
+    const Result written = run({QStringLiteral("-q")});
+    EXPECT_EQ(written.exitCode, 0) << written.err.toStdString();
+    EXPECT_EQ(written.err, kPaddedSaid);
+    const QStringList outputs = QStringList{QStringLiteral("Mix.wav")} + QuadMonos()
+                                + QStringList{QStringLiteral("Scene 1.wav"), QStringLiteral("Scene 2.wav")};
+    EXPECT_EQ(Entries(Out(QString())), outputs);
+    ExpectQuadMonos();
+    EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("Mix.wav"))).channels, 6);
+    const SndfileView scene = ReadWithSndfile(Out(QStringLiteral("Scene 1.wav")));
+    EXPECT_TRUE(scene.data == InterleavedFrames(kTakes[0].left, kTakes[0].right, 2, 0));
+
+    // The user's own files under a join's and a mono's names: kept unasked, replaced with --yes.
+    const QByteArray mine("the user's file");
+    for (const QString& name : {QStringLiteral("Scene 1.wav"), QStringLiteral("Quad_3.wav")})
+        ASSERT_TRUE(WriteBytes(Out(name), mine));
+    const Result kept = run({QStringLiteral("-q")});
+    EXPECT_EQ(kept.exitCode, 1);
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("Scene 1.wav"))), mine);
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("Quad_3.wav"))), mine);
+    const Result replaced = run({QStringLiteral("-q"), QStringLiteral("-y")});
+    EXPECT_EQ(replaced.exitCode, 0) << replaced.err.toStdString();
+    EXPECT_EQ(Entries(Out(QString())), outputs);
+    ExpectQuadMonos();
+}
+
+// Ctrl-C, SIGTERM or SIGHUP at a chosen call on such a share: the run ends as the signal says,
+// and leaves nothing hidden; where a hidden file cannot be removed, it says so, and the next run
+// removes it.
+TEST_F(ShareTest, ASignalLeavesNothingHiddenOrSaysWhy)
+{
+    const struct Case {
+        const char* what;
+        bool split;
+        const char* point;
+        const char* signal;
+        const char* busy;  // a path part another program holds open
+        int exitCode;
+        QStringList written;
+    } cases[] = {
+        {"join, Ctrl-C while the first file is written", false, "writing", "INT", "", 130, {}},
+        {"join, SIGTERM once the name is claimed", false, "claimed", "TERM", "", 143, {"Scene 1.wav"}},
+        {"join, SIGHUP before the rename over the claim", false, "renaming", "HUP", "", 129, {"Scene 1.wav"}},
+        {"split, SIGTERM while the monos are written", true, "writing:2", "TERM", "", 143, {}},
+        {"split, Ctrl-C while the monos take their names", true, "renaming:2", "INT", "", 130, QuadMonos()},
+        {"join, Ctrl-C, the unfinished file held by another program", false, "writing", "INT", ".tmp", 130, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Out(QString())).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Out(QString())));
+        Environment environment = Shim(QStringLiteral("smb"), QString::fromUtf8(c.point));
+        environment.append({QStringLiteral("BRAIDWELL_SHIM_SIGNAL"), QString::fromUtf8(c.signal)});
+        environment.append({QStringLiteral("BRAIDWELL_SHIM_BUSY"), QString::fromUtf8(c.busy)});
+        const Result stopped = c.split ? SplitQuad({QStringLiteral("-q")}, environment)
+                                       : Join(Out(QString()), {QStringLiteral("-q")}, environment);
+        EXPECT_EQ(stopped.exitCode, c.exitCode) << stopped.err.toStdString();
+        EXPECT_TRUE(stopped.err.contains(QStringLiteral("interrupted"))) << stopped.err.toStdString();
+        QStringList left = Entries(Out(QString()));
+        const QStringList hidden = Hidden();
+        for (const QString& name : hidden)
+            left.removeAll(name);
+        EXPECT_EQ(left, c.written);
+        if (*c.busy == 0) {
+            EXPECT_EQ(hidden, QStringList{}) << stopped.err.toStdString();
+            continue;
+        }
+        ASSERT_EQ(hidden.size(), 1);
+        EXPECT_TRUE(stopped.err.contains(
+            QStringLiteral("braidwell-cli: Couldn't remove the hidden file %1 - Device or resource busy; the next run "
+                           "into that folder removes it\n")
+                .arg(Out(hidden.front()))))
+            << stopped.err.toStdString();
+        const Result after = Join(Out(QString()), {QStringLiteral("-q")}, Shim(QStringLiteral("smb")));
+        EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
+        EXPECT_EQ(after.err,
+                  kPaddedSaid + QStringLiteral("braidwell-cli: removed 1 unfinished file left by an earlier run\n"));
+        ExpectJoined(Out(QString()));
+    }
+}
+
+// A hidden file that another program holds on a share once its output is written: the row is
+// written, the file is said with the reason, and the next run removes it.
+TEST_F(ShareTest, AHiddenFileLeftBehindIsSaidAndRemovedByTheNextRun)
+{
+    Environment held = Shim(QStringLiteral("1"));
+    held.append({QStringLiteral("BRAIDWELL_SHIM_BUSY"), QStringLiteral(".claim")});
+    const Result run = Join(Out(QString()), {QStringLiteral("-q")}, held);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QStringList joined{QStringLiteral("Scene 1.wav"), QStringLiteral("Scene 2.wav")};
+    EXPECT_EQ(Entries(Out(QString())), Hidden() + joined);
+    ASSERT_EQ(Hidden().size(), 2);
+    for (const QString& note : Hidden())
+        EXPECT_TRUE(run.err.contains(
+            QStringLiteral("braidwell-cli: Couldn't remove the hidden file %1 - Device or resource busy; the next "
+                           "run into that folder removes it\n")
+                .arg(Out(note))))
+            << run.err.toStdString();
+    const Result after = Join(Out(QString()), {QStringLiteral("-q"), QStringLiteral("-y")}, Shim(QStringLiteral("1")));
+    EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
+    ExpectJoined(Out(QString()));
+}
+
+// A split killed while its monos take their names: the next run into the folder removes the
+// monos named, and only while they are still the files written, says so once, and writes the
+// split whole. A crash leaves every mono or none.
+TEST_F(ShareTest, ASplitKilledWhileItsMonosTakeTheirNamesIsTakenBackByTheNextRun)
+{
+    const struct Case {
+        const char* what;
+        const char* share;
+        const char* kill;
+        QStringList named;  // the monos the killed run left named
+        bool userFile;      // the user puts a file of their own under the second mono's name
+        const char* said;
+    } cases[] = {
+        {"smb, killed before the third mono's rename",
+         "smb",
+         "renaming:3",
+         {"Quad_1.wav", "Quad_2.wav"},
+         false,
+         "braidwell-cli: removed 3 unfinished files left by an earlier run\n"
+         "braidwell-cli: removed 2 monos of an unfinished split left by an earlier run\n"},
+        {"local, killed before the fourth mono's link",
+         "0",
+         "linking:4",
+         {"Quad_1.wav", "Quad_2.wav", "Quad_3.wav"},
+         false,
+         "braidwell-cli: removed 3 monos of an unfinished split left by an earlier run\n"},
+        {"local, killed before the first mono's link", "0", "linking:1", {}, false, ""},
+        {"local, a mono replaced by the user's file since",
+         "0",
+         "linking:3",
+         {"Quad_1.wav", "Quad_2.wav"},
+         true,
+         "braidwell-cli: removed 1 mono of an unfinished split left by an earlier run\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(Out(QString())).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Out(QString())));
+        const Result killed =
+            SplitQuad({QStringLiteral("-q")}, Shim(QString::fromUtf8(c.share), QString::fromUtf8(c.kill)));
+        ASSERT_TRUE(killed.killed) << killed.err.toStdString();
+        QStringList named = Entries(Out(QString()));
+        for (const QString& name : Hidden())
+            named.removeAll(name);
+        // Where names are claimed, the mono being named holds an empty claim.
+        named.removeIf([&](const QString& name) { return QFileInfo(Out(name)).size() == 0; });
+        EXPECT_EQ(named, c.named);
+        const QByteArray mine("the user's file");
+        if (c.userFile) {
+            ASSERT_TRUE(QFile::remove(Out(QStringLiteral("Quad_2.wav"))));
+            ASSERT_TRUE(WriteBytes(Out(QStringLiteral("Quad_2.wav")), mine));
+        }
+
+        const Environment share = Shim(QString::fromUtf8(c.share));
+        const Result dry = SplitQuad({QStringLiteral("-n")}, share);
+        EXPECT_EQ(dry.err,
+                  QString::fromUtf8(c.said).replace(QStringLiteral("removed"), QStringLiteral("would remove")));
+        EXPECT_EQ(
+            dry.out.count(c.userFile ? QStringLiteral("Pending, exists: would ask\n") : QStringLiteral("Pending\n")), 1)
+            << dry.out.toStdString();
+        const Result run = SplitQuad({QStringLiteral("-q")}, share);
+        EXPECT_EQ(run.err.count(QStringLiteral("split")), QString::fromUtf8(c.said).count(QStringLiteral("split")));
+        // Said last, after the rows.
+        const QString said = QString::fromUtf8(c.said);
+        EXPECT_EQ(run.err.right(said.size()), said) << run.err.toStdString();
+        EXPECT_EQ(Hidden(), QStringList{});
+        if (c.userFile) {
+            // The user's file is kept, and with it the split unwritten.
+            EXPECT_EQ(run.exitCode, 1);
+            EXPECT_EQ(ReadBytes(Out(QStringLiteral("Quad_2.wav"))), mine);
+            EXPECT_EQ(Entries(Out(QString())), QStringList{QStringLiteral("Quad_2.wav")});
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        EXPECT_EQ(run.err, said);
+        EXPECT_EQ(Entries(Out(QString())), QuadMonos());
+        ExpectQuadMonos();
     }
 }
 
