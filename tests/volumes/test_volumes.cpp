@@ -450,16 +450,18 @@ TEST_F(ShareTest, ASignalLeavesNothingHiddenOrSaysWhy)
             EXPECT_EQ(hidden, QStringList{}) << stopped.err.toStdString();
             continue;
         }
-        ASSERT_EQ(hidden.size(), 1);
-        EXPECT_TRUE(stopped.err.contains(
-            QStringLiteral("braidwell-cli: Couldn't remove the hidden file %1 - Device or resource busy; the next run "
-                           "into that folder removes it\n")
-                .arg(Out(hidden.front()))))
-            << stopped.err.toStdString();
+        // The unfinished output, and the file that tried the folder before the run: both held.
+        ASSERT_EQ(hidden.size(), 2);
+        for (const QString& name : hidden)
+            EXPECT_TRUE(stopped.err.contains(
+                QStringLiteral("braidwell-cli: Couldn't remove the hidden file %1 - Device or resource busy; the next "
+                               "run into that folder removes it\n")
+                    .arg(Out(name))))
+                << stopped.err.toStdString();
         const Result after = Join(Out(QString()), {QStringLiteral("-q")}, Shim(QStringLiteral("smb")));
         EXPECT_EQ(after.exitCode, 0) << after.err.toStdString();
         EXPECT_EQ(after.err,
-                  kPaddedSaid + QStringLiteral("braidwell-cli: removed 1 unfinished file left by an earlier run\n"));
+                  kPaddedSaid + QStringLiteral("braidwell-cli: removed 2 unfinished files left by an earlier run\n"));
         ExpectJoined(Out(QString()));
     }
 }
