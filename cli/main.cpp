@@ -64,7 +64,11 @@ void CatchInterrupt()
 QString StatusOf(const RowPlan& row)
 {
     switch (row.action) {
-    case RowAction::Write: return CommandLineText::tr("Pending");
+    case RowAction::Write:
+        // A split that keeps its monos there writes the others.
+        return row.keptPaths.isEmpty()
+                   ? CommandLineText::tr("Pending")
+                   : CommandLineText::tr("Pending, exists: would keep %1").arg(FileNamesText(row.keptPaths));
     case RowAction::Ask: return CommandLineText::tr("Pending, exists: would ask");
     case RowAction::Replace: return CommandLineText::tr("Pending, exists: would replace");
     case RowAction::Keep: return CommandLineText::tr("Exists: would keep");

@@ -239,6 +239,7 @@ ItemOutcome ProcessingRun::ProcessRow(const JobList& jobs, const RowPlan& planne
 ItemOutcome ProcessingRun::ProcessSplit(const PairEntry& row, const RowPlan& now, int item, RowWalk& walk)
 {
     std::vector<CInterleaveWriter::MonoTarget> monos;
+    QStringList kept;
     WrittenNotes notes;
     for (qsizetype i = 0; i < now.outputPaths.size(); ++i) {
         const QString& path = now.outputPaths.at(i);
@@ -248,7 +249,13 @@ ItemOutcome ProcessingRun::ProcessSplit(const PairEntry& row, const RowPlan& now
             if (WroteAt(path, walk))
                 return Fail(item, {RefusalMessage(path, WrittenEarlierReason()), {}}, false, walk);
             target = AskAbout(path, walk);
-            // A split is written whole or not at all: one mono's file kept keeps every mono unwritten.
+            // A split is written whole or not at all: one mono's file kept keeps every mono
+            // unwritten. Where every existing file is kept, the monos missing are written beside
+            // those there, which completes the set.
+            if (!target && !walk.stopRun && walk.existing == ExistingOutputs::Keep) {
+                kept << path;
+                continue;
+            }
             if (!target)
                 return KeepOrStop(item, walk);
         }
@@ -263,6 +270,12 @@ ItemOutcome ProcessingRun::ProcessSplit(const PairEntry& row, const RowPlan& now
             notes.notes << tr("%1 written as %2").arg(FileNameOf(path), target->path);
         monos.push_back({target->path, target->replace, row.MonoPlace(size_t(i))});
     }
+    for (const QString& path : std::as_const(kept)) {
+        if (const QString problem = KeptMonoProblem(row, path); !problem.isEmpty())
+            return Fail(item, {RefusalMessage(path, problem), {}}, false, walk);
+    }
+    if (monos.empty())
+        return KeepOrStop(item, walk);
     // Named only: the writer reads it on the descriptor it then reads the samples from.
     m_leftSource.CSoundFile::SetFileName(row.m_strSourcePath);
     ItemProgress progress(walk.view, item);
@@ -272,6 +285,8 @@ ItemOutcome ProcessingRun::ProcessSplit(const PairEntry& row, const RowPlan& now
     QStringList paths;
     for (const CInterleaveWriter::MonoTarget& mono : monos)
         paths << mono.path;
+    if (!kept.isEmpty())
+        notes.notes << tr("kept the existing %1").arg(FileNamesText(kept)) << tr("wrote %1").arg(FileNamesText(paths));
     const ItemOutcome outcome = Conclude(result, paths, {}, notes, item, walk);
     if (outcome == ItemOutcome::Discarded)
         walk.report.discardedSplit = row.m_strSourcePath;

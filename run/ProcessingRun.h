@@ -133,7 +133,8 @@ private:
         bool padded = false;
     };
     WriteResult WritePair(const PairEntry& pair, const Target& target, int item, RunView& view, WrittenNotes& notes);
-    // A split row: asked about each mono whose name is taken, then written whole or not at all.
+    // A split row: asked about each mono whose name is taken, then written whole or not at all;
+    // where every existing file is kept, its monos that are missing are written, together.
     ItemOutcome ProcessSplit(const PairEntry& row, const RowPlan& now, int item, RowWalk& walk);
     // What the write of the files at paths came to, said in the item; renamedPath when the
     // user named the output.

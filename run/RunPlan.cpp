@@ -6,9 +6,12 @@
 #include "platform/OutputFile.h"
 #include "platform/PathBytes.h"
 #include "run/Sizes.h"
+#include "wave/OutputHeader.h"
+#include "wave/WaveFile.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <cerrno>
 #include <cstring>
@@ -59,6 +62,13 @@ bool IsTakeOf(const QString& path, const QStringList& rowOutputs, SourceCache& c
     });
 }
 
+// A row whose existing files are kept: kept whole, or a split that writes its monos that are missing.
+RowAction KeptOrWritten(const RowPlan& plan)
+{
+    return plan.keptPaths.isEmpty() || plan.keptPaths.size() == plan.outputPaths.size() ? RowAction::Keep
+                                                                                        : RowAction::Write;
+}
+
 }  // namespace
 
 QString OutputGuard::RefusalAt(const QString& path, const QStringList& rowOutputs) const
@@ -105,6 +115,33 @@ QStringList MakeOutputPaths(const PairEntry& row, const QString& destination)
     return paths;
 }
 
+QString KeptMonoProblem(const PairEntry& row, const QString& path)
+{
+    CWaveFile kept;
+    kept.SetFileName(path);
+    const WaveInfo& info = kept.Info();
+    const WaveInfo mono = MonoOf(row.m_splitInfo);
+    const auto frames = [](const WaveInfo& wave) {
+        return wave.dataSize / std::max<std::uint64_t>(wave.blockAlign, 1);
+    };
+    if (CheckSource(info) == SourceFault::None && info.sampleRate == mono.sampleRate && frames(info) == frames(mono))
+        return {};
+    return RunPlan::tr(
+               "the file there is no mono of %1 at its rate and length; kept, it would leave the set incomplete")
+        .arg(platform::VisibleText(FileNameOf(row.m_strSourcePath)));
+}
+
+QString FileNamesText(const QStringList& paths)
+{
+    QStringList names;
+    for (const QString& path : paths)
+        names << FileNameOf(path);
+    if (names.size() < 2)
+        return names.value(0);
+    const QString last = names.takeLast();
+    return RunPlan::tr("%1 and %2").arg(names.join(RunPlan::tr(", ")), last);
+}
+
 bool NameIsTaken(const QString& path)
 {
     // A dangling link has a name too: it counts as a file there.
@@ -116,7 +153,8 @@ RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const 
                 ExistingOutputs existing, NameCheck check)
 {
     const PairEntry& pair = jobs.Rows().at(size_t(row));
-    RowPlan plan{row, RowAction::Invalid, MakeOutputPath(pair, destination), {}, MakeOutputPaths(pair, destination)};
+    RowPlan plan{row, RowAction::Invalid, MakeOutputPath(pair, destination), {}, MakeOutputPaths(pair, destination),
+                 {}};
     if (pair.m_bSplit)
         plan.outputPath = plan.outputPaths.value(0, plan.outputPath);
     if (!pair.m_bValid) {
@@ -130,7 +168,9 @@ RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const 
         plan.action = RowAction::Write;
         return plan;
     }
-    // A split asks about its first mono whose name is taken: it writes all of them or none.
+    // A split asks about its first mono whose name is taken: it writes all of them or none. Where
+    // every existing file is kept, it keeps each mono there and writes the others, completing its set.
+    const bool keepsEach = pair.m_bSplit && existing == ExistingOutputs::Keep;
     bool taken = false;
     for (const QString& path : std::as_const(plan.outputPaths)) {
         plan.reason = guard.RefusalAt(path, pair.m_bSplit ? plan.outputPaths : QStringList());
@@ -139,14 +179,17 @@ RowPlan PlanRow(const JobList& jobs, int row, const QString& destination, const 
             plan.action = RowAction::Refused;
             return plan;
         }
-        if (!taken && NameIsTaken(path)) {
-            plan.outputPath = path;
+        if ((!taken || keepsEach) && NameIsTaken(path)) {
+            if (!taken)
+                plan.outputPath = path;
             taken = true;
+            if (keepsEach)
+                plan.keptPaths << path;
         }
     }
     plan.action = !taken                                 ? RowAction::Write
                   : existing == ExistingOutputs::Replace ? RowAction::Replace
-                  : existing == ExistingOutputs::Keep    ? RowAction::Keep
+                  : existing == ExistingOutputs::Keep    ? KeptOrWritten(plan)
                                                          : RowAction::Ask;
     return plan;
 }
@@ -296,6 +339,18 @@ RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& gu
         const auto freeOrClaimed = [&](const QString& path) {
             return !NameIsTaken(path) || plan.leftovers.Frees(FileNameOf(path));
         };
+        if (!planned.keptPaths.isEmpty()) {
+            planned.keptPaths.removeIf(freeOrClaimed);
+            planned.action = KeptOrWritten(planned);
+            for (const QString& path : std::as_const(planned.keptPaths)) {
+                planned.reason = KeptMonoProblem(jobs.Rows().at(size_t(row)), path);
+                if (!planned.reason.isEmpty()) {
+                    planned.outputPath = path;
+                    planned.action = RowAction::Refused;
+                    break;
+                }
+            }
+        }
         if ((planned.action == RowAction::Ask || planned.action == RowAction::Replace
              || planned.action == RowAction::Keep)
             && std::all_of(planned.outputPaths.begin(), planned.outputPaths.end(), freeOrClaimed))
@@ -304,8 +359,13 @@ RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& gu
             || planned.action == RowAction::Replace) {
             const PairEntry& pair = jobs.Rows().at(size_t(row));
             const std::vector<std::uint64_t> sizes = OutputSizesOf(pair, jobs.Cache(), options);
+            // Only the files written take room.
+            const QSet<QString> kept(planned.keptPaths.begin(), planned.keptPaths.end());
+            const auto written = [&](size_t i) { return !kept.contains(planned.outputPaths.value(qsizetype(i))); };
             for (size_t i = 0; i < sizes.size() && planned.reason.isEmpty(); ++i) {
                 const QString path = planned.outputPaths.value(qsizetype(i), planned.outputPath);
+                if (!written(i))
+                    continue;
                 planned.reason = NameLengthRefusal(path, plan.state);
                 if (planned.reason.isEmpty())
                     planned.reason = FileSizeRefusal(sizes[i], plan.state);
@@ -315,7 +375,10 @@ RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& gu
             if (planned.reason.isEmpty())
                 planned.reason = OpenFilesRefusal(FilesOpenToWrite(pair, plan.state), plan.openFiles);
             if (planned.reason.isEmpty()) {
-                for (const std::uint64_t size : sizes) {
+                for (size_t i = 0; i < sizes.size(); ++i) {
+                    if (!written(i))
+                        continue;
+                    const std::uint64_t size = sizes[i];
                     plan.requiredBytes += size;
                     plan.requiredOnDisk += SpaceOnDisk(size, plan.state.blockSize);
                     ++plan.requiredFiles;

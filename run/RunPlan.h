@@ -75,7 +75,16 @@ struct RowPlan {
     QString outputPath;
     QString reason;           // why, for Invalid and Refused
     QStringList outputPaths;  // every file the row writes: its output, or a split's monos
+    // Of a split when every existing file is kept: its monos that exist, kept; it writes the others.
+    QStringList keptPaths;
 };
+
+// Why the file at path, kept for a mono of the split row, would leave the row's set incomplete:
+// it is no mono of the source's rate and length. Empty when it may stand for that mono.
+QString KeptMonoProblem(const PairEntry& row, const QString& path);
+
+// "A.wav, B.wav and C.wav": the names of the files at paths, as a row says them.
+QString FileNamesText(const QStringList& paths);
 
 // destination + the pair's output file name.
 QString MakeOutputPath(const PairEntry& pair, const QString& destination);

@@ -58,10 +58,10 @@ public:
         Replace replace = Replace::No;
         MonoOfSource place;
     };
-    // Writes each channel of source as a mono file, one target a channel in their order, reading
-    // the source once. Every mono is complete and on the device before any takes its name; when
-    // one cannot take its name, those named before it are removed: a split is written whole or
-    // not at all. Never NameTaken.
+    // Writes channels of source as mono files, each target's channel (its place) to it, reading
+    // the source once: every channel, or those whose monos are missing. Every mono is complete and
+    // on the device before any takes its name; when one cannot take its name, those named before
+    // it are removed: a split is written whole or not at all. Never NameTaken.
     WriteResult Split(CWaveFile& source, const std::vector<MonoTarget>& monos, WriteObserver& observer,
                       std::uint64_t largestRiffSize = kLargestRiffSize);
 
@@ -96,7 +96,7 @@ private:
                       const ChannelLayout& layout, const QString& shownPath);
 
     // Whether source, opened, may still be split into monos as the list found it; says why not.
-    static bool CheckSplitSource(const CWaveFile& source, size_t monos, const QString& shownPath);
+    static bool CheckSplitSource(const CWaveFile& source, int channels, const QString& shownPath);
     // Gives every finished mono its name, the new names first; removes those named when one fails.
     WriteResult CommitMonos(const std::vector<MonoTarget>& monos, const QString& shownPath);
 

@@ -37,6 +37,16 @@ QByteArray Unpadded(const QByteArray& ixml)
     return text;
 }
 
+// Stops the reader with an error where an element opens deeper than any recorder nests: read on,
+// a hostile depth costs time with the square of its levels.
+bool StoppedTooDeep(QXmlStreamReader& reader, qsizetype depth)
+{
+    if (depth <= kDeepestIxml)
+        return false;
+    reader.raiseError(QStringLiteral("nested too deep"));
+    return true;
+}
+
 // The byte-order mark some writers put before a UTF-8 document.
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
@@ -64,6 +74,8 @@ std::optional<std::vector<Track>> ListedTracks(const QByteArray& ixml)
     while (reader.readNext() != QXmlStreamReader::Invalid && !reader.atEnd()) {
         if (reader.isStartElement()) {
             path << reader.name().toString();
+            if (StoppedTooDeep(reader, path.size()))
+                break;
             const bool inTrack = path.size() == 4 && path.at(1) == u"TRACK_LIST" && path.at(2) == u"TRACK";
             QString* field = !inTrack                       ? nullptr
                              : reader.name() == u"NAME"     ? &track.name
@@ -95,9 +107,8 @@ std::optional<std::vector<Track>> ListedTracks(const QByteArray& ixml)
 
 // The track of a mono half: the one its TRACK_LIST holds. A list of several says nothing
 // of which is this file's, and names none.
-std::optional<Track> HalfTrack(const QByteArray& ixml)
+std::optional<Track> HalfTrack(const std::optional<std::vector<Track>>& tracks)
 {
-    const std::optional<std::vector<Track>> tracks = ListedTracks(ixml);
     if (!tracks || tracks->size() != 1)
         return std::nullopt;
     return tracks->front();
@@ -105,9 +116,8 @@ std::optional<Track> HalfTrack(const QByteArray& ixml)
 
 // The track of each channel of a file of channels, by its INTERLEAVE_INDEX, or by the list's
 // order where no track states one; nothing where the list does not name each channel once.
-std::optional<std::vector<Track>> ChannelTracks(const QByteArray& ixml, int channels)
+std::optional<std::vector<Track>> ChannelTracks(const std::optional<std::vector<Track>>& listed, int channels)
 {
-    std::optional<std::vector<Track>> listed = ListedTracks(ixml);
     if (!listed || int(listed->size()) != channels)
         return std::nullopt;
     if (std::all_of(listed->begin(), listed->end(), [](const Track& track) { return track.interleave == 0; }))
@@ -125,50 +135,89 @@ std::optional<std::vector<Track>> ChannelTracks(const QByteArray& ixml, int chan
     return tracks;
 }
 
-// Where the element at path below the root stands: the first one there is.
-std::optional<ElementPlace> FindElement(const QString& text, const QStringList& path)
+// Where the elements at paths below the root stand, each the first one there is, read in one
+// pass; nothing for text that is not well-formed.
+std::optional<std::vector<ElementPlace>> FindElements(const QString& text, const std::vector<QStringList>& paths)
 {
     QXmlStreamReader reader(text);
-    ElementPlace place;
+    std::vector<ElementPlace> places(paths.size());
     QStringList open;
     bool rootClosed = false;
     // A tag's '<' is the last before its end: none can stand inside a tag.
     const auto tagStart = [&] { return text.lastIndexOf(u'<', reader.characterOffset() - 1); };
-    const auto below = [&](qsizetype depth) { return open.size() == depth + 1 && open.mid(1) == path.mid(0, depth); };
+    // Whether the open element is at the first depth levels of path.
+    const auto below = [&](const QStringList& path, qsizetype depth) {
+        if (open.size() != depth + 1)
+            return false;
+        for (qsizetype level = 0; level < depth; ++level) {
+            if (open.at(level + 1) != path.at(level))
+                return false;
+        }
+        return true;
+    };
     while (!reader.atEnd()) {
         reader.readNext();
         if (reader.isStartElement()) {
             open << reader.name().toString();
-            if (below(path.size()) && place.start < 0)
-                place.start = tagStart();
+            if (StoppedTooDeep(reader, open.size()))
+                break;
+            for (size_t i = 0; i < paths.size(); ++i) {
+                if (places[i].start < 0 && below(paths[i], paths[i].size()))
+                    places[i].start = tagStart();
+            }
         } else if (reader.isEndElement()) {
-            if (below(path.size()) && place.end < 0)
-                place.end = reader.characterOffset();
             // An element written as <NAME/> has no end tag to put anything before.
             const bool selfClosed = text.mid(reader.characterOffset() - 2, 2) == u"/>";
-            if (below(path.size() - 1) && place.parentEnd < 0 && !selfClosed)
-                place.parentEnd = tagStart();
+            for (size_t i = 0; i < paths.size(); ++i) {
+                ElementPlace& place = places[i];
+                if (place.end < 0 && below(paths[i], paths[i].size()))
+                    place.end = reader.characterOffset();
+                if (place.parentEnd < 0 && !selfClosed && below(paths[i], paths[i].size() - 1))
+                    place.parentEnd = tagStart();
+            }
             rootClosed = rootClosed || open.size() == 1;
             open.removeLast();
         }
     }
     if (reader.hasError() || !rootClosed)
         return std::nullopt;
-    return place;
+    return places;
 }
 
-// The text with the element at path replaced by element, or put at the end of its parent when
-// there is none (when add); an empty element removes it. Unchanged where the parent is missing.
-QString WithElement(const QString& text, const QStringList& path, const QString& element, bool add = true)
+// One element an output makes its own: the one at path replaced by element, or put at the end
+// of its parent where there is none (when add); an empty element removes it.
+struct Edit {
+    QString element;
+    bool add = true;
+};
+
+// The text with each edit made, the edits being of the paths places were found for; a path
+// without one is left as it is.
+QString WithElements(const QString& text, const std::vector<ElementPlace>& places,
+                     const std::vector<std::optional<Edit>>& edits)
 {
-    const std::optional<ElementPlace> place = FindElement(text, path);
-    if (!place)
-        return text;
+    struct Change {
+        qsizetype from;
+        qsizetype to;
+        size_t edit;
+    };
+    std::vector<Change> changes;
+    for (size_t i = 0; i < edits.size() && i < places.size(); ++i) {
+        const ElementPlace& place = places[i];
+        if (!edits[i])
+            continue;
+        if (place.start >= 0)
+            changes.push_back({place.start, place.end, i});
+        else if (edits[i]->add && place.parentEnd >= 0 && !edits[i]->element.isEmpty())
+            changes.push_back({place.parentEnd, place.parentEnd, i});
+    }
+    // From the end back, each place still where it was found; of two put at one place, the
+    // earlier edit comes first.
+    std::sort(changes.begin(), changes.end(),
+              [](const Change& a, const Change& b) { return a.from != b.from ? a.from > b.from : a.edit > b.edit; });
     QString changed = text;
-    if (place->start >= 0)
-        changed.replace(place->start, place->end - place->start, element);
-    else if (add && place->parentEnd >= 0 && !element.isEmpty())
-        changed.insert(place->parentEnd, element);
+    for (const Change& change : changes)
+        changed.replace(change.from, change.to - change.from, edits[change.edit]->element);
     return changed;
 }
 
@@ -281,6 +330,19 @@ QByteArray NewFileUid()
     return QUuid::createUuid().toByteArray(QUuid::Id128).toUpper();
 }
 
+bool IsIxmlTooDeep(const QByteArray& ixml)
+{
+    QXmlStreamReader reader(Unpadded(ixml));
+    qsizetype depth = 0;
+    while (reader.readNext() != QXmlStreamReader::Invalid && !reader.atEnd()) {
+        if (reader.isStartElement() && StoppedTooDeep(reader, ++depth))
+            return true;
+        if (reader.isEndElement())
+            --depth;
+    }
+    return false;
+}
+
 IxmlFacts ReadIxmlFacts(const QByteArray& ixml)
 {
     IxmlFacts facts;
@@ -289,7 +351,10 @@ IxmlFacts ReadIxmlFacts(const QByteArray& ixml)
     while (reader.readNext() != QXmlStreamReader::Invalid && !reader.atEnd()) {
         if (reader.isStartElement()) {
             path << reader.name().toString();
-            const QString element = path.join(u'/');
+            if (StoppedTooDeep(reader, path.size()))
+                break;
+            // Every field read lies within three levels.
+            const QString element = path.size() <= 3 ? path.join(u'/') : QString();
             QString* field = element == u"BWFXML/PROJECT"                     ? &facts.project
                              : element == u"BWFXML/SCENE"                     ? &facts.scene
                              : element == u"BWFXML/TAKE"                      ? &facts.take
@@ -333,27 +398,70 @@ std::optional<SpliceableText> TextToSplice(const QByteArray& ixml)
     const bool marked = bytes.startsWith(kUtf8Mark);
     if (marked)
         bytes.remove(0, 3);
-    const QString text = QString::fromUtf8(bytes);
-    if (!IsSpliceable(bytes, text) || !FindElement(text, {}))
+    QString text = QString::fromUtf8(bytes);
+    if (!IsSpliceable(bytes, text))
         return std::nullopt;
-    return SpliceableText{text, marked};
+    return SpliceableText{std::move(text), marked};
 }
 
-// The text with what identifies one file made the output's own: the BEXT block, FILE_UID,
-// FILE_SET, HISTORY and SPEED's bit depth; its TRACK_LIST already spliced.
-QByteArray WithFileOwnParts(const SpliceableText& source, const QString& text, const QString& fileSet,
-                            const IxmlFacts& facts, const QByteArray& bext, std::uint16_t bitDepth,
-                            const QString& fileName, const QByteArray& fileUid)
+// What an output makes its own, by its path below the root, in the order it is spliced.
+enum SplicedPart { kTrackList, kBext, kFileUid, kFileSet, kHistory, kBitDepth };
+
+const std::vector<QStringList>& SplicedPaths()
 {
-    QString own = WithElement(text, {QStringLiteral("BEXT")}, BextBlock(bext), false);
-    own = WithElement(own, {QStringLiteral("FILE_UID")},
-                      Element(QStringLiteral("FILE_UID"), QString::fromLatin1(fileUid)));
-    own = WithElement(own, {QStringLiteral("FILE_SET")}, fileSet, false);
-    own = WithElement(own, {QStringLiteral("HISTORY")}, DerivedHistory(facts, fileName));
+    static const std::vector<QStringList> paths{
+        {QStringLiteral("TRACK_LIST")}, {QStringLiteral("BEXT")},
+        {QStringLiteral("FILE_UID")},   {QStringLiteral("FILE_SET")},
+        {QStringLiteral("HISTORY")},    {QStringLiteral("SPEED"), QStringLiteral("AUDIO_BIT_DEPTH")}};
+    return paths;
+}
+
+// What the outputs of one source need of its iXML, read once.
+struct SourceReading {
+    QByteArray source;
+    std::optional<SpliceableText> text;  // nothing where the source is carried as it is
+    std::vector<ElementPlace> places;    // of SplicedPaths()
+    std::optional<std::vector<Track>> tracks;
+    IxmlFacts facts;
+};
+
+// The reading of source. The last one is kept: a split makes each of its monos' iXML from one
+// source, whose text may run to megabytes, and it is read once, not once a mono.
+const SourceReading& ReadingOf(const QByteArray& source)
+{
+    thread_local SourceReading last;
+    if (!last.source.isEmpty() && last.source == source)
+        return last;
+    last = SourceReading{source, TextToSplice(source), {}, {}, {}};
+    std::optional<std::vector<ElementPlace>> places;
+    if (last.text)
+        places = FindElements(last.text->text, SplicedPaths());
+    if (!places) {
+        last.text.reset();
+        return last;
+    }
+    last.places = std::move(*places);
+    last.tracks = ListedTracks(source);
+    last.facts = ReadIxmlFacts(source);
+    return last;
+}
+
+// The source's text with its TRACK_LIST as trackList (added where it has none, when
+// addTracks) and what identifies one file made the output's own: the BEXT block, FILE_UID,
+// FILE_SET, HISTORY and SPEED's bit depth.
+QByteArray OwnIxml(const SourceReading& source, const QString& trackList, bool addTracks, const QString& fileSet,
+                   const QByteArray& bext, std::uint16_t bitDepth, const QString& fileName, const QByteArray& fileUid)
+{
+    std::vector<std::optional<Edit>> edits(SplicedPaths().size());
+    edits[kTrackList] = Edit{trackList, addTracks};
+    edits[kBext] = Edit{BextBlock(bext), false};
+    edits[kFileUid] = Edit{Element(QStringLiteral("FILE_UID"), QString::fromLatin1(fileUid))};
+    edits[kFileSet] = Edit{fileSet, false};
+    edits[kHistory] = Edit{DerivedHistory(source.facts, fileName)};
     if (bitDepth > 0)
-        own = WithElement(own, {QStringLiteral("SPEED"), QStringLiteral("AUDIO_BIT_DEPTH")},
-                          Element(QStringLiteral("AUDIO_BIT_DEPTH"), QString::number(bitDepth)), false);
-    return (source.marked ? QByteArray(kUtf8Mark) : QByteArray()) + own.toUtf8();
+        edits[kBitDepth] = Edit{Element(QStringLiteral("AUDIO_BIT_DEPTH"), QString::number(bitDepth)), false};
+    return (source.text->marked ? QByteArray(kUtf8Mark) : QByteArray())
+           + WithElements(source.text->text, source.places, edits).toUtf8();
 }
 
 }  // namespace
@@ -363,26 +471,23 @@ QByteArray JoinedIxml(const QList<QByteArray>& sources, const IxmlOutput& output
     QByteArray base = KeptChunk(sources);
     if (base.isEmpty())
         return {};
-    const std::optional<SpliceableText> source = TextToSplice(base);
-    if (!source)
+    const SourceReading& source = ReadingOf(base);
+    if (!source.text)
         return base;
     std::vector<std::optional<Track>> tracks;
     for (const QByteArray& member : sources)
-        tracks.push_back(HalfTrack(member));
+        tracks.push_back(HalfTrack(member == base ? source.tracks : ListedTracks(member)));
     // Without a list in any source and without names, no track is invented.
     const bool addTracks = !output.names.isEmpty() || std::any_of(tracks.begin(), tracks.end(), [](const auto& track) {
         return track.has_value();
     });
-    const IxmlFacts facts = ReadIxmlFacts(base);
-    const QString joined =
-        WithElement(source->text, {QStringLiteral("TRACK_LIST")}, TrackList(std::move(tracks), output), addTracks);
-    return WithFileOwnParts(*source, joined, FileSet(facts, 1, 0), facts, output.bext, output.bitDepth, output.fileName,
-                            output.fileUid);
+    return OwnIxml(source, TrackList(std::move(tracks), output), addTracks, FileSet(source.facts, 1, 0), output.bext,
+                   output.bitDepth, output.fileName, output.fileUid);
 }
 
 QList<int> ChannelIndexes(const QByteArray& ixml, int channels)
 {
-    const std::optional<std::vector<Track>> tracks = ChannelTracks(ixml, channels);
+    const std::optional<std::vector<Track>> tracks = ChannelTracks(ListedTracks(ixml), channels);
     QList<int> numbers;
     if (!tracks)
         return numbers;
@@ -398,11 +503,11 @@ QByteArray MonoIxml(const QByteArray& source, const IxmlMono& mono)
 {
     if (source.isEmpty())
         return {};
-    const std::optional<SpliceableText> text = TextToSplice(source);
-    if (!text)
+    const SourceReading& reading = ReadingOf(source);
+    if (!reading.text)
         return source;
     std::optional<Track> track;
-    if (const std::optional<std::vector<Track>> tracks = ChannelTracks(source, mono.channels))
+    if (const std::optional<std::vector<Track>> tracks = ChannelTracks(reading.tracks, mono.channels))
         track = tracks->at(size_t(mono.channel));
     if (!track || track->name.isEmpty()) {
         track = track.value_or(Track{});
@@ -411,8 +516,6 @@ QByteArray MonoIxml(const QByteArray& source, const IxmlMono& mono)
     const int number = track->channel > 0 ? track->channel : mono.trackNumber;
     const QString trackList = QStringLiteral("<TRACK_LIST><TRACK_COUNT>1</TRACK_COUNT>") + TrackText(number, 1, track)
                               + QStringLiteral("</TRACK_LIST>");
-    const IxmlFacts facts = ReadIxmlFacts(source);
-    const QString own = WithElement(text->text, {QStringLiteral("TRACK_LIST")}, trackList);
-    return WithFileOwnParts(*text, own, FileSet(facts, mono.channels, mono.channel), facts, mono.bext, mono.bitDepth,
-                            mono.fileName, mono.fileUid);
+    return OwnIxml(reading, trackList, true, FileSet(reading.facts, mono.channels, mono.channel), mono.bext,
+                   mono.bitDepth, mono.fileName, mono.fileUid);
 }

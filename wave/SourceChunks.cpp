@@ -1,5 +1,6 @@
 #include "wave/SourceChunks.h"
 
+#include "wave/Ixml.h"
 #include "wave/RiffChunks.h"
 
 #include <cstring>
@@ -70,6 +71,8 @@ SourceChunks ReadSourceChunks(platform::SourceFile& file, const Rf64Sizes& sizes
                        return true;
                    }
                    *slot = body;
+                   if (slot == &chunks.ixml)
+                       chunks.ixmlTooDeep = IsIxmlTooDeep(body);
                    return true;
                });
     return chunks;

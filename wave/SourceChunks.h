@@ -35,6 +35,9 @@ struct SourceChunks {
     QByteArray cue;
     QByteArray xmp;  // "_PMX": an XMP packet
     QList<SkippedChunk> skipped;
+    // The iXML nests elements deeper than any recorder writes: it is not read, and an output
+    // that keeps it keeps it as it stands.
+    bool ixmlTooDeep = false;
 
     bool IsEmpty() const
     {

@@ -75,7 +75,7 @@ void Deinterleave(const char* in, const std::vector<char*>& blocks, qint64 frame
 
 }  // namespace
 
-bool CInterleaveWriter::CheckSplitSource(const CWaveFile& source, size_t monos, const QString& shownPath)
+bool CInterleaveWriter::CheckSplitSource(const CWaveFile& source, int channels, const QString& shownPath)
 {
     const WaveInfo& info = source.Info();
     if (const QString fault = DescribeSourceFault(info, SourceUse::Split); !fault.isEmpty()) {
@@ -83,11 +83,11 @@ bool CInterleaveWriter::CheckSplitSource(const CWaveFile& source, size_t monos, 
         return false;
     }
     // Its monos were named for the channels it had when it was listed.
-    if (info.channels != monos) {
+    if (info.channels != channels) {
         platform::ShowMessage(tr("Couldn't split %1 - it has %2 channels now, not the %3 it was listed with")
                                   .arg(shownPath)
                                   .arg(info.channels)
-                                  .arg(monos));
+                                  .arg(channels));
         return false;
     }
     return true;
@@ -115,7 +115,7 @@ WriteResult CInterleaveWriter::Split(CWaveFile& source, const std::vector<MonoTa
     }
     // The facts and the samples from one open.
     source.Parse(false);
-    if (!source.IsOpen() || !CheckSplitSource(source, monos.size(), shownPath))
+    if (monos.empty() || !source.IsOpen() || !CheckSplitSource(source, monos.front().place.channels, shownPath))
         return WriteResult::NotWritten;
     const WaveInfo& info = source.Info();
     const WaveInfo mono = MonoOf(info);
@@ -123,15 +123,16 @@ WriteResult CInterleaveWriter::Split(CWaveFile& source, const std::vector<MonoTa
     SampleStep step{mono.blockAlign, written.blockAlign, {}};
     if (ConvertsToPcm24(mono, m_options)) {
         step.converters.reserve(monos.size());
-        for (size_t i = 0; i < monos.size(); ++i)
-            step.converters.emplace_back(m_bDither, Pcm24Converter::kDefaultSeed + i);
+        // Seeded by the channel: a mono written alone is the one a whole split writes.
+        for (const MonoTarget& target : monos)
+            step.converters.emplace_back(m_bDither, Pcm24Converter::kDefaultSeed + size_t(target.place.channel));
     }
-    const auto channels = qint64(monos.size());
+    const auto channels = qint64(info.channels);
     const std::uint64_t total = mono.dataSize;  // bytes of each channel
     const qint64 wanted =
         WholeFrames(qint64(std::min({total, std::uint64_t(kBlockSize), std::uint64_t(kLargestSplitRead / channels)})),
                     step.sourceWidth);
-    if (!PrepareBuffers(monos.size(), wanted))
+    if (!PrepareBuffers(size_t(channels), wanted))
         return WriteResult::NotWritten;
     const qint64 blockSize = WholeFrames(std::min(m_buffers.capacity, wanted), step.sourceWidth);
 
@@ -157,8 +158,13 @@ WriteResult CInterleaveWriter::Split(CWaveFile& source, const std::vector<MonoTa
     }
 
     std::vector<char*> blocks;
-    for (size_t i = 0; i < monos.size(); ++i)
-        blocks.push_back(m_buffers.sources[i].get());
+    for (qint64 c = 0; c < channels; ++c)
+        blocks.push_back(m_buffers.sources[size_t(c)].get());
+    // The blocks of the channels written, one a target.
+    std::vector<char*> targetBlocks;
+    targetBlocks.reserve(monos.size());
+    for (const MonoTarget& target : monos)
+        targetBlocks.push_back(blocks[size_t(target.place.channel)]);
     platform::SourceFile& file = source.File();
     file.Seek(qint64(info.dataOffset));
     observer.ShowBar();
@@ -181,11 +187,11 @@ WriteResult CInterleaveWriter::Split(CWaveFile& source, const std::vector<MonoTa
         const qint64 samples = block / step.sourceWidth;
         Deinterleave(m_buffers.interleaved.get(), blocks, samples, step.sourceWidth);
         if (!step.converters.empty())
-            ConvertBlocks(step, blocks, samples, done / std::uint64_t(step.sourceWidth));
+            ConvertBlocks(step, targetBlocks, samples, done / std::uint64_t(step.sourceWidth));
         const qint64 bytes = samples * step.outputWidth;
         for (size_t i = 0; i < monos.size(); ++i) {
             platform::OutputFile& output = *m_monoOutputs[i];
-            if (!output.Write(blocks[i], bytes)) {
+            if (!output.Write(targetBlocks[i], bytes)) {
                 observer.HideBar();
                 ReportWriteFailure(monos[i].path, output);
                 return WriteResult::OutputFailed;

@@ -1,6 +1,7 @@
 #include "wave/WaveInfo.h"
 
 #include "wave/Bext.h"
+#include "wave/Ixml.h"
 
 #include "platform/NumberText.h"
 
@@ -145,6 +146,11 @@ QStringList DescribeReadNotes(const WaveInfo& info)
             break;
         }
     }
+    if (info.chunks.ixmlTooDeep)
+        notes << WaveInfoText::tr(
+                     "its iXML chunk is nested more than %1 levels deep: nothing in it is read, and an "
+                     "output that keeps it keeps it as it stands")
+                     .arg(kDeepestIxml);
     return notes;
 }
 

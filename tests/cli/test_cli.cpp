@@ -1685,4 +1685,49 @@ TEST_F(CliTest, AJoinSpellsTheExtensionAsTheSplitKeptIt)
     EXPECT_EQ(ReadWithSndfile(Out(QStringLiteral("Scene12A_T3.WAV"))).data, samples);
 }
 
+// ---------------------------------------------------------------------------------------------
+// --skip-existing after an earlier split lost a mono: the missing monos are written beside those
+// kept, and the exit status is 0 only when the set is complete.
+
+TEST_F(CliTest, SkipExistingCompletesAnEarlierSplitsSet)
+{
+    const QString path = In(QStringLiteral("Poly.wav"));
+    ASSERT_TRUE(WriteBytes(path, WavBuilder().Fmt(1, 3, 48000, 16).Data(SampleBytes(3 * 2 * 1000, 3)).Build()));
+    const QStringList names{QStringLiteral("Poly_1.wav"), QStringLiteral("Poly_2.wav"), QStringLiteral("Poly_3.wav")};
+    const auto listing = [&] { return QDir(Out(QString())).entryList(QDir::Files | QDir::Hidden | QDir::System); };
+    ASSERT_EQ(Cli({QStringLiteral("-q"), QStringLiteral("-d"), Out(QString()), path}).exitCode, 0);
+    ASSERT_EQ(listing(), names);
+    const QByteArray first = ReadBytes(Out(names[0]));
+    const QByteArray second = ReadBytes(Out(names[1]));
+    ASSERT_TRUE(QFile::remove(Out(names[1])));
+
+    const QStringList skip{QStringLiteral("--skip-existing"), QStringLiteral("-d"), Out(QString()), path};
+    const Result dry = Cli(QStringList{QStringLiteral("-n")} + skip);
+    EXPECT_EQ(dry.exitCode, 0) << dry.err.toStdString();
+    EXPECT_TRUE(dry.out.contains(QStringLiteral("Pending, exists: would keep Poly_1.wav and Poly_3.wav\n")))
+        << dry.out.toStdString();
+    const Result run = Cli(skip);
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.contains(
+        QStringLiteral("Poly.wav: Processed, kept the existing Poly_1.wav and Poly_3.wav, wrote Poly_2.wav\n")))
+        << run.out.toStdString();
+    EXPECT_EQ(listing(), names);
+    EXPECT_EQ(ReadBytes(Out(names[0])), first);
+    EXPECT_EQ(ReadBytes(Out(names[1])), second) << "the mono the whole split wrote";
+
+    // A file in a mono's place that is none of the source's: the set cannot be completed.
+    ASSERT_TRUE(WriteBytes(Out(names[2]), MonoWav(16, SampleBytes(2 * 400, 9))));
+    ASSERT_TRUE(QFile::remove(Out(names[1])));
+    const QString reason = QStringLiteral(
+        "the file there is no mono of Poly.wav at its rate and length; kept, it would leave the set incomplete");
+    const Result refusedDry = Cli(QStringList{QStringLiteral("-n")} + skip);
+    EXPECT_EQ(refusedDry.exitCode, 1);
+    EXPECT_TRUE(refusedDry.out.contains(QStringLiteral("Refused: ") + reason)) << refusedDry.out.toStdString();
+    const Result refused = Cli(skip);
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_TRUE(refused.err.contains(QStringLiteral("%1 was not written: %2.").arg(Out(names[2]), reason)))
+        << refused.err.toStdString();
+    EXPECT_EQ(listing(), (QStringList{names[0], names[2]}));
+}
+
 }  // namespace

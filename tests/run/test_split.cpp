@@ -28,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <functional>
 
 namespace {
@@ -568,6 +569,133 @@ TEST_F(SplitTest, CancelledOrOvertakenASplitLeavesNothing)
     EXPECT_EQ(ReadBytes(Out(QStringLiteral("Long.R.wav"))), theirs);
     EXPECT_TRUE(m_view.results[0].reason.contains(QStringLiteral("another file took the name")))
         << m_view.results[0].reason.toStdString();
+}
+
+// An earlier split's set that lost monos: keeping every existing file (--skip-existing, No To
+// All) writes the missing ones beside those there, together, and the row says which is which.
+TEST_F(SplitTest, KeepingEveryExistingFileWritesTheMissingMonosTogether)
+{
+    // Float written as 24-bit PCM: dithered, so a mono written alone must be seeded as in the whole split.
+    const QString source = In(QStringLiteral("Poly.wav"));
+    const QByteArray frames = FloatSampleBytes(3 * 5000, 6);
+    ASSERT_TRUE(WriteBytes(
+        source, WavBuilder()
+                    .Fmt(3, 3, 48000, 32, 18)
+                    .Chunk("iXML", "<BWFXML><FILE_SET><FILE_SET_INDEX>A</FILE_SET_INDEX></FILE_SET></BWFXML>")
+                    .Data(frames)
+                    .Build()));
+    const OutputOptions toPcm24{HeaderStyle::KeepMetadata, true};
+    const QStringList names{QStringLiteral("Poly_1.wav"), QStringLiteral("Poly_2.wav"), QStringLiteral("Poly_3.wav")};
+    ASSERT_TRUE(RunOn({source}, Out(QString()), toPcm24).AllWritten()) << m_view.said.join(u'\n').toStdString();
+    ASSERT_EQ(Listing(Out(QString())), names);
+    QMap<QString, QByteArray> whole;
+    for (const QString& name : names)
+        whole[name] = ReadWave(Out(name)).data;
+
+    const struct Case {
+        const char* what;
+        ExistingOutputs existing;
+        std::deque<OverwriteChoice> answers;
+        QStringList asked;
+    } cases[] = {
+        {"--skip-existing", ExistingOutputs::Keep, {}, {}},
+        {"No To All", ExistingOutputs::Ask, {OverwriteChoice::NoToAll}, {Out(names[0])}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(QFile::remove(Out(names[1])));
+        const QByteArray first = ReadBytes(Out(names[0]));
+        const QByteArray third = ReadBytes(Out(names[2]));
+        m_run.SetExistingOutputs(c.existing);
+        m_view.questions.clear();
+        m_view.overwriteAnswers = c.answers;
+        const RunReport report = RunOn({source}, Out(QString()), toPcm24);
+        EXPECT_EQ(report.outcomes, std::vector<ItemOutcome>{ItemOutcome::Written});
+        EXPECT_EQ(m_view.questions, c.asked);
+        EXPECT_EQ(m_view.results[0].notes, (QStringList{QStringLiteral("kept the existing Poly_1.wav and Poly_3.wav"),
+                                                        QStringLiteral("wrote Poly_2.wav")}));
+        EXPECT_EQ(Listing(Out(QString())), names) << "the set complete, nothing hidden left";
+        EXPECT_EQ(ReadBytes(Out(names[0])), first);
+        EXPECT_EQ(ReadBytes(Out(names[2])), third);
+        EXPECT_EQ(ReadWave(Out(names[1])).data, whole[names[1]]) << "the mono the whole split wrote";
+        EXPECT_EQ(IxmlValues(ReadWave(Out(names[1])).info.chunks.ixml).value(QStringLiteral("FILE_SET/FILE_SET_INDEX")),
+                  QStringList{QStringLiteral("B")});
+    }
+
+    // The plan counts only the mono written; with every mono there, nothing is written.
+    ASSERT_TRUE(QFile::remove(Out(names[2])));
+    RunPlan plan = PlanRun(*m_jobs, Out(QString()), OutputGuard(*m_jobs), ExistingOutputs::Keep, toPcm24);
+    ASSERT_EQ(plan.rows.size(), 1u);
+    EXPECT_EQ(plan.rows[0].action, RowAction::Write);
+    EXPECT_EQ(plan.rows[0].keptPaths, (QStringList{Out(names[0]), Out(names[1])}));
+    EXPECT_EQ(plan.requiredBytes, std::uint64_t(QFileInfo(Out(names[0])).size()));
+    EXPECT_EQ(plan.requiredFiles, 1u + (plan.state.mayClaimNames ? 2u : 0u));
+    m_run.SetExistingOutputs(ExistingOutputs::Keep);
+    EXPECT_TRUE(RunOn({source}, Out(QString()), toPcm24).AllWritten());
+    plan = PlanRun(*m_jobs, Out(QString()), OutputGuard(*m_jobs), ExistingOutputs::Keep, toPcm24);
+    EXPECT_EQ(plan.rows[0].action, RowAction::Keep);
+    const RunReport report = RunOn({source}, Out(QString()), toPcm24);
+    EXPECT_EQ(report.outcomes, std::vector<ItemOutcome>{ItemOutcome::Kept});
+    m_run.SetExistingOutputs(ExistingOutputs::Ask);
+}
+
+// A file kept in a mono's place that is no mono of the source would leave the set incomplete:
+// the row is refused, by the plan and the run alike, and nothing is written.
+TEST_F(SplitTest, AFileKeptThatIsNoMonoOfTheSourceRefusesTheRow)
+{
+    const QString source = In(QStringLiteral("Poly.wav"));
+    ASSERT_TRUE(WriteBytes(source, WavBuilder().Fmt(1, 3, 48000, 16).Data(SampleBytes(3 * 2 * 900, 5)).Build()));
+    const QString second = Out(QStringLiteral("Poly_2.wav"));
+    const struct Case {
+        const char* what;
+        std::function<bool()> put;
+    } cases[] = {
+        {"a mono of another length", [&] { return WriteBytes(second, MonoWav(16, SampleBytes(2 * 800, 9))); }},
+        {"a link that leads nowhere", [&] { return QFile::link(In(QStringLiteral("gone.wav")), second); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const QString& name : Listing(Out(QString())))
+            ASSERT_TRUE(QFile::remove(Out(name)));
+        ASSERT_TRUE(WriteBytes(Out(QStringLiteral("Poly_1.wav")), MonoWav(16, SampleBytes(2 * 900, 8))));
+        ASSERT_TRUE(c.put());
+        m_run.SetExistingOutputs(ExistingOutputs::Keep);
+        const RunReport report = RunOn({source}, Out(QString()));
+        m_run.SetExistingOutputs(ExistingOutputs::Ask);
+        const QString reason = QStringLiteral(
+            "the file there is no mono of Poly.wav at its rate and length; kept, it would leave the set incomplete");
+        EXPECT_EQ(report.outcomes, std::vector<ItemOutcome>{ItemOutcome::Failed});
+        EXPECT_EQ(m_view.results[0].reason, RefusalMessage(second, reason));
+        EXPECT_EQ(Listing(Out(QString())), (QStringList{"Poly_1.wav", "Poly_2.wav"}));
+        const RunPlan plan = PlanRun(*m_jobs, Out(QString()), OutputGuard(*m_jobs), ExistingOutputs::Keep, {});
+        EXPECT_EQ(plan.rows[0].action, RowAction::Refused);
+        EXPECT_EQ(plan.rows[0].outputPath, second);
+        EXPECT_EQ(plan.rows[0].reason, reason);
+    }
+}
+
+TEST_F(SplitTest, TheMissingMonosAreWrittenAllOrNone)
+{
+    // Three blocks of each channel: the write pumps three times.
+    const QString source = In(QStringLiteral("Long.wav"));
+    ASSERT_TRUE(
+        WriteBytes(source, WavBuilder().Fmt(1, 3, 48000, 16).Data(SampleBytes(3 * (2 * 614400 + 1000), 7)).Build()));
+    const QByteArray kept = MonoWav(16, SampleBytes(2 * 614400 + 1000, 8));
+    ASSERT_TRUE(WriteBytes(Out(QStringLiteral("Long_1.wav")), kept));
+    // Another program takes the third mono's name while the two missing are written: neither is left.
+    const QByteArray theirs = MonoWav(16, SampleBytes(100, 9));
+    m_view.onPump = [&](ScriptedView& view) {
+        if (view.pumpsInItem == 2)
+            WriteBytes(Out(QStringLiteral("Long_3.wav")), theirs);
+    };
+    m_run.SetExistingOutputs(ExistingOutputs::Keep);
+    const RunReport report = RunOn({source}, Out(QString()));
+    m_run.SetExistingOutputs(ExistingOutputs::Ask);
+    EXPECT_EQ(report.outcomes, std::vector<ItemOutcome>{ItemOutcome::Failed});
+    EXPECT_FALSE(report.AllWrittenOrKept());
+    EXPECT_EQ(Listing(Out(QString())), (QStringList{"Long_1.wav", "Long_3.wav"}));
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("Long_1.wav"))), kept);
+    EXPECT_EQ(ReadBytes(Out(QStringLiteral("Long_3.wav"))), theirs);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "wave/Bext.h"
 #include "wave/Ixml.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QXmlStreamReader>
 
@@ -223,6 +224,67 @@ TEST(IxmlFacts, ReadsTheTakeAndItsTimecodeRate)
                   .scene,
               QStringLiteral("Sc\u00e8ne 4"))
         << "in the encoding the text declares";
+}
+
+// A recorder's iXML with levels more elements nested, one in another, inside its NOTE.
+QByteArray NestedIxml(int levels)
+{
+    return "<BWFXML><SCENE>12A</SCENE><NOTE>" + QByteArray("<A>").repeated(levels) + QByteArray("</A>").repeated(levels)
+           + "</NOTE></BWFXML>";
+}
+
+TEST(HostileIxml, TextNestedDeeperThanRecordersWriteIsCarriedAsItStandsAtOnce)
+{
+    // 1.4 MB, 200,000 levels: read to its end, each level would cost as much as all above it.
+    const QByteArray deep = NestedIxml(200000);
+    IxmlMono mono{1, 2, 2, QStringLiteral("R"), {}, 24, QStringLiteral("Take.R.wav"), QByteArray(32, 'F')};
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(IsIxmlTooDeep(deep));
+    EXPECT_EQ(JoinedIxml({deep, HalfIxml("Lav", "2")}, Output()), deep) << "byte for byte";
+    EXPECT_EQ(JoinedIxml({{}, deep}, Output()), deep);
+    EXPECT_EQ(MonoIxml(deep, mono), deep);
+    EXPECT_TRUE(ReadIxmlFacts(deep).scene.isEmpty()) << "nothing in it is read";
+    EXPECT_TRUE(ChannelIndexes(deep, 1).isEmpty());
+    // Bounded loosely, for a slow machine and the address sanitizer: unbounded, it took minutes.
+    EXPECT_LT(timer.elapsed(), 3000) << "milliseconds";
+
+    // As deep as it is read, and a level deeper.
+    const QByteArray deepest = NestedIxml(kDeepestIxml - 2);
+    EXPECT_FALSE(IsIxmlTooDeep(deepest));
+    EXPECT_EQ(ReadIxmlFacts(deepest).scene, QStringLiteral("12A"));
+    EXPECT_TRUE(JoinedIxml({deepest}, Output()).contains("<FILE_UID>"));
+    const QByteArray deeper = NestedIxml(kDeepestIxml - 1);
+    EXPECT_TRUE(IsIxmlTooDeep(deeper));
+    EXPECT_TRUE(ReadIxmlFacts(deeper).scene.isEmpty());
+    EXPECT_EQ(JoinedIxml({deeper}, Output()), deeper);
+    EXPECT_FALSE(IsIxmlTooDeep(HalfIxml("Boom", "1")));
+    EXPECT_FALSE(IsIxmlTooDeep("<BWFXML><SCENE>1</BWFXML>")) << "broken, not deep";
+}
+
+TEST(HostileIxml, ALargeNoteIsReadOnceForEveryMonoOfASplit)
+{
+    // 2 MB of text in one element, then a polyphonic recorder's list of 64 tracks.
+    QByteArray tracks;
+    for (int track = 1; track <= 64; ++track)
+        tracks +=
+            QStringLiteral("<TRACK><CHANNEL_INDEX>%1</CHANNEL_INDEX><NAME>Mic %1</NAME></TRACK>").arg(track).toUtf8();
+    const QByteArray note = QByteArray(2 << 20, 'n');
+    const QByteArray source = "<BWFXML><SCENE>12A</SCENE><NOTE>" + note
+                              + "</NOTE><TRACK_LIST><TRACK_COUNT>64</TRACK_COUNT>" + tracks + "</TRACK_LIST></BWFXML>";
+    QElapsedTimer timer;
+    timer.start();
+    QList<QByteArray> monos;
+    for (int channel = 0; channel < 64; ++channel)
+        monos << MonoIxml(source, {channel, 64, channel + 1, {}, {}, 24, QStringLiteral("T.wav"), QByteArray(32, 'F')});
+    // Bounded loosely: read again for each mono, it took half a minute.
+    EXPECT_LT(timer.elapsed(), 8000) << "milliseconds";
+    for (int channel = 0; channel < 64; ++channel) {
+        int count = 0;
+        EXPECT_EQ(IxmlTrackNames(monos[channel], &count), QStringList{QStringLiteral("%1=Mic %1").arg(channel + 1)});
+        EXPECT_EQ(count, 1);
+        EXPECT_TRUE(monos[channel].contains("<NOTE>" + note + "</NOTE>"));
+    }
 }
 
 }  // namespace

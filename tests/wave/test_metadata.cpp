@@ -11,6 +11,7 @@
 #include "wave/LittleEndian.h"
 #include "wave/WaveFile.h"
 
+#include <QElapsedTimer>
 #include <QMultiMap>
 #include <QProcess>
 #include <QStandardPaths>
@@ -457,6 +458,31 @@ TEST_F(MetadataTest, TheIxmlOfTheStereoFileNamesBothChannels)
     EXPECT_NE(BodyOf(ChunksOf(again), "iXML"), BodyOf(ChunksOf(written), "iXML"));
     EXPECT_EQ(std::uint64_t(written.size()), OutputFileSize({m_left.Info(), m_right.Info()}, ChannelLayout{},
                                                             OutputOptions{}, QStringLiteral("out.wav")));
+}
+
+// An iXML of 200,000 levels (1.4 MB): read to its end, each level would cost as much as all
+// above it.
+TEST_F(MetadataTest, AnIxmlNestedDeeperThanRecordersWriteIsCarriedAsItStandsAndNamed)
+{
+    const QByteArray deep = "<BWFXML><SCENE>4</SCENE><NOTE>" + QByteArray("<A>").repeated(200000)
+                            + QByteArray("</A>").repeated(200000) + "</NOTE></BWFXML>";
+    ASSERT_EQ(deep.size() % 2, 0) << "no pad byte to tell from the text";
+    const QString left = Path(QStringLiteral("D L.wav"));
+    const QString right = Path(QStringLiteral("D R.wav"));
+    ASSERT_TRUE(
+        WriteBytes(left, WavBuilder().Fmt(1, 1, 48000, 16).Data(SampleBytes(200, 1)).Chunk("iXML", deep).Build()));
+    ASSERT_TRUE(WriteBytes(right, WavBuilder().Fmt(1, 1, 48000, 16).Data(SampleBytes(200, 2)).Build()));
+    QElapsedTimer timer;
+    timer.start();
+    const QByteArray written = ReadBytes(Join(left, right));
+    EXPECT_LT(timer.elapsed(), 3000) << "milliseconds";
+    EXPECT_EQ(BodyOf(ChunksOf(written), "iXML"), deep) << "byte for byte";
+    EXPECT_TRUE(m_left.Info().chunks.ixmlTooDeep);
+    EXPECT_EQ(DescribeReadNotes(m_left.Info()),
+              QStringList{QStringLiteral("its iXML chunk is nested more than 64 levels deep: nothing in it is read, "
+                                         "and an output that keeps it keeps it as it stands")});
+    EXPECT_FALSE(m_right.Info().chunks.ixmlTooDeep);
+    EXPECT_TRUE(DescribeReadNotes(m_right.Info()).isEmpty());
 }
 
 // Halves that libsndfile wrote with its own "bext".
