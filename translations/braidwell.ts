@@ -121,6 +121,14 @@
         <source>Couldn&apos;t split %1 - another file took the name %2 while it was written</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Couldn&apos;t split %1 - %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Couldn&apos;t split %1 - its monos were removed again, as the record of their names stays</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>CMainDlg</name>
@@ -634,6 +642,26 @@ Name.C.wav, ..., or Name_1.wav, ...).</source>
         <source>the destination %1 %2</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Pending, exists: would keep %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>removed 1 mono of an unfinished split left by an earlier run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>would remove 1 mono of an unfinished split left by an earlier run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>removed %1 monos of an unfinished split left by an earlier run</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>would remove %1 monos of an unfinished split left by an earlier run</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>ConsoleView</name>
@@ -979,6 +1007,10 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
         <source>no naming convention in force names its %1 channels as mono files that join again (%2)</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>left out: %1: no stem of that name</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>JobList</name>
@@ -1021,15 +1053,22 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Mix.C.wav or Mix C.wav, Mix.LFE.wav</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>T01_1.WAV, T01_2.WAV, T01_3.WAV</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
         <source>S01-T001_Tr1.wav, S01-T001_Tr2.wav</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mix.C.wav or Mix C.wav; L, R, C, LFE, Ls, Rs, Lss, Rss, Lsr, Rsr, S, Cs, Lc, Rc</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>OutputFile</name>
+    <message>
+        <source>Couldn&apos;t remove the hidden file %1 - %2; the next run into that folder removes it</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1073,6 +1112,14 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
     </message>
     <message>
         <source>another program wrote %1 meanwhile; it was replaced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>kept the existing %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>wrote %1</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1183,6 +1230,31 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
     </message>
     <message>
         <source>an earlier row of this run writes it</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>the file there is no mono of %1 at its rate and length; kept, it would leave the set incomplete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 and %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>, </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its name is %1 bytes long; the destination&apos;s file system takes names of up to %2 bytes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>it needs %1 files open at once; the system lets this program open %2 (ulimit -n)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No file can be created in the destination folder (%1):
+%2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1308,6 +1380,13 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
     <name>SourceFile</name>
     <message>
         <source>not a regular file</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SplitRecord</name>
+    <message>
+        <source>the record of its monos %1 could not be written: %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1440,6 +1519,10 @@ To join files without one, use braidwell-cli (see braidwell-cli --help).
     </message>
     <message>
         <source>has one channel: there is nothing to split</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its iXML chunk is nested more than %1 levels deep: nothing in it is read, and an output that keeps it keeps it as it stands</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
