@@ -1525,5 +1525,9 @@ To join files without one, use braidwell-cli (see braidwell-cli --help).
         <source>its iXML chunk is nested more than %1 levels deep: nothing in it is read, and an output that keeps it keeps it as it stands</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>its iXML chunk has an element of more than %1 attributes: nothing in it is read, and an output that keeps it keeps it as it stands</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 </TS>

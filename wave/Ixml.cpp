@@ -47,6 +47,46 @@ bool StoppedTooDeep(QXmlStreamReader& reader, qsizetype depth)
     return true;
 }
 
+// Whether an element carries more attributes than kMostIxmlAttributes, found before Qt's reader
+// meets it: counted by the "=" of each tag outside its quoted values, one pass over the bytes.
+// Comments, CDATA sections and declarations, where "<" and "=" are text, are passed over.
+bool HasCrowdedElement(const QByteArray& text)
+{
+    qsizetype at = 0;
+    while ((at = text.indexOf('<', at)) >= 0) {
+        ++at;
+        const QByteArrayView rest = QByteArrayView(text).sliced(at);
+        const auto passOver = [&](QByteArrayView close) {
+            const qsizetype end = text.indexOf(close, at);
+            at = end < 0 ? text.size() : end + close.size();
+        };
+        if (rest.startsWith("!--")) {
+            passOver("-->");
+        } else if (rest.startsWith("![CDATA[")) {
+            passOver("]]>");
+        } else if (rest.startsWith("?")) {
+            passOver("?>");
+        } else if (!rest.startsWith("!")) {
+            int attributes = 0;
+            char quote = 0;
+            for (; at < text.size(); ++at) {
+                const char c = text.at(at);
+                if (quote != 0) {
+                    if (c == quote)
+                        quote = 0;
+                } else if (c == '"' || c == '\'') {
+                    quote = c;
+                } else if (c == '=' && ++attributes > kMostIxmlAttributes) {
+                    return true;
+                } else if (c == '>') {
+                    break;
+                }
+            }
+        }
+    }
+    return false;
+}
+
 // The byte-order mark some writers put before a UTF-8 document.
 constexpr char kUtf8Mark[] = "\xEF\xBB\xBF";
 
@@ -66,6 +106,8 @@ bool IsSpliceable(const QByteArray& bytes, const QString& text)
 // The tracks of a TRACK_LIST, in the list's order; nothing for text that is not well-formed.
 std::optional<std::vector<Track>> ListedTracks(const QByteArray& ixml)
 {
+    if (HasCrowdedElement(ixml))
+        return std::nullopt;
     // Read from the bytes, so that a declared encoding or a byte-order mark is honoured.
     QXmlStreamReader reader(Unpadded(ixml));
     std::vector<Track> tracks;
@@ -330,22 +372,26 @@ QByteArray NewFileUid()
     return QUuid::createUuid().toByteArray(QUuid::Id128).toUpper();
 }
 
-bool IsIxmlTooDeep(const QByteArray& ixml)
+IxmlExcess IxmlExcessOf(const QByteArray& ixml)
 {
+    if (HasCrowdedElement(ixml))
+        return IxmlExcess::TooManyAttributes;
     QXmlStreamReader reader(Unpadded(ixml));
     qsizetype depth = 0;
     while (reader.readNext() != QXmlStreamReader::Invalid && !reader.atEnd()) {
         if (reader.isStartElement() && StoppedTooDeep(reader, ++depth))
-            return true;
+            return IxmlExcess::TooDeep;
         if (reader.isEndElement())
             --depth;
     }
-    return false;
+    return IxmlExcess::None;
 }
 
 IxmlFacts ReadIxmlFacts(const QByteArray& ixml)
 {
     IxmlFacts facts;
+    if (HasCrowdedElement(ixml))
+        return facts;
     QXmlStreamReader reader(Unpadded(ixml));
     QStringList path;
     while (reader.readNext() != QXmlStreamReader::Invalid && !reader.atEnd()) {
@@ -398,6 +444,8 @@ std::optional<SpliceableText> TextToSplice(const QByteArray& ixml)
     const bool marked = bytes.startsWith(kUtf8Mark);
     if (marked)
         bytes.remove(0, 3);
+    if (HasCrowdedElement(bytes))
+        return std::nullopt;
     QString text = QString::fromUtf8(bytes);
     if (!IsSpliceable(bytes, text))
         return std::nullopt;

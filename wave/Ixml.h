@@ -27,9 +27,18 @@ struct IxmlFacts {
 // The most levels of elements an iXML text is read to. Recorders nest a handful; a text nested
 // deeper is read as not well-formed, and carried into outputs as it is, unread.
 inline constexpr int kDeepestIxml = 64;
+// The most attributes one element of an iXML text is read with. Recorders write none; Qt's
+// reader checks each against all before it, and a text with more is carried as it is, unread.
+inline constexpr int kMostIxmlAttributes = 256;
 
-// Whether ixml nests elements deeper than kDeepestIxml.
-bool IsIxmlTooDeep(const QByteArray& ixml);
+// How an iXML text goes beyond anything a recorder writes, so that it is not read.
+enum class IxmlExcess {
+    None,
+    TooDeep,            // elements nested deeper than kDeepestIxml
+    TooManyAttributes,  // an element with more than kMostIxmlAttributes attributes
+};
+
+IxmlExcess IxmlExcessOf(const QByteArray& ixml);
 
 // The facts of an iXML text; nothing for text that is not well-formed XML.
 IxmlFacts ReadIxmlFacts(const QByteArray& ixml);
@@ -56,7 +65,8 @@ inline constexpr qsizetype kFileUidLength = 32;
 // output.names[i] and output.trackNumbers[i] when given, else the channel's place), and what
 // identifies one file made its own: FILE_UID, FILE_SET as one file of its family, HISTORY
 // naming where it came from, the BEXT block and SPEED's bit depth as the file holds them.
-// Text that is not well-formed, not in UTF-8 or nested deeper than kDeepestIxml is carried as it is.
+// Text that is not well-formed, not in UTF-8 or beyond what recorders write (IxmlExcess) is
+// carried as it is.
 QByteArray JoinedIxml(const QList<QByteArray>& sources, const IxmlOutput& output);
 
 // Per channel of a file of channels, the recorder's track number (CHANNEL_INDEX) that its
@@ -79,6 +89,6 @@ struct IxmlMono {
 // TRACK_LIST naming the one track (name, function and CHANNEL_INDEX as the source lists the
 // channel, INTERLEAVE_INDEX 1), FILE_SET naming it one of the source's channels' files (the
 // family kept), and FILE_UID, HISTORY, the BEXT block and the bit depth its own. Empty when the
-// source has none; text that is not well-formed, not in UTF-8 or nested deeper than
-// kDeepestIxml is carried as it is.
+// source has none; text that is not well-formed, not in UTF-8 or beyond what recorders write
+// (IxmlExcess) is carried as it is.
 QByteArray MonoIxml(const QByteArray& source, const IxmlMono& mono);

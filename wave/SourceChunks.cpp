@@ -72,7 +72,7 @@ SourceChunks ReadSourceChunks(platform::SourceFile& file, const Rf64Sizes& sizes
                    }
                    *slot = body;
                    if (slot == &chunks.ixml)
-                       chunks.ixmlTooDeep = IsIxmlTooDeep(body);
+                       chunks.ixmlExcess = IxmlExcessOf(body);
                    return true;
                });
     return chunks;

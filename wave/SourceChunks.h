@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/SourceFile.h"
+#include "wave/Ixml.h"
 
 #include <QByteArray>
 #include <QList>
@@ -35,9 +36,9 @@ struct SourceChunks {
     QByteArray cue;
     QByteArray xmp;  // "_PMX": an XMP packet
     QList<SkippedChunk> skipped;
-    // The iXML nests elements deeper than any recorder writes: it is not read, and an output
-    // that keeps it keeps it as it stands.
-    bool ixmlTooDeep = false;
+    // How the iXML goes beyond anything a recorder writes: it is not read, and an output that
+    // keeps it keeps it as it stands.
+    IxmlExcess ixmlExcess = IxmlExcess::None;
 
     bool IsEmpty() const
     {

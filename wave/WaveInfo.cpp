@@ -146,11 +146,21 @@ QStringList DescribeReadNotes(const WaveInfo& info)
             break;
         }
     }
-    if (info.chunks.ixmlTooDeep)
+    switch (info.chunks.ixmlExcess) {
+    case IxmlExcess::TooDeep:
         notes << WaveInfoText::tr(
                      "its iXML chunk is nested more than %1 levels deep: nothing in it is read, and an "
                      "output that keeps it keeps it as it stands")
                      .arg(kDeepestIxml);
+        break;
+    case IxmlExcess::TooManyAttributes:
+        notes << WaveInfoText::tr(
+                     "its iXML chunk has an element of more than %1 attributes: nothing in it is read, and an "
+                     "output that keeps it keeps it as it stands")
+                     .arg(kMostIxmlAttributes);
+        break;
+    case IxmlExcess::None: break;
+    }
     return notes;
 }
 

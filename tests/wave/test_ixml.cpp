@@ -240,7 +240,7 @@ TEST(HostileIxml, TextNestedDeeperThanRecordersWriteIsCarriedAsItStandsAtOnce)
     IxmlMono mono{1, 2, 2, QStringLiteral("R"), {}, 24, QStringLiteral("Take.R.wav"), QByteArray(32, 'F')};
     QElapsedTimer timer;
     timer.start();
-    EXPECT_TRUE(IsIxmlTooDeep(deep));
+    EXPECT_EQ(IxmlExcessOf(deep), IxmlExcess::TooDeep);
     EXPECT_EQ(JoinedIxml({deep, HalfIxml("Lav", "2")}, Output()), deep) << "byte for byte";
     EXPECT_EQ(JoinedIxml({{}, deep}, Output()), deep);
     EXPECT_EQ(MonoIxml(deep, mono), deep);
@@ -251,15 +251,52 @@ TEST(HostileIxml, TextNestedDeeperThanRecordersWriteIsCarriedAsItStandsAtOnce)
 
     // As deep as it is read, and a level deeper.
     const QByteArray deepest = NestedIxml(kDeepestIxml - 2);
-    EXPECT_FALSE(IsIxmlTooDeep(deepest));
+    EXPECT_EQ(IxmlExcessOf(deepest), IxmlExcess::None);
     EXPECT_EQ(ReadIxmlFacts(deepest).scene, QStringLiteral("12A"));
     EXPECT_TRUE(JoinedIxml({deepest}, Output()).contains("<FILE_UID>"));
     const QByteArray deeper = NestedIxml(kDeepestIxml - 1);
-    EXPECT_TRUE(IsIxmlTooDeep(deeper));
+    EXPECT_EQ(IxmlExcessOf(deeper), IxmlExcess::TooDeep);
     EXPECT_TRUE(ReadIxmlFacts(deeper).scene.isEmpty());
     EXPECT_EQ(JoinedIxml({deeper}, Output()), deeper);
-    EXPECT_FALSE(IsIxmlTooDeep(HalfIxml("Boom", "1")));
-    EXPECT_FALSE(IsIxmlTooDeep("<BWFXML><SCENE>1</BWFXML>")) << "broken, not deep";
+    EXPECT_EQ(IxmlExcessOf(HalfIxml("Boom", "1")), IxmlExcess::None);
+    EXPECT_EQ(IxmlExcessOf("<BWFXML><SCENE>1</BWFXML>"), IxmlExcess::None) << "broken, not deep";
+}
+
+// A recorder's iXML whose NOTE holds one element of attributes attributes, and text where "<"
+// and "=" are no tag's: a comment, a CDATA section and quoted values.
+QByteArray CrowdedIxml(int attributes)
+{
+    QByteArray tag = "<A";
+    for (int i = 0; i < attributes; ++i)
+        tag += " a" + QByteArray::number(i) + "=\"x=y>\"";
+    return "<BWFXML><!-- a=1 b=2 <c d=3> --><SCENE>12A</SCENE><NOTE><![CDATA[<x " + QByteArray(400, '=') + ">]]>" + tag
+           + "/></NOTE></BWFXML>";
+}
+
+TEST(HostileIxml, AnElementOfMoreAttributesThanRecordersWriteIsCarriedAsItStandsAtOnce)
+{
+    // 1.6 MB, one element of 100,000 attributes: Qt's reader checks each against all before it.
+    const QByteArray crowded = CrowdedIxml(100000);
+    IxmlMono mono{1, 2, 2, QStringLiteral("R"), {}, 24, QStringLiteral("Take.R.wav"), QByteArray(32, 'F')};
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_EQ(IxmlExcessOf(crowded), IxmlExcess::TooManyAttributes);
+    EXPECT_EQ(JoinedIxml({crowded, HalfIxml("Lav", "2")}, Output()), crowded) << "byte for byte";
+    EXPECT_EQ(MonoIxml(crowded, mono), crowded);
+    EXPECT_TRUE(ReadIxmlFacts(crowded).scene.isEmpty()) << "nothing in it is read";
+    EXPECT_TRUE(ChannelIndexes(crowded, 1).isEmpty());
+    // Bounded loosely, for a slow machine and the address sanitizer: read, it took minutes.
+    EXPECT_LT(timer.elapsed(), 3000) << "milliseconds";
+
+    // As many as are read, and one more; the comment's and the CDATA's "=" count for nothing.
+    const QByteArray most = CrowdedIxml(kMostIxmlAttributes);
+    EXPECT_EQ(IxmlExcessOf(most), IxmlExcess::None);
+    EXPECT_EQ(ReadIxmlFacts(most).scene, QStringLiteral("12A"));
+    EXPECT_TRUE(JoinedIxml({most}, Output()).contains("<FILE_UID>"));
+    const QByteArray more = CrowdedIxml(kMostIxmlAttributes + 1);
+    EXPECT_EQ(IxmlExcessOf(more), IxmlExcess::TooManyAttributes);
+    EXPECT_TRUE(ReadIxmlFacts(more).scene.isEmpty());
+    EXPECT_EQ(JoinedIxml({more}, Output()), more);
 }
 
 TEST(HostileIxml, ALargeNoteIsReadOnceForEveryMonoOfASplit)

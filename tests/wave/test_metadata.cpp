@@ -477,11 +477,11 @@ TEST_F(MetadataTest, AnIxmlNestedDeeperThanRecordersWriteIsCarriedAsItStandsAndN
     const QByteArray written = ReadBytes(Join(left, right));
     EXPECT_LT(timer.elapsed(), 3000) << "milliseconds";
     EXPECT_EQ(BodyOf(ChunksOf(written), "iXML"), deep) << "byte for byte";
-    EXPECT_TRUE(m_left.Info().chunks.ixmlTooDeep);
+    EXPECT_EQ(m_left.Info().chunks.ixmlExcess, IxmlExcess::TooDeep);
     EXPECT_EQ(DescribeReadNotes(m_left.Info()),
               QStringList{QStringLiteral("its iXML chunk is nested more than 64 levels deep: nothing in it is read, "
                                          "and an output that keeps it keeps it as it stands")});
-    EXPECT_FALSE(m_right.Info().chunks.ixmlTooDeep);
+    EXPECT_EQ(m_right.Info().chunks.ixmlExcess, IxmlExcess::None);
     EXPECT_TRUE(DescribeReadNotes(m_right.Info()).isEmpty());
 }
 
