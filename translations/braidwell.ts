@@ -1522,11 +1522,15 @@ To join files without one, use braidwell-cli (see braidwell-cli --help).
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>its iXML chunk is nested more than %1 levels deep: nothing in it is read, and an output that keeps it keeps it as it stands</source>
+        <source>is nested more than %1 levels deep</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>its iXML chunk has an element of more than %1 attributes: nothing in it is read, and an output that keeps it keeps it as it stands</source>
+        <source>has an element of more than %1 attributes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>its iXML chunk %1: nothing in it is read, and an output that keeps it keeps it as it stands</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

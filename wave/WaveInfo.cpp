@@ -146,20 +146,15 @@ QStringList DescribeReadNotes(const WaveInfo& info)
             break;
         }
     }
-    switch (info.chunks.ixmlExcess) {
-    case IxmlExcess::TooDeep:
+    if (info.chunks.ixmlExcess != IxmlExcess::None) {
+        const QString beyond =
+            info.chunks.ixmlExcess == IxmlExcess::TooDeep
+                ? WaveInfoText::tr("is nested more than %1 levels deep").arg(kDeepestIxml)
+                : WaveInfoText::tr("has an element of more than %1 attributes").arg(kMostIxmlAttributes);
         notes << WaveInfoText::tr(
-                     "its iXML chunk is nested more than %1 levels deep: nothing in it is read, and an "
-                     "output that keeps it keeps it as it stands")
-                     .arg(kDeepestIxml);
-        break;
-    case IxmlExcess::TooManyAttributes:
-        notes << WaveInfoText::tr(
-                     "its iXML chunk has an element of more than %1 attributes: nothing in it is read, and an "
-                     "output that keeps it keeps it as it stands")
-                     .arg(kMostIxmlAttributes);
-        break;
-    case IxmlExcess::None: break;
+                     "its iXML chunk %1: nothing in it is read, and an output that keeps it keeps it as it "
+                     "stands")
+                     .arg(beyond);
     }
     return notes;
 }

@@ -6,6 +6,7 @@
 #include "tests/common/QtPrinting.h"
 #include "tests/common/SndfileReader.h"
 #include "tests/common/WavBuilder.h"
+#include "tests/volumes/Takes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -86,18 +87,6 @@ void ExpectSamples(const QString& path, int channels, const QByteArray& data)
     EXPECT_EQ(view.data.size(), data.size());
     EXPECT_TRUE(view.data == data);
 }
-
-// Two takes of 16-bit halves, the second with a shorter right half.
-struct Take {
-    QString stem;
-    QByteArray left;
-    QByteArray right;
-};
-
-const Take kTakes[] = {
-    {QStringLiteral("Scene 1"), SampleBytes(96000, 1), SampleBytes(96000, 2)},
-    {QStringLiteral("Scene 2"), SampleBytes(48000, 3), SampleBytes(40000, 4)},
-};
 
 // What joining in/ writes: the takes and a 5.1 set of stems.
 const QStringList kJoined{QStringLiteral("Mix.wav"), QStringLiteral("Scene 1.wav"), QStringLiteral("Scene 2.wav")};

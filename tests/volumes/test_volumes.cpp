@@ -5,6 +5,7 @@
 #include "tests/common/QtPrinting.h"
 #include "tests/common/SndfileReader.h"
 #include "tests/common/WavBuilder.h"
+#include "tests/volumes/Takes.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -77,18 +78,6 @@ Environment Shim(const QString& share, const QString& kill = {})
         environment.append({QStringLiteral("BRAIDWELL_SHIM_KILL"), kill});
     return environment;
 }
-
-// Two takes of 16-bit halves, the second with a shorter right half.
-struct Take {
-    QString stem;
-    QByteArray left;
-    QByteArray right;
-};
-
-const Take kTakes[] = {
-    {QStringLiteral("Scene 1"), SampleBytes(96000, 1), SampleBytes(96000, 2)},
-    {QStringLiteral("Scene 2"), SampleBytes(48000, 3), SampleBytes(40000, 4)},
-};
 
 // What -q says of the second take, whose right half is padded.
 const QString kPaddedSaid =

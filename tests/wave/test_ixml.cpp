@@ -233,35 +233,6 @@ QByteArray NestedIxml(int levels)
            + "</NOTE></BWFXML>";
 }
 
-TEST(HostileIxml, TextNestedDeeperThanRecordersWriteIsCarriedAsItStandsAtOnce)
-{
-    // 1.4 MB, 200,000 levels: read to its end, each level would cost as much as all above it.
-    const QByteArray deep = NestedIxml(200000);
-    IxmlMono mono{1, 2, 2, QStringLiteral("R"), {}, 24, QStringLiteral("Take.R.wav"), QByteArray(32, 'F')};
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(IxmlExcessOf(deep), IxmlExcess::TooDeep);
-    EXPECT_EQ(JoinedIxml({deep, HalfIxml("Lav", "2")}, Output()), deep) << "byte for byte";
-    EXPECT_EQ(JoinedIxml({{}, deep}, Output()), deep);
-    EXPECT_EQ(MonoIxml(deep, mono), deep);
-    EXPECT_TRUE(ReadIxmlFacts(deep).scene.isEmpty()) << "nothing in it is read";
-    EXPECT_TRUE(ChannelIndexes(deep, 1).isEmpty());
-    // Bounded loosely, for a slow machine and the address sanitizer: unbounded, it took minutes.
-    EXPECT_LT(timer.elapsed(), 3000) << "milliseconds";
-
-    // As deep as it is read, and a level deeper.
-    const QByteArray deepest = NestedIxml(kDeepestIxml - 2);
-    EXPECT_EQ(IxmlExcessOf(deepest), IxmlExcess::None);
-    EXPECT_EQ(ReadIxmlFacts(deepest).scene, QStringLiteral("12A"));
-    EXPECT_TRUE(JoinedIxml({deepest}, Output()).contains("<FILE_UID>"));
-    const QByteArray deeper = NestedIxml(kDeepestIxml - 1);
-    EXPECT_EQ(IxmlExcessOf(deeper), IxmlExcess::TooDeep);
-    EXPECT_TRUE(ReadIxmlFacts(deeper).scene.isEmpty());
-    EXPECT_EQ(JoinedIxml({deeper}, Output()), deeper);
-    EXPECT_EQ(IxmlExcessOf(HalfIxml("Boom", "1")), IxmlExcess::None);
-    EXPECT_EQ(IxmlExcessOf("<BWFXML><SCENE>1</BWFXML>"), IxmlExcess::None) << "broken, not deep";
-}
-
 // A recorder's iXML whose NOTE holds one element of attributes attributes, and text where "<"
 // and "=" are no tag's: a comment, a CDATA section and quoted values.
 QByteArray CrowdedIxml(int attributes)
@@ -273,30 +244,48 @@ QByteArray CrowdedIxml(int attributes)
            + "/></NOTE></BWFXML>";
 }
 
-TEST(HostileIxml, AnElementOfMoreAttributesThanRecordersWriteIsCarriedAsItStandsAtOnce)
+// Text beyond anything a recorder writes, made hostile: read to its end, it would take minutes.
+TEST(HostileIxml, TextBeyondWhatRecordersWriteIsCarriedAsItStandsAtOnce)
 {
-    // 1.6 MB, one element of 100,000 attributes: Qt's reader checks each against all before it.
-    const QByteArray crowded = CrowdedIxml(100000);
+    const struct Case {
+        const char* what;
+        QByteArray (*make)(int count);
+        int mostRead;  // the count still read
+        int hostile;   // a count that took minutes
+        IxmlExcess excess;
+    } cases[] = {
+        // 1.4 MB, 200,000 levels: each level cost as much as all above it.
+        {"nested", NestedIxml, kDeepestIxml - 2, 200000, IxmlExcess::TooDeep},
+        // 1.6 MB, one element of 100,000 attributes: Qt's reader checks each against all before it.
+        {"attributes", CrowdedIxml, kMostIxmlAttributes, 100000, IxmlExcess::TooManyAttributes},
+    };
     IxmlMono mono{1, 2, 2, QStringLiteral("R"), {}, 24, QStringLiteral("Take.R.wav"), QByteArray(32, 'F')};
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_EQ(IxmlExcessOf(crowded), IxmlExcess::TooManyAttributes);
-    EXPECT_EQ(JoinedIxml({crowded, HalfIxml("Lav", "2")}, Output()), crowded) << "byte for byte";
-    EXPECT_EQ(MonoIxml(crowded, mono), crowded);
-    EXPECT_TRUE(ReadIxmlFacts(crowded).scene.isEmpty()) << "nothing in it is read";
-    EXPECT_TRUE(ChannelIndexes(crowded, 1).isEmpty());
-    // Bounded loosely, for a slow machine and the address sanitizer: read, it took minutes.
-    EXPECT_LT(timer.elapsed(), 3000) << "milliseconds";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QByteArray hostile = c.make(c.hostile);
+        QElapsedTimer timer;
+        timer.start();
+        EXPECT_EQ(IxmlExcessOf(hostile), c.excess);
+        EXPECT_EQ(JoinedIxml({hostile, HalfIxml("Lav", "2")}, Output()), hostile) << "byte for byte";
+        EXPECT_EQ(JoinedIxml({{}, hostile}, Output()), hostile);
+        EXPECT_EQ(MonoIxml(hostile, mono), hostile);
+        EXPECT_TRUE(ReadIxmlFacts(hostile).scene.isEmpty()) << "nothing in it is read";
+        EXPECT_TRUE(ChannelIndexes(hostile, 1).isEmpty());
+        // Bounded loosely, for a slow machine and the address sanitizer.
+        EXPECT_LT(timer.elapsed(), 3000) << "milliseconds";
 
-    // As many as are read, and one more; the comment's and the CDATA's "=" count for nothing.
-    const QByteArray most = CrowdedIxml(kMostIxmlAttributes);
-    EXPECT_EQ(IxmlExcessOf(most), IxmlExcess::None);
-    EXPECT_EQ(ReadIxmlFacts(most).scene, QStringLiteral("12A"));
-    EXPECT_TRUE(JoinedIxml({most}, Output()).contains("<FILE_UID>"));
-    const QByteArray more = CrowdedIxml(kMostIxmlAttributes + 1);
-    EXPECT_EQ(IxmlExcessOf(more), IxmlExcess::TooManyAttributes);
-    EXPECT_TRUE(ReadIxmlFacts(more).scene.isEmpty());
-    EXPECT_EQ(JoinedIxml({more}, Output()), more);
+        // As much as is read, and one more.
+        const QByteArray most = c.make(c.mostRead);
+        EXPECT_EQ(IxmlExcessOf(most), IxmlExcess::None);
+        EXPECT_EQ(ReadIxmlFacts(most).scene, QStringLiteral("12A"));
+        EXPECT_TRUE(JoinedIxml({most}, Output()).contains("<FILE_UID>"));
+        const QByteArray more = c.make(c.mostRead + 1);
+        EXPECT_EQ(IxmlExcessOf(more), c.excess);
+        EXPECT_TRUE(ReadIxmlFacts(more).scene.isEmpty());
+        EXPECT_EQ(JoinedIxml({more}, Output()), more);
+    }
+    EXPECT_EQ(IxmlExcessOf(HalfIxml("Boom", "1")), IxmlExcess::None);
+    EXPECT_EQ(IxmlExcessOf("<BWFXML><SCENE>1</BWFXML>"), IxmlExcess::None) << "broken, not beyond";
 }
 
 TEST(HostileIxml, ALargeNoteIsReadOnceForEveryMonoOfASplit)
