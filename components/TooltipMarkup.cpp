@@ -4,7 +4,9 @@
 
 namespace {
 
-const QColor kHeadingColour(0xff, 0x99, 0x00);
+// The orange of #ff9900, darkened until a heading reads at 3:1 on the card's pale shading,
+// its darker streaks included.
+const QColor kHeadingColour(0xb8, 0x6e, 0x00);
 
 QFont NamedFont(const QString& family, qreal points, bool bold)
 {

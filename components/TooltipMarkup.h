@@ -29,5 +29,6 @@ QString MarkupPlainText(const QString& markup);
 // taken for mark-up.
 QString EscapeMarkup(QString text);
 
-// The default styles: body 10 pt Verdana black; h2 13 pt Verdana bold, h3 12 pt Arial bold, both #ff9900.
+// The default styles: body 10 pt Verdana black; h2 13 pt Verdana bold, h3 12 pt Arial bold, both
+// a dark orange (#b86e00).
 QFont MarkupBodyFont();

@@ -23,7 +23,7 @@ TEST(TooltipMarkup, LaysOutTheHintCard)
     EXPECT_EQ(lines[0].runs[0].font.family(), QStringLiteral("Arial"));
     EXPECT_EQ(lines[0].runs[0].font.pointSizeF(), 12.0);
     EXPECT_TRUE(lines[0].runs[0].font.bold());
-    EXPECT_EQ(lines[0].runs[0].colour, QColor(0xff, 0x99, 0x00));
+    EXPECT_EQ(lines[0].runs[0].colour, QColor(0xb8, 0x6e, 0x00));
     EXPECT_EQ(lines[1].rule, QColor(0x00, 0x80, 0x00));
     EXPECT_TRUE(lines[1].runs.empty());
     EXPECT_FALSE(lines[2].centred);

@@ -1,7 +1,8 @@
 // Renders each window component in its interesting states, and every picture, to PNG
 // files:  gallery FOLDER [dark]
 // The sheets keep the screen's device pixel ratio, so that a run with QT_SCALE_FACTOR=2
-// gives true 2x pictures; "dark" renders on a dark palette.
+// gives true 2x pictures; "dark" renders on a dark palette. The window's cards must also read:
+// each colour of theirs holds its contrast on the card's shading.
 
 #include "choosers/MultiFileDialog.h"
 #include "choosers/SelectFolderDialog.h"
@@ -16,6 +17,7 @@
 #include "dialogs/SettingsDlg.h"
 #include "run/ProcessingRun.h"
 #include "settings/SettingsStore.h"
+#include "tests/common/CardContrast.h"
 #include "tests/common/WavBuilder.h"
 #include "tests/window/ListOfWindow.h"
 #include "window/MainDlg.h"
@@ -472,6 +474,12 @@ QImage WindowWithCard(QWidget& window, int row)
     const QRect both = QRect(QPoint(0, 0), window.size()).united(card);
     const QImage windowImage = window.grab().toImage();
     const QImage cardImage = tip->grab().toImage();
+    // A card is drawn to be read: a colour too faint on its shading fails the gallery.
+    if (const QStringList faults = UnreadableCardColours(cardImage, tip->ShownText()); !faults.isEmpty()) {
+        std::fprintf(stderr, "gallery: the card of row %d reads too faintly: %s\n", row,
+                     qPrintable(faults.join(QStringLiteral("; "))));
+        return {};
+    }
     QImage sheet = Sheet(both.size(), {windowImage, cardImage});
     QPainter painter(&sheet);
     painter.drawImage(-both.topLeft(), windowImage);
