@@ -61,9 +61,10 @@ namespace {
 constexpr int kBannerId = 0xFFF0;
 // The job list's height, in dialog units, that a small screen may take from it: it keeps a few rows.
 constexpr int kListRowsGivenUp = 80;
-// The lists' columns but the last, in 64ths of their width (ColumnWidths).
+// The lists' columns but the last, in 64ths of their width (ColumnWidths). The job list's
+// status, the last, needs some 27 of them for "Not written: an existing file was kept".
 const std::vector<int> kConventionColumnShares{12, 15};
-const std::vector<int> kJobColumnShares{30, 10};
+const std::vector<int> kJobColumnShares{26, 10};
 
 HeaderStyle HeaderStyleFor(bool keepMetadata)
 {

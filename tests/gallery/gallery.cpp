@@ -214,7 +214,7 @@ struct ListWindow {
 
 void JobListColumns(CCellListCtrl* list)
 {
-    LayOutColumns(list, {{QStringLiteral("File"), 30, Qt::AlignLeft},
+    LayOutColumns(list, {{QStringLiteral("File"), 26, Qt::AlignLeft},
                          {QStringLiteral("Channels"), 10, Qt::AlignHCenter},
                          {QStringLiteral("Pct"), 0, Qt::AlignHCenter}});
     list->SetSortedByText(true);

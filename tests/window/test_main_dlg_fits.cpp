@@ -6,7 +6,9 @@
 #include "components/CellListCtrl.h"
 #include "tests/common/TemporaryStore.h"
 #include "tests/window/ListOfWindow.h"
+#include "window/JobListView.h"
 #include "window/MainDlg.h"
+#include "window/RunResults.h"
 
 #include <QApplication>
 #include <QProcess>
@@ -102,6 +104,39 @@ TEST_P(MainWindowOnASmallScreen, ShowsWhole)
     if (GetParam() <= 10 && screen.height() >= 700) {
         EXPECT_EQ(dialog.font(), QApplication::font());
     }
+}
+
+// The status column shows the longest usual statuses whole at the window's first size: a file
+// kept or not reached, beside the shorter ones.
+TEST_P(MainWindowOnASmallScreen, StatusColumnHoldsTheUsualStatuses)
+{
+    CMainDlg dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    CCellListCtrl* jobs = ListOfWindow(dialog);
+    ASSERT_NE(jobs, nullptr);
+    PairEntry valid;
+    valid.m_bValid = true;
+    const QString statuses[] = {
+        StatusText(valid, RowResult::Kept()),
+        StatusText(valid, RowResult::NotReached()),
+        StatusText(valid, RowResult::Processed({})),
+        StatusText(valid, RowResult::Of(RowResult::Kind::Cancelled)),
+        StatusText(PairEntry{}, {}),
+    };
+    for (const QString& status : statuses) {
+        const int row = jobs->InsertRow(jobs->GetItemCount(), QStringLiteral("Dawn chorus take 12.wav"));
+        jobs->SetCellText(row, JobListView::kStatusColumn, status);
+    }
+    QApplication::processEvents();
+    // The room the view's own measure asks for the column's texts.
+    const int column = JobListView::kStatusColumn;
+    const int shown = jobs->columnWidth(column);
+    jobs->resizeColumnToContents(column);
+    EXPECT_GE(shown, jobs->columnWidth(column))
+        << "a list " << jobs->width() << " wide at " << GetParam() << " points and a scale of "
+        << dialog.devicePixelRatioF() << " gives the status " << shown << " of the " << jobs->columnWidth(column)
+        << " that \"" << statuses[0].toStdString() << "\" needs";
 }
 
 // Xfce's and many distributions' 9 and 10 points, GNOME's 11, and a large font a user chose.
