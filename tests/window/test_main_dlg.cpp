@@ -237,7 +237,7 @@ TEST_F(MainDlgTest, ListsFollowTheColumnRule)
         int rows;
     } cases[] = {
         {"File",
-         {256, 85, 205},  // the list is 550 pixels wide
+         {222, 85, 239},  // the list is 550 pixels wide
          {QStringLiteral("File"), QStringLiteral("Channels"), QStringLiteral("Pct")},
          {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignHCenter},
          0},
