@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <vector>
 
 // What of a shown card reads too faintly: each colour its mark-up draws text or rules in, held
 // (WCAG 2.x) to 3:1 when it is a large bold heading or a rule and to 4.5:1 when it is text of
