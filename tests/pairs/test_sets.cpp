@@ -355,6 +355,34 @@ TEST_F(SetTest, RefusesASetWhoseMembersDisagreeAndSaysWhy)
     }
 }
 
+// A pair whose convention is off is taken by the stems' convention as a set of only a left and a
+// right stem: the reason names the convention turned off, and keeps what the pair itself lacks.
+TEST_F(SetTest, APairOfAConventionTurnedOffSaysSoAndKeepsItsOwnReason)
+{
+    const struct Case {
+        const char* keys;
+        const char* left;
+        const char* right;
+        std::uint32_t rightRate;
+        const char* reason;
+    } cases[] = {
+        {"dot,surround", "Scene1 L.wav", "Scene1 R.wav", 48000,
+         "named by the * L/ R convention, which is not in force"},
+        {"dot,surround", "Scene2 L.wav", "Scene2 R.wav", 44100,
+         "named by the * L/ R convention, which is not in force; sample rates differ (left 48000 Hz, right 44100 Hz)"},
+        {"blank,surround", "Scene3.L.wav", "Scene3.R.wav", 48000,
+         "named by the *.L/.R convention, which is not in force"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.left);
+        Put(QString::fromLatin1(c.left));
+        Put(QString::fromLatin1(c.right), 480, c.rightRate);
+        const PairEntry& row = RowOf({QString::fromLatin1(c.left)}, *ParseConventionKeys(QString::fromLatin1(c.keys)));
+        EXPECT_FALSE(row.m_bValid);
+        EXPECT_EQ(DescribeInvalidRow(row), QString::fromLatin1(c.reason));
+    }
+}
+
 TEST_F(SetTest, NoOutputMayReplaceAMemberOfATake)
 {
     PutAll({"Mix.L.wav", "Mix.C.wav", "T01_1.wav", "T01_2.wav", "Lone_1.wav"});
