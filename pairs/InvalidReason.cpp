@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 // Translators see this file's texts under this name.
@@ -76,14 +78,25 @@ QString DescribeHalves(const WaveInfo& left, const WaveInfo& right)
     return {};
 }
 
-// A set of nothing but a left and a right stem: every such stem's name is a pair convention's,
-// which would have made it a pair had it been in force. That is the cause, then what the pair
-// itself would be refused for. The members stand in channel order: left, then right.
+// A surround set of no stem but a left and a right one: every such stem's name is a pair
+// convention's, which would have made it a pair had it been in force. Says that convention, then
+// what the pair itself would be refused for; empty for a set with any other stem. The members
+// stand in channel order: left, then right.
 QString DescribePairNotInForce(const PairEntry& row)
 {
+    const std::vector<SetMember>& members = row.m_arrMembers;
+    const auto isHalf = [](const SetMember& member) { return member.role == u"L" || member.role == u"R"; };
+    if (members.empty() || !std::all_of(members.begin(), members.end(), isHalf))
+        return {};
     const NamingConvention& pair = NamingConventions().at(size_t(ConventionOf(row.m_strSourcePath, AllConventions())));
     const QString cause = InvalidReasonText::tr("named by the %1 convention, which is not in force").arg(pair.text);
-    const QString fault = DescribeHalves(row.m_arrMembers.front().info, row.m_arrMembers.back().info);
+    QString fault;
+    if (!row.m_arrMissingMembers.isEmpty())
+        fault = (members.front().role == u"L" ? InvalidReasonText::tr("right half %1 not found")
+                                              : InvalidReasonText::tr("left half %1 not found"))
+                    .arg(row.m_arrMissingMembers.front());
+    else
+        fault = DescribeHalves(members.front().info, members.back().info);
     return fault.isEmpty() ? cause : InvalidReasonText::tr("%1; %2").arg(cause, fault);
 }
 
@@ -95,6 +108,8 @@ QString DescribeInvalidSet(const PairEntry& row)
     case SetShape::Ambiguous:
         return Ambiguity(InvalidReasonText::tr("a member is ambiguous: both %1 exist"), row.m_arrMemberSpellings);
     case SetShape::MemberMissing:
+        if (const QString pair = DescribePairNotInForce(row); !pair.isEmpty())
+            return pair;
         return row.m_nConvention == kSurround
                    ? InvalidReasonText::tr("%1 not found: a surround set needs its left and right stems")
                          .arg(row.m_arrMissingMembers.front())
