@@ -108,7 +108,7 @@ QString DescribeInvalidSet(const PairEntry& row)
     case SetShape::Ambiguous:
         return Ambiguity(InvalidReasonText::tr("a member is ambiguous: both %1 exist"), row.m_arrMemberSpellings);
     case SetShape::MemberMissing:
-        if (const QString pair = DescribePairNotInForce(row); !pair.isEmpty())
+        if (QString pair = DescribePairNotInForce(row); !pair.isEmpty())
             return pair;
         return row.m_nConvention == kSurround
                    ? InvalidReasonText::tr("%1 not found: a surround set needs its left and right stems")
