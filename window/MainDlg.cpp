@@ -869,9 +869,9 @@ void CMainDlg::OnRunFinished()
     UpdateAvailableLabel();
     if (!m_heldDrops.isEmpty())
         OnDropFiles(std::exchange(m_heldDrops, {}));
-    // Said after the drops held during the run have joined the list, which clears it: the rows it
-    // counts are still there as the run left them.
-    // A narrow label breaks the line between the counts, never inside one.
+    // Shown once the drops held during the run have joined the list (which clears it): the rows it
+    // counts are still there as the run left them. A narrow label breaks the line between the
+    // counts, never inside one.
     QString summary = RunSummary(m_lastReport);
     summary.replace(u' ', QChar::Nbsp).replace(QStringLiteral(",\u00a0"), QStringLiteral(", "));
     m_summaryLabel->setText(summary);
