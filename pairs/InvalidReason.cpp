@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <algorithm>
+
 namespace {
 
 // Translators see this file's texts under this name.
@@ -50,6 +52,54 @@ QString DifferentStarts(const QString& firstName, const WaveInfo& first, const Q
         .arg(firstName, firstText, secondName, secondText);
 }
 
+// Why a pair's halves of these facts cannot be joined; empty when they can.
+QString DescribeHalves(const WaveInfo& left, const WaveInfo& right)
+{
+    switch (CheckCompatible(left, right)) {
+    case Incompatibility::LeftFault: return InvalidReasonText::tr("left half %1").arg(DescribeSourceFault(left));
+    case Incompatibility::RightFault: return InvalidReasonText::tr("right half %1").arg(DescribeSourceFault(right));
+    case Incompatibility::SampleRate:
+        return InvalidReasonText::tr("sample rates differ (left %1 Hz, right %2 Hz)")
+            .arg(left.sampleRate)
+            .arg(right.sampleRate);
+    case Incompatibility::BitsPerSample:
+        return InvalidReasonText::tr("bits per sample differ (left %1, right %2)")
+            .arg(left.bitsPerSample)
+            .arg(right.bitsPerSample);
+    case Incompatibility::FormatTag:
+        return InvalidReasonText::tr("sample formats differ (left %1, right %2)")
+            .arg(SampleFormatName(left.effectiveTag), SampleFormatName(right.effectiveTag));
+    case Incompatibility::SampleRateTooHigh:
+        return InvalidReasonText::tr("sample rate %1 Hz is too high for a WAV header").arg(left.sampleRate);
+    case Incompatibility::TimeReference:
+        return DifferentStarts(InvalidReasonText::tr("left"), left, InvalidReasonText::tr("right"), right);
+    case Incompatibility::None: break;
+    }
+    return {};
+}
+
+// A surround set of no stem but a left and a right one: every such stem's name is a pair
+// convention's, which would have made it a pair had it been in force. Says that convention, then
+// what the pair itself would be refused for; empty for a set with any other stem. The members
+// stand in channel order: left, then right.
+QString DescribePairNotInForce(const PairEntry& row)
+{
+    const std::vector<SetMember>& members = row.m_arrMembers;
+    const auto isHalf = [](const SetMember& member) { return member.role == u"L" || member.role == u"R"; };
+    if (members.empty() || !std::all_of(members.begin(), members.end(), isHalf))
+        return {};
+    const NamingConvention& pair = NamingConventions().at(size_t(ConventionOf(row.m_strSourcePath, AllConventions())));
+    const QString cause = InvalidReasonText::tr("named by the %1 convention, which is not in force").arg(pair.text);
+    QString fault;
+    if (!row.m_arrMissingMembers.isEmpty())
+        fault = (members.front().role == u"L" ? InvalidReasonText::tr("right half %1 not found")
+                                              : InvalidReasonText::tr("left half %1 not found"))
+                    .arg(row.m_arrMissingMembers.front());
+    else
+        fault = DescribeHalves(members.front().info, members.back().info);
+    return fault.isEmpty() ? cause : InvalidReasonText::tr("%1; %2").arg(cause, fault);
+}
+
 QString DescribeInvalidSet(const PairEntry& row)
 {
     int first = 0;
@@ -58,12 +108,13 @@ QString DescribeInvalidSet(const PairEntry& row)
     case SetShape::Ambiguous:
         return Ambiguity(InvalidReasonText::tr("a member is ambiguous: both %1 exist"), row.m_arrMemberSpellings);
     case SetShape::MemberMissing:
+        if (QString pair = DescribePairNotInForce(row); !pair.isEmpty())
+            return pair;
         return row.m_nConvention == kSurround
                    ? InvalidReasonText::tr("%1 not found: a surround set needs its left and right stems")
                          .arg(row.m_arrMissingMembers.front())
                    : InvalidReasonText::tr("%1 not found").arg(row.m_arrMissingMembers.front());
-    case SetShape::OnlyPair:
-        return InvalidReasonText::tr("only left and right found: a surround set needs a third stem");
+    case SetShape::OnlyPair: return DescribePairNotInForce(row);
     case SetShape::OneTrack:
         return InvalidReasonText::tr("named like a recorder's track, but no other track of its take was found");
     case SetShape::NotOneRecording:
@@ -155,29 +206,7 @@ QString DescribeInvalidRow(const PairEntry& row)
     if (!row.m_bRightFound)
         return InvalidReasonText::tr("right half %1 not found").arg(FileNameOf(row.FormedRightPath()));
 
-    const WaveInfo& left = row.m_leftInfo;
-    const WaveInfo& right = row.m_rightInfo;
-    switch (CheckCompatible(left, right)) {
-    case Incompatibility::LeftFault: return InvalidReasonText::tr("left half %1").arg(DescribeSourceFault(left));
-    case Incompatibility::RightFault: return InvalidReasonText::tr("right half %1").arg(DescribeSourceFault(right));
-    case Incompatibility::SampleRate:
-        return InvalidReasonText::tr("sample rates differ (left %1 Hz, right %2 Hz)")
-            .arg(left.sampleRate)
-            .arg(right.sampleRate);
-    case Incompatibility::BitsPerSample:
-        return InvalidReasonText::tr("bits per sample differ (left %1, right %2)")
-            .arg(left.bitsPerSample)
-            .arg(right.bitsPerSample);
-    case Incompatibility::FormatTag:
-        return InvalidReasonText::tr("sample formats differ (left %1, right %2)")
-            .arg(SampleFormatName(left.effectiveTag), SampleFormatName(right.effectiveTag));
-    case Incompatibility::SampleRateTooHigh:
-        return InvalidReasonText::tr("sample rate %1 Hz is too high for a WAV header").arg(left.sampleRate);
-    case Incompatibility::TimeReference:
-        return DifferentStarts(InvalidReasonText::tr("left"), left, InvalidReasonText::tr("right"), right);
-    case Incompatibility::None: break;
-    }
-    return {};
+    return DescribeHalves(row.m_leftInfo, row.m_rightInfo);
 }
 
 namespace {

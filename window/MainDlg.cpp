@@ -393,7 +393,6 @@ void CMainDlg::OnConventionChecked()
     }
     // The rows are made again: a pair may now be a set, or a set a pair.
     if (m_jobs.SetConventions(inForce)) {
-        m_summaryLabel->clear();
         RefreshJobList();
         UpdateProcessButton();
     }
@@ -529,6 +528,8 @@ bool CMainDlg::RefreshJobList()
 {
     m_jobListView->Fill(m_jobs);
     DescribeCurrentRow();
+    // The summary counted the last run's rows: beside another list it would speak of rows not there.
+    m_summaryLabel->clear();
     m_bHasJobs = m_jobs.InvalidCount() < int(m_jobs.Rows().size());
     UpdateRequiredSize();
     UpdateConvertToPcmBox();
@@ -865,14 +866,16 @@ void CMainDlg::OnRunFinished()
     m_runView.reset();
     m_bBusy = false;
     SetRunControlsEnabled(true);
-    // A narrow label breaks the line between the counts, never inside one.
-    QString summary = RunSummary(m_lastReport);
-    summary.replace(u' ', QChar::Nbsp).replace(QStringLiteral(",\u00a0"), QStringLiteral(", "));
-    m_summaryLabel->setText(summary);
     m_processButton->setFocus();
     UpdateAvailableLabel();
     if (!m_heldDrops.isEmpty())
         OnDropFiles(std::exchange(m_heldDrops, {}));
+    // Shown once the drops held during the run have joined the list (which clears it): the rows it
+    // counts are still there as the run left them. A narrow label breaks the line between the
+    // counts, never inside one.
+    QString summary = RunSummary(m_lastReport);
+    summary.replace(u' ', QChar::Nbsp).replace(QStringLiteral(",\u00a0"), QStringLiteral(", "));
+    m_summaryLabel->setText(summary);
     Q_EMIT RunFinished();
     if (m_bCloseAfterRun)
         close();

@@ -1730,4 +1730,24 @@ TEST_F(CliTest, SkipExistingCompletesAnEarlierSplitsSet)
     EXPECT_EQ(listing(), (QStringList{names[0], names[2]}));
 }
 
+// ---------------------------------------------------------------------------------------------
+// A pair named by a convention left out of --conventions is refused for that, not as a surround
+// set short of a stem, and a pair that would be refused anyway keeps its own reason too.
+
+TEST_F(CliTest, APairOfAConventionLeftOutSaysWhichAndKeepsItsOwnReason)
+{
+    PutPair(QStringLiteral("Scene1"), MonoWav(16, SampleBytes(100, 1)), MonoWav(16, SampleBytes(100, 2)));
+    PutPair(QStringLiteral("Scene2"), MonoWav(16, SampleBytes(100, 3), 44100), MonoWav(16, SampleBytes(100, 4)));
+    const Result result = Cli({QStringLiteral("-n"), QStringLiteral("-q"), QStringLiteral("--conventions"),
+                               QStringLiteral("dot,surround"), QStringLiteral("-d"), Out(QString()),
+                               In(QStringLiteral("Scene1 L.wav")), In(QStringLiteral("Scene2 L.wav"))});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(
+        result.err.split(u'\n', Qt::SkipEmptyParts),
+        (QStringList{QStringLiteral("braidwell-cli: Scene1.wav: Source invalid: named by the * L/ R convention, "
+                                    "which is not in force"),
+                     QStringLiteral("braidwell-cli: Scene2.wav: Source invalid: named by the * L/ R convention, "
+                                    "which is not in force; sample rates differ (left 44100 Hz, right 48000 Hz)")}));
+}
+
 }  // namespace

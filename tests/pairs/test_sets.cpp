@@ -355,6 +355,48 @@ TEST_F(SetTest, RefusesASetWhoseMembersDisagreeAndSaysWhy)
     }
 }
 
+// A pair whose convention is off is taken by the stems' convention as a set of only a left and a
+// right stem, or of one of them: the reason names the convention turned off, and keeps what the
+// pair itself lacks. A set of other stems keeps the set's reason.
+TEST_F(SetTest, APairOfAConventionTurnedOffSaysSoAndKeepsItsOwnReason)
+{
+    const struct Case {
+        const char* keys;
+        QStringList files;  // the first one named, the second one at 44.1 kHz when there is one
+        bool slowSecond;
+        const char* reason;
+    } cases[] = {
+        {"dot,surround",
+         {"Scene1 L.wav", "Scene1 R.wav"},
+         false,
+         "named by the * L/ R convention, which is not in force"},
+        {"dot,surround",
+         {"Scene2 L.wav", "Scene2 R.wav"},
+         true,
+         "named by the * L/ R convention, which is not in force; sample rates differ (left 48000 Hz, right 44100 Hz)"},
+        {"blank,surround",
+         {"Scene3.L.wav", "Scene3.R.wav"},
+         false,
+         "named by the *.L/.R convention, which is not in force"},
+        {"dot,surround",
+         {"Scene4 R.wav"},
+         false,
+         "named by the * L/ R convention, which is not in force; left half Scene4 L.wav not found"},
+        {"dot,surround",
+         {"Scene5 L.wav", "Scene5 C.wav"},
+         false,
+         "Scene5 R.wav not found: a surround set needs its left and right stems"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.files.front().toStdString());
+        for (qsizetype i = 0; i < c.files.size(); ++i)
+            Put(c.files[i], 480, c.slowSecond && i == 1 ? 44100 : 48000);
+        const PairEntry& row = RowOf({c.files.front()}, *ParseConventionKeys(QString::fromLatin1(c.keys)));
+        EXPECT_FALSE(row.m_bValid);
+        EXPECT_EQ(DescribeInvalidRow(row), QString::fromLatin1(c.reason));
+    }
+}
+
 TEST_F(SetTest, NoOutputMayReplaceAMemberOfATake)
 {
     PutAll({"Mix.L.wav", "Mix.C.wav", "T01_1.wav", "T01_2.wav", "Lone_1.wav"});

@@ -480,6 +480,36 @@ TEST_F(MainDlgJobsTest, TheOverwriteAnswersDecideWhatIsWritten)
     }
 }
 
+// The summary speaks of the last run's rows: once they are cleared, or the list changes, it is gone.
+TEST_F(MainDlgJobsTest, TheSummaryGoesWithTheRowsItCounted)
+{
+    const struct {
+        const char* change;
+        std::function<void()> make;
+    } cases[] = {
+        {"Clear all", [&] { m_dialog->OnClearAll(); }},
+        {"a new drop", [&] { m_dialog->OnDropFiles({PutPair(QStringLiteral("D"), 4)}); }},
+        {"Delete",
+         [&] {
+             m_list->setFocus();
+             m_list->SelectRow(0);
+             PressDelete();
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.change);
+        m_dialog->OnClearAll();
+        for (const QString& name : QDir(Out(QString())).entryList(QDir::Files))
+            QFile::remove(Out(name));
+        AddThreePairs();
+        ProcessAndWait();
+        ASSERT_EQ(Summary(), QStringLiteral("3 written"));
+        c.make();
+        EXPECT_NE(m_list->GetItemCount(), 3) << "the list changed";
+        EXPECT_EQ(Summary(), QString());
+    }
+}
+
 TEST_F(MainDlgJobsTest, CancelDuringTheSecondPairKeepsItsOlderFileAndSkipsTheThird)
 {
     AddThreePairs();
