@@ -908,10 +908,6 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>only left and right found: a surround set needs a third stem</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
         <source>%1 and %2 would play at the same speaker position</source>
         <translation type="unfinished"></translation>
     </message>
@@ -1009,6 +1005,14 @@ The data will be extended to make them equal!&lt;/td&gt;</source>
     </message>
     <message>
         <source>left out: %1: no stem of that name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>named by the %1 convention, which is not in force</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1; %2</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
