@@ -34,14 +34,15 @@ std::optional<QString> CheckChosenFolder(const QString& typed, const QString& sh
         const QString question =
             text + QStringLiteral("\n\n")
             + QCoreApplication::translate("SelectFolderDialog", "This path does not exist. Do you want to create it?");
-        if (askCreate(question)) {
-            CreateFolderPath(text, true);
-            if (!QFileInfo::exists(text)) {
-                platform::ShowMessage(
-                    QCoreApplication::translate("SelectFolderDialog", "Could not create folder:") + u'\n' + text,
-                    platform::MessageIcon::Exclamation);
-                return std::nullopt;
-            }
+        // A folder the user declined to create is no destination: the chooser stays open.
+        if (!askCreate(question))
+            return std::nullopt;
+        CreateFolderPath(text, true);
+        if (!QFileInfo::exists(text)) {
+            platform::ShowMessage(
+                QCoreApplication::translate("SelectFolderDialog", "Could not create folder:") + u'\n' + text,
+                platform::MessageIcon::Exclamation);
+            return std::nullopt;
         }
     }
     // A file can't hold the stereo files; it would pass for a destination with no room.

@@ -498,7 +498,7 @@ TEST_F(Choosers, FolderChooserChecksTheBoxFolderOnSelect)
         {"", Answer::NotAsked, "", nullptr, nullptr},
         {"Out", Answer::NotAsked, "Out/", nullptr, nullptr},
         {"%1/New/Sub", Answer::Yes, "New/Sub/", nullptr, "New/Sub"},
-        {"%1/Gone", Answer::No, "Gone/", nullptr, nullptr},
+        {"%1/Gone", Answer::No, nullptr, nullptr, nullptr},
         {"%1/take.txt/Sub", Answer::Yes, nullptr, "Could not create folder:\n%1/take.txt/Sub", nullptr},
         {"%1/take.txt", Answer::NotAsked, nullptr, "The destination must be a folder, and this is a file:\n%1/take.txt",
          nullptr},
@@ -558,9 +558,12 @@ TEST_F(Choosers, FolderChooserAsksInAYesNoQuestionBox)
         QTest::mouseClick(SelectButton(dialog), Qt::LeftButton);
 
         EXPECT_TRUE(asked);
-        EXPECT_EQ(dialog.result(), QDialog::Accepted);
-        EXPECT_EQ(dialog.GetSelectedPath(), missing + u'/');
-        EXPECT_EQ(QFileInfo(missing).isDir(), answer == QMessageBox::Yes);
+        // Declined, the folder is no destination: the chooser stays open.
+        const bool made = answer == QMessageBox::Yes;
+        EXPECT_EQ(dialog.isVisible(), !made);
+        EXPECT_EQ(dialog.result(), made ? QDialog::Accepted : QDialog::Rejected);
+        EXPECT_EQ(dialog.GetSelectedPath(), made ? missing + u'/' : QString());
+        EXPECT_EQ(QFileInfo(missing).isDir(), made);
     }
 }
 

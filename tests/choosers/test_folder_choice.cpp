@@ -87,7 +87,7 @@ TEST_F(FolderChoice, AcceptCheckRefusesCreatesOrAcceptsAsTheUserAnswers)
         {"Out//", "", false, Answer::NotAsked, nullptr, "Invalid Folder", nullptr},
         {"New/Sub", "", false, Answer::Yes, "New/Sub/", nullptr, "New/Sub"},
         {"Rel/Deeper/", "Out", true, Answer::Yes, "Out/Rel/Deeper/", nullptr, "Out/Rel/Deeper"},
-        {"Gone/Sub", "", false, Answer::No, "Gone/Sub/", nullptr, nullptr},
+        {"Gone/Sub", "", false, Answer::No, nullptr, nullptr, nullptr},
         {"take.txt/Sub", "", false, Answer::Yes, nullptr, "Could not create folder:", nullptr},
     };
     for (const Case& c : cases) {
