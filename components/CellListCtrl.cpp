@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QBitmap>
+#include <QFocusEvent>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -479,6 +480,20 @@ int CCellListCtrl::CellBarPercent(int row, int column) const
 {
     const QTreeWidgetItem* item = Cell(row, column);
     return item ? item->data(column, kBarPercentRole).toInt() : 0;
+}
+
+void CCellListCtrl::focusInEvent(QFocusEvent* event)
+{
+    QTreeWidget::focusInEvent(event);
+    // Come to by Tab or a shortcut, the list selects its current row (the first without one): a
+    // current row alone shows no mark, and the keys act on the selected rows. A click selects
+    // what it clicks, and a selection the user made stays.
+    const Qt::FocusReason reason = event->reason();
+    const bool byKeyboard =
+        reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::ShortcutFocusReason;
+    if (!byKeyboard || topLevelItemCount() == 0 || selectionModel()->hasSelection())
+        return;
+    SelectRow(std::max(indexOfTopLevelItem(currentItem()), 0));
 }
 
 void CCellListCtrl::paintEvent(QPaintEvent* event)

@@ -85,6 +85,7 @@ public:
     int CellBarPercent(int row, int column) const;
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 

@@ -165,11 +165,11 @@ void CMainDlg::CreateControls()
         place(decoration, x, y, width, height, edges);
         decoration->lower();
     };
-    // Enter presses Process alone, and only while it is enabled; the other buttons answer
-    // the space bar and the pointer.
+    // Enter presses the button that has the focus, as the space bar does; Process, the default,
+    // only while no other button has it (and only while Process is enabled).
     const auto pushButton = [&](const QString& text, int x, int y) {
         auto* button = new QPushButton(text, this);
-        button->setAutoDefault(false);
+        button->setAutoDefault(true);
         place(button, x, y, 50, 16, kBottomCentre);
         return button;
     };
@@ -180,7 +180,7 @@ void CMainDlg::CreateControls()
         auto* button = new CHoverBitmapButton(stem, name, this);
         button->setShortcut(key);
         button->setToolTip(tr("%1 (%2)").arg(tip, key.toString(QKeySequence::NativeText)));
-        button->setAutoDefault(false);
+        button->setAutoDefault(true);
         place(button, x, y, width, height, edges);
         return button;
     };

@@ -156,6 +156,51 @@ TEST_F(CellListTest, TheUserTogglesCheckBoxesWithMouseAndSpaceBar)
     EXPECT_EQ(m_list.CellCheck(0, 0), 1);
 }
 
+// Come to by the keyboard, the list selects its current row (the first without one), so that the
+// row shows where the keys act; rows already selected, or a click, keep the selection as it is.
+TEST_F(CellListTest, KeyboardFocusSelectsTheCurrentRowWhenNoneIsSelected)
+{
+    const struct {
+        const char* name;
+        Qt::FocusReason reason;
+        int current;   // -1: none
+        int selected;  // -1: none
+        QList<int> expected;
+    } cases[] = {
+        {"Tab, no current row", Qt::TabFocusReason, -1, -1, {0}},
+        {"Shift+Tab, a current row unselected", Qt::BacktabFocusReason, 2, -1, {2}},
+        {"Alt and a letter", Qt::ShortcutFocusReason, 1, -1, {1}},
+        {"Tab, a row selected", Qt::TabFocusReason, 0, 1, {1}},
+        {"a click", Qt::MouseFocusReason, 2, -1, {}},
+        {"the window activated", Qt::ActiveWindowFocusReason, 2, -1, {}},
+    };
+    m_list.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&m_list));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_list.DeleteAllRows();
+        for (const char* name : {"a", "b", "c"})
+            m_list.InsertRow(m_list.GetItemCount(), QString::fromLatin1(name));
+        m_list.clearFocus();
+        m_list.selectionModel()->clear();
+        if (c.current >= 0) {
+            m_list.selectionModel()->setCurrentIndex(m_list.model()->index(c.current, 0),
+                                                     QItemSelectionModel::NoUpdate);
+        }
+        if (c.selected >= 0)
+            m_list.topLevelItem(c.selected)->setSelected(true);
+        m_list.setFocus(c.reason);
+        ASSERT_TRUE(m_list.hasFocus());
+        QList<int> selected;
+        for (int row = m_list.GetNextSelectedItem(-1); row >= 0; row = m_list.GetNextSelectedItem(row))
+            selected << row;
+        EXPECT_EQ(selected, c.expected);
+        if (c.selected < 0 && !c.expected.isEmpty()) {
+            EXPECT_EQ(m_list.indexOfTopLevelItem(m_list.currentItem()), c.expected.front());
+        }
+    }
+}
+
 TEST_F(CellListTest, ABarFillsItsShareOfTheCellAndHidesTheText)
 {
     m_list.InsertRow(0, QStringLiteral(" Take.wav"));

@@ -168,8 +168,12 @@ TEST_F(MainDlgTest, StartsIdleWithEveryControlInItsPlace)
         EXPECT_EQ(c.widget->isEnabled(), c.enabled);
         EXPECT_EQ(c.widget->isVisible(), c.visible);
     }
+    // The focused first button answers Enter; Process does once no button has the focus.
     auto* process = WithText<QPushButton>(dialog, QStringLiteral("Process"));
+    EXPECT_FALSE(process->isDefault());
+    ListOfWindow(dialog, "File")->setFocus(Qt::TabFocusReason);
     EXPECT_TRUE(process->isDefault());
+    Picture(dialog, "Add source files")->setFocus(Qt::TabFocusReason);
     EXPECT_FALSE(WithText<QCheckBox>(dialog, QStringLiteral("Convert IEEE Floating Point to PCM"))->isChecked());
     for (const char* name : {"Add source files", "Choose the destination folder", "Clear all", "Settings"}) {
         SCOPED_TRACE(name);
@@ -359,7 +363,12 @@ TEST_F(MainDlgTest, ClosesOnlyByQuitOrTheCloseBoxWhenIdle)
         bool closes;
     } cases[] = {
         {"Escape", [](CMainDlg& d) { QTest::keyClick(&d, Qt::Key_Escape); }, false},
-        {"Enter while Process is disabled", [](CMainDlg& d) { QTest::keyClick(&d, Qt::Key_Return); }, false},
+        {"Enter while Process is disabled",
+         [](CMainDlg& d) {
+             ListOfWindow(d, "File")->setFocus(Qt::TabFocusReason);
+             QTest::keyClick(ListOfWindow(d, "File"), Qt::Key_Return);
+         },
+         false},
         {"close box", [](CMainDlg& d) { d.close(); }, true},
         {"Quit",
          [](CMainDlg& d) { QTest::mouseClick(WithText<QPushButton>(d, QStringLiteral("Quit")), Qt::LeftButton); },
