@@ -506,6 +506,10 @@ void CMainDlg::showEvent(QShowEvent* event)
     if (!m_bFittedToScreen) {
         m_bFittedToScreen = true;
         FitToScreen();
+        // Paths given on the command line are work to do: the window opens on Process, which
+        // Enter then presses.
+        if (m_processButton->isEnabled())
+            m_processButton->setFocus();
     }
 }
 
