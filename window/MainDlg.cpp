@@ -517,12 +517,18 @@ void CMainDlg::closeEvent(QCloseEvent* event)
 {
     // The run ends within a block, its unfinished file discarded; then the window closes.
     if (m_bBusy) {
-        event->ignore();
-        if (!m_bCloseAfterRun && AskStopAndCloseBox(this)) {
+        if (m_bCloseAfterRun || !AskStopAndCloseBox(this)) {
+            event->ignore();
+            return;
+        }
+        // The answer acts on the state it is given in: a run that ended while it was asked
+        // leaves nothing to stop, and the window closes now.
+        if (m_bBusy) {
+            event->ignore();
             m_bCloseAfterRun = true;
             OnCancelRun();
+            return;
         }
-        return;
     }
     m_bClosing = true;
     QDialog::closeEvent(event);

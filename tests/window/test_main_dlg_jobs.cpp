@@ -593,6 +593,45 @@ TEST_F(MainDlgJobsTest, ClosingDuringARunAsksWhetherToStop)
     }
 }
 
+// The run ends while the question is open: Yes closes the window, there being nothing left to
+// stop, and No leaves no answer behind to close it after a later run.
+TEST_F(MainDlgJobsTest, TheCloseQuestionActsOnTheStateWhenItIsAnswered)
+{
+    for (const bool stop : {false, true}) {
+        SCOPED_TRACE(stop ? "Yes" : "No");
+        m_dialog->OnClearAll();
+        QDir(Out(QString())).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Out(QString())));
+        AddThreePairs();
+        bool endedWhileAsked = false;
+        ModalAnswerer answerer;
+        answerer.Then([&](QWidget* question) {
+            endedWhileAsked = QTest::qWaitFor([&] { return !m_dialog->m_bBusy; }, 30000);
+            Press(question, stop ? QStringLiteral("Yes") : QStringLiteral("No"));
+        });
+        QTest::mouseClick(Button(*m_dialog, "Process"), Qt::LeftButton);
+        ASSERT_TRUE(m_dialog->m_bBusy);
+        m_dialog->close();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return answerer.Done() && !m_dialog->m_bBusy; }, 30000));
+        QCoreApplication::processEvents();
+
+        EXPECT_TRUE(endedWhileAsked);
+        EXPECT_EQ(m_dialog->isVisible(), !stop);
+        EXPECT_EQ(OutputFolder().size(), 3);
+        if (stop)
+            continue;
+        // A later run ends with the window open.
+        QDir(Out(QString())).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(Out(QString())));
+        m_dialog->OnClearAll();
+        AddThreePairs();
+        ProcessAndWait();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(m_dialog->isVisible());
+        EXPECT_EQ(OutputFolder().size(), 3);
+    }
+}
+
 TEST_F(MainDlgJobsTest, WhileBusyTheListStaysAndDropsWaitForTheEnd)
 {
     AddThreePairs();
