@@ -334,6 +334,7 @@ RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& gu
     if (plan.state.access == platform::FolderAccess::Writable)
         plan.leftovers = platform::FindLeftovers(destination);
     for (const int row : jobs.DisplayOrder()) {
+        const PairEntry& pair = jobs.Rows().at(size_t(row));
         RowPlan planned = PlanRow(jobs, row, destination, guard, existing, NameCheck::Listing);
         // The run removes such a claim before it writes.
         const auto freeOrClaimed = [&](const QString& path) {
@@ -343,7 +344,7 @@ RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& gu
             planned.keptPaths.removeIf(freeOrClaimed);
             planned.action = KeptOrWritten(planned);
             for (const QString& path : std::as_const(planned.keptPaths)) {
-                planned.reason = KeptMonoProblem(jobs.Rows().at(size_t(row)), path);
+                planned.reason = KeptMonoProblem(pair, path);
                 if (!planned.reason.isEmpty()) {
                     planned.outputPath = path;
                     planned.action = RowAction::Refused;
@@ -357,7 +358,6 @@ RunPlan PlanRun(JobList& jobs, const QString& destination, const OutputGuard& gu
             planned.action = RowAction::Write;
         if (planned.action == RowAction::Write || planned.action == RowAction::Ask
             || planned.action == RowAction::Replace) {
-            const PairEntry& pair = jobs.Rows().at(size_t(row));
             const std::vector<std::uint64_t> sizes = OutputSizesOf(pair, jobs.Cache(), options);
             // Only the files written take room.
             const QSet<QString> kept(planned.keptPaths.begin(), planned.keptPaths.end());
